@@ -1,0 +1,125 @@
+#include "platform/files/files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "platform/text/cp1251.h"
+#include "platform/text/errors.h"
+
+namespace platform {
+namespace {
+
+std::optional<std::string>& ExecutableDirOverride() {
+  static std::optional<std::string> dir;
+  return dir;
+}
+
+bool PathExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+// Lower case for ASCII and the Cyrillic letters, compared in Windows-1251 so
+// that Cyrillic names match too.
+std::string FoldCase(std::string_view utf8) {
+  std::string bytes = Utf8ToCp1251(utf8);
+  for (char& c : bytes) {
+    auto b = static_cast<unsigned char>(c);
+    if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + 32);
+    else if (b >= 0xC0 && b <= 0xDF) b = static_cast<unsigned char>(b + 32);
+    else if (b == 0xA8) b = 0xB8;  // Ё
+    c = static_cast<char>(b);
+  }
+  return bytes;
+}
+
+std::optional<std::string> FindEntryIgnoringCase(const std::string& dir, const std::string& entry) {
+  std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
+  if (!handle) return std::nullopt;
+  const std::string wanted = FoldCase(entry);
+  std::vector<std::string> matches;
+  while (const dirent* item = ::readdir(handle.get())) {
+    const std::string name = item->d_name;
+    if (FoldCase(name) == wanted) matches.push_back(name);
+  }
+  if (matches.empty()) return std::nullopt;
+  return *std::min_element(matches.begin(), matches.end());
+}
+
+}  // namespace
+
+std::string ResolveFileName(std::string_view name) {
+  std::string path = Cp1251ToUtf8(name);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (path.empty() || PathExists(path)) return path;
+
+  std::string resolved = path.front() == '/' ? "/" : "";
+  std::size_t start = path.front() == '/' ? 1 : 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    if (!part.empty()) {
+      std::string candidate = resolved + part;
+      if (!PathExists(candidate) && part != "." && part != "..") {
+        const std::string dir = resolved.empty() ? "." : resolved;
+        if (auto match = FindEntryIgnoringCase(dir, part)) {
+          candidate = resolved + *match;
+        } else {
+          return path;  // nothing matches: report the name as given
+        }
+      }
+      resolved = candidate;
+      if (end < path.size()) resolved += '/';
+    }
+    start = end + 1;
+  }
+  return resolved;
+}
+
+bool FileExists(std::string_view name) {
+  struct stat info {};
+  const std::string path = ResolveFileName(name);
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(std::string_view name) {
+  const std::string path = ResolveFileName(name);
+  struct stat info {};
+  if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[65536];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  if (std::ferror(file.get())) return std::nullopt;
+  return bytes;
+}
+
+std::vector<std::uint8_t> ReadFileOrThrow(std::string_view name) {
+  auto bytes = ReadFileBytes(name);
+  if (!bytes) throw EFOpenError("Cannot open file " + std::string(name));
+  return std::move(*bytes);
+}
+
+std::string ExecutableDir() {
+  if (ExecutableDirOverride()) return *ExecutableDirOverride();
+  std::string buffer(4096, '\0');
+  const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (length <= 0) return "./";
+  buffer.resize(static_cast<std::size_t>(length));
+  const std::size_t slash = buffer.rfind('/');
+  return Utf8ToCp1251(buffer.substr(0, slash + 1));
+}
+
+void SetExecutableDirForTesting(std::optional<std::string> dir) { ExecutableDirOverride() = std::move(dir); }
+
+}  // namespace platform

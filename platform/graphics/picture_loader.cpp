@@ -1,0 +1,66 @@
+#include "platform/graphics/picture_loader.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/files/files.h"
+#include "platform/graphics/bmp_decoder.h"
+#include "platform/graphics/emf_decoder.h"
+#include "platform/graphics/gif_decoder.h"
+#include "platform/graphics/ico_decoder.h"
+#include "platform/graphics/jpeg_decoder.h"
+#include "platform/graphics/wmf_decoder.h"
+#include "platform/text/errors.h"
+
+namespace platform {
+namespace {
+
+using Decoder = Picture (*)(std::span<const std::uint8_t>);
+
+struct DecoderEntry {
+  const char* extension;
+  Decoder decode;
+};
+
+constexpr DecoderEntry kDecoders[] = {
+    {"bmp", DecodeBmp}, {"ico", DecodeIco},  {"wmf", DecodeWmf}, {"emf", DecodeEmf},
+    {"jpg", DecodeJpeg}, {"jpeg", DecodeJpeg}, {"gif", DecodeGif},
+};
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
+  return out;
+}
+
+Decoder FindDecoder(std::string_view extension) {
+  const std::string wanted = Lower(extension);
+  for (const auto& entry : kDecoders) {
+    if (wanted == entry.extension) return entry.decode;
+  }
+  throw EInvalidGraphic("Unknown picture file extension (." + std::string(extension) + ")");
+}
+
+std::string_view ExtensionOf(std::string_view file_name) {
+  const std::size_t dot = file_name.rfind('.');
+  if (dot == std::string_view::npos) return {};
+  const std::string_view extension = file_name.substr(dot + 1);
+  // A dot in a folder name is no extension.
+  if (extension.find('/') != std::string_view::npos || extension.find('\\') != std::string_view::npos) return {};
+  return extension;
+}
+
+}  // namespace
+
+Picture DecodePicture(std::string_view extension, std::span<const std::uint8_t> data) {
+  return FindDecoder(extension)(data);
+}
+
+Picture LoadPictureFile(std::string_view file_name) {
+  const Decoder decode = FindDecoder(ExtensionOf(file_name));
+  const std::vector<std::uint8_t> bytes = ReadFileOrThrow(file_name);
+  return decode(bytes);
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/graphics/picture.h"
+
+namespace platform {
+
+// Loads a picture file named in Windows-1251, choosing the decoder by the text
+// after the last dot, without regard to case: bmp, ico, wmf, emf, jpg, jpeg,
+// gif. Raises EInvalidGraphic "Unknown picture file extension (.%s)" for any
+// other extension, EFOpenError "Cannot open file %s" when the file cannot be
+// read, and the decoder's own EInvalidGraphic for damaged data.
+Picture LoadPictureFile(std::string_view file_name);
+
+// The same choice of decoder for bytes already in memory; `extension` is
+// given without its dot.
+Picture DecodePicture(std::string_view extension, std::span<const std::uint8_t> data);
+
+}  // namespace platform

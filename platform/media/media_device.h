@@ -1,0 +1,37 @@
+#pragma once
+// The media system under the media player component: it opens one media file
+// at a time and drives it. Positions and lengths are integer milliseconds.
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// One open media. Destroying it closes it.
+class MediaDevice {
+ public:
+  virtual ~MediaDevice() = default;
+  // Starts playback from the current position and returns at once.
+  virtual void Play() = 0;
+  // Halts playback; the position stays where it is.
+  virtual void Stop() = 0;
+  // Moves to `ms` (clamped to 0..length) without starting playback.
+  virtual void Seek(int ms) = 0;
+  // 0..Length(); exactly Length() once the end has been reached.
+  virtual int Position() = 0;
+  virtual int Length() = 0;
+  virtual bool IsPlaying() = 0;
+};
+
+class MediaSystem {
+ public:
+  virtual ~MediaSystem() = default;
+  // Opens a local file named in Windows-1251 (never a URI); blocks until the
+  // media is ready. Raises EMCIDeviceError with the media system's text.
+  virtual std::unique_ptr<MediaDevice> Open(std::string_view file_name) = 0;
+};
+
+// The real media system over GStreamer.
+std::unique_ptr<MediaSystem> CreateGstMediaSystem();
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+// Error classes raised by the platform layer and the player. Messages are
+// Windows-1251 byte strings; they are converted only when shown.
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  // The class name shown nowhere but useful in tests and diagnostics.
+  virtual const char* ClassName() const { return "Exception"; }
+};
+
+#define PLATFORM_ERROR_CLASS(Name, Base)                          \
+  class Name : public Base {                                      \
+   public:                                                        \
+    using Base::Base;                                             \
+    const char* ClassName() const override { return #Name; }      \
+  };
+
+// A text that is not a valid integer.
+PLATFORM_ERROR_CLASS(EConvertError, Exception)
+// A file that cannot be opened ("Cannot open file %s").
+PLATFORM_ERROR_CLASS(EFOpenError, Exception)
+// Line-by-line text input failed ("File not found").
+PLATFORM_ERROR_CLASS(EInOutError, Exception)
+// A string list read past its end ("List index out of bounds (%d)").
+PLATFORM_ERROR_CLASS(EStringListError, Exception)
+// Unknown picture extension, damaged or oversized picture data.
+PLATFORM_ERROR_CLASS(EInvalidGraphic, Exception)
+// The media back end.
+PLATFORM_ERROR_CLASS(EMCIDeviceError, Exception)
+// A menu text that the tree builder refuses.
+PLATFORM_ERROR_CLASS(EMenuError, Exception)
+
+#undef PLATFORM_ERROR_CLASS
+
+}  // namespace platform
