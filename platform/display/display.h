@@ -1,0 +1,75 @@
+#pragma once
+// The small interface between our components and a window system. Two back
+// ends implement it: SDL2 (the real windows) and an in-memory one for tests.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace platform {
+
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+
+  int right() const { return left + width; }
+  int bottom() const { return top + height; }
+  bool Empty() const { return width <= 0 || height <= 0; }
+  bool Contains(int x, int y) const { return x >= left && y >= top && x < right() && y < bottom(); }
+  Rect Intersect(const Rect& other) const;
+  Rect Union(const Rect& other) const;
+};
+
+enum class MouseButton { kLeft, kRight, kMiddle };
+enum class CursorShape { kDefault, kHandPoint };
+
+struct DisplayEvent {
+  enum class Kind { kNone, kMouseDown, kMouseUp, kMouseMove, kCloseRequest, kExpose };
+  Kind kind = Kind::kNone;
+  int window = 0;  // NativeWindow::Id()
+  MouseButton button = MouseButton::kLeft;
+  int x = 0;  // client coordinates
+  int y = 0;
+  bool double_click = false;  // the second press of a double click
+};
+
+class NativeWindow {
+ public:
+  virtual ~NativeWindow() = default;
+  virtual int Id() const = 0;
+  virtual void SetBounds(const Rect& bounds) = 0;  // outer = client: no border
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual void Raise() = 0;
+  // `pixels` is the whole client area, 0x00RRGGBB, `width` pixels a row;
+  // only the `dirty` rectangles need to reach the screen.
+  virtual void Present(const std::uint32_t* pixels, int width, int height, std::span<const Rect> dirty) = 0;
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual std::unique_ptr<NativeWindow> CreateWindow(int width, int height) = 0;
+  virtual Rect ScreenBounds() = 0;
+  // Waits up to `timeout_ms` (negative: without limit) for the next event.
+  virtual bool WaitEvent(DisplayEvent& event, int timeout_ms) = 0;
+  // The modal error box; `title` and `text` are UTF-8.
+  virtual void ShowErrorBox(const std::string& title, const std::string& text) = 0;
+  virtual void SetCursorShape(CursorShape shape) = 0;
+  // The pointer in screen coordinates.
+  virtual Point CursorPos() = 0;
+  virtual void SetCursorPos(Point screen) = 0;
+  virtual void CaptureMouse(bool capture) = 0;
+  // A monotonic clock in milliseconds, and a sleep of the calling thread.
+  virtual std::int64_t NowMs() = 0;
+  virtual void Sleep(int ms) = 0;
+};
+
+}  // namespace platform

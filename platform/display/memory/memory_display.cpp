@@ -1,0 +1,93 @@
+#include "platform/display/memory/memory_display.h"
+
+#include <stdexcept>
+
+namespace platform {
+
+class MemoryWindow : public NativeWindow {
+ public:
+  MemoryWindow(MemoryDisplay& display, int id) : display_(display), id_(id) {}
+  ~MemoryWindow() override { display_.windows_.erase(id_); }
+  int Id() const override { return id_; }
+  void SetBounds(const Rect& bounds) override { State().bounds = bounds; }
+  void Show() override {
+    State().visible = true;
+    ++State().shows;
+    display_.log.push_back("show " + std::to_string(id_));
+  }
+  void Hide() override {
+    State().visible = false;
+    display_.log.push_back("hide " + std::to_string(id_));
+  }
+  void Raise() override { display_.log.push_back("raise " + std::to_string(id_)); }
+  void Present(const std::uint32_t* pixels, int width, int height, std::span<const Rect>) override {
+    State().frame.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
+    ++State().presents;
+  }
+
+ private:
+  MemoryDisplay::WindowState& State() { return display_.windows_[id_]; }
+  MemoryDisplay& display_;
+  int id_;
+};
+
+std::unique_ptr<NativeWindow> MemoryDisplay::CreateWindow(int width, int height) {
+  const int id = next_id_++;
+  windows_[id].bounds = {0, 0, width, height};
+  return std::make_unique<MemoryWindow>(*this, id);
+}
+
+bool MemoryDisplay::WaitEvent(DisplayEvent& event, int timeout_ms) {
+  if (queue_.empty()) {
+    if (timeout_ms < 0) throw std::logic_error("the event loop would wait for ever: nothing is queued and no timer runs");
+    now_ += timeout_ms;
+    return false;
+  }
+  event = queue_.front();
+  queue_.pop_front();
+  if (event.kind == DisplayEvent::Kind::kMouseMove || event.kind == DisplayEvent::Kind::kMouseDown ||
+      event.kind == DisplayEvent::Kind::kMouseUp) {
+    if (const WindowState* window = Window(event.window)) {
+      cursor_ = {window->bounds.left + event.x, window->bounds.top + event.y};
+    }
+  }
+  return true;
+}
+
+void MemoryDisplay::ShowErrorBox(const std::string&, const std::string& text) {
+  boxes_.push_back(text);
+  log.push_back("box " + text);
+  if (on_box) on_box(text);
+}
+
+void MemoryDisplay::SetCursorPos(Point screen) {
+  cursor_ = screen;
+  warps.push_back(screen);
+}
+
+void MemoryDisplay::Sleep(int ms) {
+  log.push_back("sleep " + std::to_string(ms));
+  now_ += ms;
+}
+
+void MemoryDisplay::Click(int window, int x, int y, MouseButton button) {
+  Push({DisplayEvent::Kind::kMouseDown, window, button, x, y, false});
+  Push({DisplayEvent::Kind::kMouseUp, window, button, x, y, false});
+}
+
+void MemoryDisplay::Move(int window, int x, int y) {
+  Push({DisplayEvent::Kind::kMouseMove, window, MouseButton::kLeft, x, y, false});
+}
+
+const MemoryDisplay::WindowState* MemoryDisplay::Window(int id) const {
+  auto it = windows_.find(id);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+std::uint32_t MemoryDisplay::PixelAt(int window, int x, int y) const {
+  const WindowState* state = Window(window);
+  if (!state || state->frame.empty()) return 0;
+  return state->frame[static_cast<std::size_t>(y) * state->bounds.width + x];
+}
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+#pragma once
+// A display that keeps everything in memory: tests inject pointer events,
+// read the presented pixels and the error boxes, and move a fake clock.
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.h"
+
+namespace platform {
+
+class MemoryDisplay : public Display {
+ public:
+  struct WindowState {
+    Rect bounds;
+    bool visible = false;
+    int shows = 0;
+    int presents = 0;
+    std::vector<std::uint32_t> frame;  // what was last presented
+  };
+
+  explicit MemoryDisplay(Rect screen = {0, 0, 1920, 1080}) : screen_(screen) {}
+
+  std::unique_ptr<NativeWindow> CreateWindow(int width, int height) override;
+  Rect ScreenBounds() override { return screen_; }
+  bool WaitEvent(DisplayEvent& event, int timeout_ms) override;
+  void ShowErrorBox(const std::string& title, const std::string& text) override;
+  void SetCursorShape(CursorShape shape) override { cursor_shape_ = shape; }
+  Point CursorPos() override { return cursor_; }
+  void SetCursorPos(Point screen) override;
+  void CaptureMouse(bool capture) override { captured_ = capture; }
+  std::int64_t NowMs() override { return now_; }
+  void Sleep(int ms) override;
+
+  // Test side.
+  void Push(const DisplayEvent& event) { queue_.push_back(event); }
+  // Queues a press and a release of `button` at client point (x, y).
+  void Click(int window, int x, int y, MouseButton button = MouseButton::kLeft);
+  void Move(int window, int x, int y);
+  void Advance(int ms) { now_ += ms; }
+  const std::vector<std::string>& Boxes() const { return boxes_; }
+  const WindowState* Window(int id) const;
+  std::uint32_t PixelAt(int window, int x, int y) const;
+  bool Captured() const { return captured_; }
+  CursorShape Shape() const { return cursor_shape_; }
+  std::vector<Point> warps;                  // every SetCursorPos, in order
+  std::vector<std::string> log;              // "show 1", "hide 2", "raise 1", "sleep 500", "box ..."
+  std::function<void(const std::string&)> on_box;  // runs when a box is shown
+
+ private:
+  friend class MemoryWindow;
+  Rect screen_;
+  std::deque<DisplayEvent> queue_;
+  std::map<int, WindowState> windows_;
+  std::vector<std::string> boxes_;
+  int next_id_ = 1;
+  std::int64_t now_ = 0;
+  Point cursor_;
+  bool captured_ = false;
+  CursorShape cursor_shape_ = CursorShape::kDefault;
+};
+
+}  // namespace platform

@@ -1,0 +1,187 @@
+#include "platform/display/sdl/sdl_display.h"
+
+#include <SDL.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+class SdlWindow : public NativeWindow {
+ public:
+  SdlWindow(int width, int height) {
+    window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    if (!window_) throw std::runtime_error(std::string("Cannot create a window: ") + SDL_GetError());
+  }
+  ~SdlWindow() override { SDL_DestroyWindow(window_); }
+
+  int Id() const override { return static_cast<int>(SDL_GetWindowID(window_)); }
+  void SetBounds(const Rect& bounds) override {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != bounds.width || h != bounds.height) SDL_SetWindowSize(window_, bounds.width, bounds.height);
+    SDL_SetWindowPosition(window_, bounds.left, bounds.top);
+  }
+  void Show() override { SDL_ShowWindow(window_); }
+  void Hide() override { SDL_HideWindow(window_); }
+  void Raise() override { SDL_RaiseWindow(window_); }
+
+  void Present(const std::uint32_t* pixels, int width, int height, std::span<const Rect> dirty) override {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000 &&
+                        surface->format->Gmask == 0x0000FF00 && surface->format->Bmask == 0x000000FF;
+    std::vector<SDL_Rect> rects;
+    rects.reserve(dirty.size());
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    for (const Rect& wanted : dirty) {
+      const Rect rect = wanted.Intersect({0, 0, std::min(width, surface->w), std::min(height, surface->h)});
+      if (rect.Empty()) continue;
+      const std::uint32_t* source = pixels + static_cast<std::size_t>(rect.top) * width + rect.left;
+      auto* target = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(rect.top) * surface->pitch +
+                     rect.left * surface->format->BytesPerPixel;
+      if (direct) {
+        for (int y = 0; y < rect.height; ++y) {
+          std::memcpy(target + static_cast<std::size_t>(y) * surface->pitch, source + static_cast<std::size_t>(y) * width,
+                      static_cast<std::size_t>(rect.width) * 4);
+        }
+      } else {
+        SDL_ConvertPixels(rect.width, rect.height, SDL_PIXELFORMAT_XRGB8888, source, width * 4,
+                          surface->format->format, target, surface->pitch);
+      }
+      rects.push_back({rect.left, rect.top, rect.width, rect.height});
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
+
+ private:
+  SDL_Window* window_ = nullptr;
+};
+
+class SdlDisplay : public Display {
+ public:
+  SdlDisplay() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      throw std::runtime_error(std::string("Cannot start the display: ") + SDL_GetError());
+    }
+  }
+  ~SdlDisplay() override {
+    if (hand_) SDL_FreeCursor(hand_);
+    SDL_Quit();
+  }
+
+  std::unique_ptr<NativeWindow> CreateWindow(int width, int height) override {
+    return std::make_unique<SdlWindow>(width, height);
+  }
+
+  Rect ScreenBounds() override {
+    SDL_Rect bounds{0, 0, 1024, 768};
+    SDL_GetDisplayBounds(0, &bounds);
+    return {bounds.x, bounds.y, bounds.w, bounds.h};
+  }
+
+  bool WaitEvent(DisplayEvent& event, int timeout_ms) override {
+    SDL_Event sdl;
+    for (;;) {
+      const int got = timeout_ms < 0 ? SDL_WaitEvent(&sdl) : SDL_WaitEventTimeout(&sdl, timeout_ms);
+      if (!got) return false;
+      if (Translate(sdl, event)) return true;
+      timeout_ms = 0;  // an event we ignore does not restart the wait
+    }
+  }
+
+  void ShowErrorBox(const std::string& title, const std::string& text) override {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+  }
+
+  void SetCursorShape(CursorShape shape) override {
+    if (shape == CursorShape::kHandPoint) {
+      if (!hand_) hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+      if (hand_) SDL_SetCursor(hand_);
+    } else {
+      SDL_SetCursor(SDL_GetDefaultCursor());
+    }
+  }
+
+  Point CursorPos() override {
+    Point point;
+    SDL_GetGlobalMouseState(&point.x, &point.y);
+    return point;
+  }
+  void SetCursorPos(Point screen) override { SDL_WarpMouseGlobal(screen.x, screen.y); }
+  void CaptureMouse(bool capture) override { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
+
+  std::int64_t NowMs() override { return static_cast<std::int64_t>(SDL_GetTicks64()); }
+  void Sleep(int ms) override {
+    if (ms <= 0) return;
+    timespec delay{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+    while (nanosleep(&delay, &delay) != 0) {
+    }
+  }
+
+ private:
+  static MouseButton ButtonOf(std::uint8_t button) {
+    if (button == SDL_BUTTON_RIGHT) return MouseButton::kRight;
+    if (button == SDL_BUTTON_MIDDLE) return MouseButton::kMiddle;
+    return MouseButton::kLeft;
+  }
+
+  static bool Translate(const SDL_Event& sdl, DisplayEvent& event) {
+    event = DisplayEvent{};
+    switch (sdl.type) {
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (sdl.button.button != SDL_BUTTON_LEFT && sdl.button.button != SDL_BUTTON_RIGHT &&
+            sdl.button.button != SDL_BUTTON_MIDDLE) {
+          return false;
+        }
+        event.kind = sdl.type == SDL_MOUSEBUTTONDOWN ? DisplayEvent::Kind::kMouseDown : DisplayEvent::Kind::kMouseUp;
+        event.window = static_cast<int>(sdl.button.windowID);
+        event.button = ButtonOf(sdl.button.button);
+        event.x = sdl.button.x;
+        event.y = sdl.button.y;
+        event.double_click = sdl.type == SDL_MOUSEBUTTONDOWN && sdl.button.clicks == 2;
+        return true;
+      case SDL_MOUSEMOTION:
+        event.kind = DisplayEvent::Kind::kMouseMove;
+        event.window = static_cast<int>(sdl.motion.windowID);
+        event.x = sdl.motion.x;
+        event.y = sdl.motion.y;
+        return true;
+      case SDL_WINDOWEVENT:
+        event.window = static_cast<int>(sdl.window.windowID);
+        if (sdl.window.event == SDL_WINDOWEVENT_CLOSE) {
+          event.kind = DisplayEvent::Kind::kCloseRequest;
+          return true;
+        }
+        if (sdl.window.event == SDL_WINDOWEVENT_EXPOSED || sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          event.kind = DisplayEvent::Kind::kExpose;
+          return true;
+        }
+        return false;
+      case SDL_QUIT:
+        event.kind = DisplayEvent::Kind::kCloseRequest;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  SDL_Cursor* hand_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Display> CreateSdlDisplay() { return std::make_unique<SdlDisplay>(); }
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#include "platform/media/gst_audio_sink.h"
+
+#include <string>
+
+#include "platform/media/gst_support.h"
+
+namespace platform::gst {
+namespace {
+
+// The factory of the sink autoaudiosink settles on once it is READY, or ""
+// when it found nothing real and fell back to a fake sink of its own.
+std::string ProbeDeviceSinkFactory() {
+  ElementPtr probe(gst_element_factory_make("autoaudiosink", nullptr));
+  if (!probe) return {};
+  gst_object_ref_sink(probe.get());
+  std::string factory;
+  if (gst_element_set_state(probe.get(), GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS && GST_IS_BIN(probe.get())) {
+    GstIterator* children = gst_bin_iterate_sinks(GST_BIN(probe.get()));
+    GValue item = G_VALUE_INIT;
+    if (gst_iterator_next(children, &item) == GST_ITERATOR_OK) {
+      auto* child = GST_ELEMENT(g_value_get_object(&item));
+      if (GstElementFactory* made_by = gst_element_get_factory(child)) {
+        factory = gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(made_by));
+      }
+      g_value_unset(&item);
+    }
+    gst_iterator_free(children);
+  }
+  gst_element_set_state(probe.get(), GST_STATE_NULL);
+  return factory == "fakesink" ? std::string() : factory;
+}
+
+// "" means the silent sink.
+std::string& ChosenFactory() {
+  static std::string factory = ProbeDeviceSinkFactory();
+  return factory;
+}
+
+GstElement* MakeSilentSink() {
+  GstElement* sink = gst_element_factory_make("fakesink", "silent-audio");
+  g_object_set(sink, "sync", TRUE, nullptr);
+  return sink;
+}
+
+}  // namespace
+
+GstElement* MakeAudioSink() {
+  const std::string& factory = ChosenFactory();
+  if (!factory.empty()) {
+    if (GstElement* sink = gst_element_factory_make(factory.c_str(), nullptr)) return sink;
+    ChosenFactory().clear();
+  }
+  return MakeSilentSink();
+}
+
+bool UsesRealAudioOutput() { return !ChosenFactory().empty(); }
+
+void FallBackToSilentAudio() { ChosenFactory().clear(); }
+
+}  // namespace platform::gst

@@ -1,0 +1,58 @@
+#include "platform/media/gst_support.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/text/cp1251.h"
+#include "platform/text/errors.h"
+
+namespace platform::gst {
+namespace {
+
+// How often a waiting caller gets the chance to look at conditions that post
+// no message; short enough not to be felt, long enough to cost nothing.
+constexpr GstClockTime kCheckInterval = 20 * GST_MSECOND;
+
+std::string InitializeOnce() {
+  GError* error = nullptr;
+  if (gst_init_check(nullptr, nullptr, &error)) return {};
+  std::string text = error && error->message ? Utf8ToCp1251(error->message) : "Unknown error code";
+  if (error) g_error_free(error);
+  return text;
+}
+
+}  // namespace
+
+void EnsureInitialized() {
+  // The player's first frame must not wait for GStreamer, so this runs on the
+  // first open rather than at program start.
+  static const std::string failure = InitializeOnce();
+  if (!failure.empty()) throw EMCIDeviceError(failure);
+}
+
+std::string ErrorText(GstMessage* error) {
+  GError* parsed = nullptr;
+  gst_message_parse_error(error, &parsed, nullptr);
+  std::string text = parsed && parsed->message && *parsed->message ? Utf8ToCp1251(parsed->message)
+                                                                   : "Unknown error code";
+  if (parsed) g_error_free(parsed);
+  return text;
+}
+
+bool PumpBus(GstBus* bus, GstClockTime timeout, const std::function<bool(GstMessage*)>& handle) {
+  const gint64 deadline = g_get_monotonic_time() + static_cast<gint64>(timeout / GST_USECOND);
+  for (;;) {
+    const gint64 left_us = deadline - g_get_monotonic_time();
+    if (left_us <= 0) return false;
+    const GstClockTime slice = std::min<GstClockTime>(kCheckInterval, left_us * GST_USECOND);
+    MessagePtr message(gst_bus_timed_pop(bus, slice));
+    if (handle(message.get())) return true;
+  }
+}
+
+int ToMilliseconds(gint64 nanoseconds) {
+  const gint64 ms = (nanoseconds + static_cast<gint64>(GST_MSECOND / 2)) / static_cast<gint64>(GST_MSECOND);
+  return static_cast<int>(std::clamp<gint64>(ms, INT_MIN, INT_MAX));
+}
+
+}  // namespace platform::gst

@@ -1,0 +1,204 @@
+#include "platform/ui/form.h"
+
+#include <algorithm>
+
+#include "platform/ui/application.h"
+
+namespace platform {
+namespace {
+constexpr std::size_t kMaxDirtyRects = 16;
+}
+
+TForm::TForm(TApplication& application, std::string name, int client_width, int client_height)
+    : application_(application), name_(std::move(name)), width_(client_width), height_(client_height) {
+  frame_.assign(static_cast<std::size_t>(width_) * height_, Color);
+  application_.AddForm(this);
+}
+
+TForm::~TForm() {
+  application_.RemoveForm(this);
+  if (captured_) application_.GetDisplay().CaptureMouse(false);
+}
+
+TImage* TForm::AddImage(const std::string& name) {
+  images_.push_back(std::make_unique<TImage>(*this, name));
+  TImage* image = images_.back().get();
+  if (!name.empty()) by_name_[name] = image;
+  return image;
+}
+
+void TForm::RemoveImage(TImage* image) {
+  if (!image) return;
+  ImageDestroyed(image);
+  if (image->Visible()) Invalidate(image->Bounds());
+  auto it = std::find_if(images_.begin(), images_.end(), [image](const auto& owned) { return owned.get() == image; });
+  if (it != images_.end()) images_.erase(it);
+}
+
+void TForm::ImageDestroyed(TImage* image) {
+  auto named = by_name_.find(image->Name());
+  if (named != by_name_.end() && named->second == image) by_name_.erase(named);
+  if (captured_ == image) {
+    captured_ = nullptr;
+    application_.GetDisplay().CaptureMouse(false);
+  }
+  if (hovered_ == image) hovered_ = nullptr;
+}
+
+TImage* TForm::FindComponent(const std::string& name) const {
+  auto it = by_name_.find(name);
+  return it == by_name_.end() ? nullptr : it->second;
+}
+
+void TForm::SetWidth(int width) {
+  width_ = std::max(width, 1);
+  ResizeWindow();
+}
+
+void TForm::SetHeight(int height) {
+  height_ = std::max(height, 1);
+  ResizeWindow();
+}
+
+void TForm::ResizeWindow() {
+  frame_.assign(static_cast<std::size_t>(width_) * height_, Color);
+  dirty_.clear();
+  ApplyAlignment();
+  if (window_) window_->SetBounds({left_, top_, width_, height_});
+  InvalidateAll();
+}
+
+void TForm::ApplyAlignment() {
+  for (const auto& image : images_) {
+    if (image->AlignClient()) image->SetBounds({0, 0, width_, height_});
+  }
+}
+
+int TForm::WindowId() const { return window_ ? window_->Id() : -1; }
+
+void TForm::Show() {
+  if (!visible_) {
+    visible_ = true;
+    if (OnShow) OnShow(this);
+    if (!visible_) return;  // OnShow hid it again
+  }
+  if (!shown_once_) {
+    shown_once_ = true;
+    const Rect screen = application_.GetDisplay().ScreenBounds();
+    left_ = screen.left + (screen.width - width_) / 2;
+    top_ = screen.top + (screen.height - height_) / 2;
+  }
+  if (!window_) window_ = application_.GetDisplay().CreateWindow(width_, height_);
+  window_->SetBounds({left_, top_, width_, height_});
+  window_->Show();
+  InvalidateAll();
+}
+
+void TForm::Hide() {
+  if (!visible_) return;
+  visible_ = false;
+  if (window_) window_->Hide();
+  if (captured_) {
+    captured_ = nullptr;
+    application_.GetDisplay().CaptureMouse(false);
+  }
+  if (OnHide) OnHide(this);
+}
+
+void TForm::BringToFront() {
+  if (window_ && visible_) window_->Raise();
+}
+
+void TForm::Invalidate(const Rect& client_rect) {
+  const Rect area = client_rect.Intersect({0, 0, width_, height_});
+  if (area.Empty()) return;
+  for (Rect& existing : dirty_) {
+    if (existing.Intersect(area).width == area.width && existing.Intersect(area).height == area.height) return;
+  }
+  dirty_.push_back(area);
+  if (dirty_.size() > kMaxDirtyRects) {
+    Rect all;
+    for (const Rect& rect : dirty_) all = all.Union(rect);
+    dirty_.assign(1, all);
+  }
+}
+
+void TForm::Paint() {
+  if (OnPaint) OnPaint(this);
+  if (!visible_ || dirty_.empty()) return;
+  const std::vector<Rect> dirty = std::move(dirty_);
+  dirty_.clear();
+  for (const Rect& rect : dirty) {
+    for (int y = rect.top; y < rect.bottom(); ++y) {
+      std::fill_n(frame_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + rect.left, rect.width, Color);
+    }
+    for (const auto& image : images_) image->PaintInto(frame_.data(), width_, rect);
+  }
+  if (window_) window_->Present(frame_.data(), width_, height_, dirty);
+}
+
+TImage* TForm::ImageAt(int x, int y) const {
+  for (auto it = images_.rbegin(); it != images_.rend(); ++it) {
+    const TImage* image = it->get();
+    if (image->Visible() && image->Bounds().Contains(x, y)) return it->get();
+  }
+  return nullptr;
+}
+
+void TForm::HandleMouse(const DisplayEvent& event) {
+  if (!visible_) return;
+  Display& display = application_.GetDisplay();
+  const auto local = [](TImage* image, const DisplayEvent& e) {
+    return std::pair<int, int>{e.x - image->Left(), e.y - image->Top()};
+  };
+  switch (event.kind) {
+    case DisplayEvent::Kind::kMouseDown: {
+      TImage* target = captured_ ? captured_ : ImageAt(event.x, event.y);
+      if (event.button == MouseButton::kLeft && target) {
+        captured_ = target;
+        captured_double_ = event.double_click;
+        display.CaptureMouse(true);
+      }
+      if (target && target->OnMouseDown) {
+        auto [x, y] = local(target, event);
+        target->OnMouseDown(target, event.button, x, y);
+      }
+      break;
+    }
+    case DisplayEvent::Kind::kMouseUp: {
+      TImage* target = ImageAt(event.x, event.y);
+      bool click = false;
+      if (event.button == MouseButton::kLeft && captured_) {
+        target = captured_;
+        click = !captured_double_ && target->Visible() && target->Bounds().Contains(event.x, event.y);
+        captured_ = nullptr;
+        display.CaptureMouse(false);
+      }
+      if (!target) break;
+      if (click && target->OnClick) target->OnClick(target);
+      // The click may have hidden or moved things, never destroyed images.
+      if (target->OnMouseUp) {
+        auto [x, y] = local(target, event);
+        target->OnMouseUp(target, event.button, x, y);
+      }
+      break;
+    }
+    case DisplayEvent::Kind::kMouseMove: {
+      TImage* under = ImageAt(event.x, event.y);
+      if (under != hovered_) {
+        hovered_ = under;
+        display.SetCursorShape(under ? under->Cursor() : CursorShape::kDefault);
+      }
+      TImage* target = captured_ ? captured_ : under;
+      if (target && target->OnMouseMove) {
+        auto [x, y] = local(target, event);
+        target->OnMouseMove(target, x, y);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace platform

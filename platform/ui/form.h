@@ -1,0 +1,93 @@
+#pragma once
+// A borderless form: a stack of images composited in software into one frame
+// that a native window shows. Only what changed is repainted.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.h"
+#include "platform/ui/image.h"
+
+namespace platform {
+
+class TApplication;
+class TForm;
+
+using TFormEvent = std::function<void(TForm* sender)>;
+
+class TForm {
+ public:
+  TForm(TApplication& application, std::string name, int client_width, int client_height);
+  virtual ~TForm();
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
+
+  TApplication& Application() const { return application_; }
+  const std::string& Name() const { return name_; }
+
+  // Images are stacked in the order they are added: later ones on top.
+  TImage* AddImage(const std::string& name);
+  // Removes and destroys an image the form owns.
+  void RemoveImage(TImage* image);
+  TImage* FindComponent(const std::string& name) const;
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetWidth(int width);
+  void SetHeight(int height);
+  Point ClientToScreen(Point client) const { return {client.x + left_, client.y + top_}; }
+
+  bool Visible() const { return visible_; }
+  // Shows the window (running OnShow first); centred on the first show.
+  void Show();
+  void Hide();
+  void BringToFront();
+  bool DoubleBuffered = false;
+  std::uint32_t Color = 0xF0F0F0;  // the button-face grey under all images
+
+  TFormEvent OnShow;
+  TFormEvent OnHide;
+  TFormEvent OnPaint;
+  TFormEvent OnClick;
+
+  // Called by images and the application.
+  void Invalidate(const Rect& client_rect);
+  void InvalidateAll() { Invalidate({0, 0, width_, height_}); }
+  bool NeedsPaint() const { return visible_ && !dirty_.empty(); }
+  // Runs OnPaint, then composites and presents what is dirty.
+  void Paint();
+  void HandleMouse(const DisplayEvent& event);
+  int WindowId() const;
+  // The last composited frame (0x00RRGGBB), for tests.
+  const std::vector<std::uint32_t>& Frame() const { return frame_; }
+  std::uint32_t FramePixel(int x, int y) const { return frame_[static_cast<std::size_t>(y) * width_ + x]; }
+
+ private:
+  TImage* ImageAt(int x, int y) const;
+  void ResizeWindow();
+  void ApplyAlignment();
+  void ImageDestroyed(TImage* image);
+
+  TApplication& application_;
+  std::string name_;
+  int left_ = 0;
+  int top_ = 0;
+  int width_;
+  int height_;
+  bool visible_ = false;
+  bool shown_once_ = false;
+  std::unique_ptr<NativeWindow> window_;
+  std::vector<std::unique_ptr<TImage>> images_;
+  std::map<std::string, TImage*> by_name_;
+  std::vector<std::uint32_t> frame_;
+  std::vector<Rect> dirty_;
+  TImage* captured_ = nullptr;        // holds the mouse while the left button is down
+  bool captured_double_ = false;      // that press was a double click's second one
+  TImage* hovered_ = nullptr;
+};
+
+}  // namespace platform

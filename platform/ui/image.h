@@ -1,0 +1,99 @@
+#pragma once
+// The image component. It shows either an assigned picture (optionally
+// stretched to its bounds) or a drawing surface that drawings paint onto.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/display/display.h"
+#include "platform/graphics/picture.h"
+
+namespace platform {
+
+class TForm;
+class TImage;
+
+using TNotifyEvent = std::function<void(TImage* sender)>;
+using TMouseEvent = std::function<void(TImage* sender, MouseButton button, int x, int y)>;
+using TMouseMoveEvent = std::function<void(TImage* sender, int x, int y)>;
+
+class TImage {
+ public:
+  TImage(TForm& owner, std::string name);
+  TImage(const TImage&) = delete;
+  TImage& operator=(const TImage&) = delete;
+
+  const std::string& Name() const { return name_; }
+  TForm& Owner() const { return owner_; }
+
+  int Left() const { return bounds_.left; }
+  int Top() const { return bounds_.top; }
+  int Width() const { return bounds_.width; }
+  int Height() const { return bounds_.height; }
+  Rect Bounds() const { return bounds_; }
+  void SetLeft(int left);
+  void SetTop(int top);
+  void SetWidth(int width);
+  void SetHeight(int height);
+  void SetBounds(const Rect& bounds);
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool transparent);
+  bool Stretch() const { return stretch_; }
+  void SetStretch(bool stretch);
+  bool AutoSize() const { return auto_size_; }
+  void SetAutoSize(bool auto_size);
+  // Fill the owner's client area, following its size.
+  bool AlignClient() const { return align_client_; }
+  void SetAlignClient(bool align);
+  CursorShape Cursor() const { return cursor_; }
+  void SetCursor(CursorShape cursor) { cursor_ = cursor; }
+
+  // Picture mode: the image shows `picture` (shared, never changed, so it
+  // stands for a copy). An empty picture clears it and keeps the size.
+  const std::shared_ptr<const Picture>& GetPicture() const { return picture_; }
+  void SetPicture(std::shared_ptr<const Picture> picture);
+  void LoadFromFile(std::string_view file_name);
+
+  // Surface mode: paints `picture` at (0, 0) over the surface, keeping the
+  // surface where the picture is transparent. The surface is created on
+  // first use with the image's size at that moment and keeps it.
+  void DrawOnSurface(const Picture& picture);
+  bool HasSurface() const { return surface_.has_value(); }
+
+  // The colour shown at client point (x, y) if this image paints there.
+  std::optional<std::uint32_t> PixelAt(int x, int y) const;
+  // Paints the part of the image inside `clip` into the client-sized frame.
+  void PaintInto(std::uint32_t* frame, int frame_width, const Rect& clip) const;
+
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TNotifyEvent OnClick;
+
+ private:
+  friend class TForm;
+  void Changed();
+  void Moved(const Rect& old_bounds);
+  const Picture* ScaledPicture() const;
+  std::optional<std::uint32_t> TransparentKey(const Picture& shown) const;
+
+  TForm& owner_;
+  std::string name_;
+  Rect bounds_{0, 0, 105, 105};
+  bool visible_ = true;
+  bool transparent_ = false;
+  bool stretch_ = false;
+  bool auto_size_ = false;
+  bool align_client_ = false;
+  CursorShape cursor_ = CursorShape::kDefault;
+  std::shared_ptr<const Picture> picture_;
+  std::optional<Picture> surface_;
+  mutable std::shared_ptr<const Picture> scaled_;  // picture stretched to the bounds
+};
+
+}  // namespace platform
