@@ -1,0 +1,88 @@
+// The position track and its thumb: the scale between pixels and
+// milliseconds, the thumb's place on each tick, seeking by press and drag.
+#include <cstdint>
+#include <limits>
+
+#include "app/player.h"
+#include "app/player_state.h"
+#include "platform/text/convert.h"
+#include "platform/ui/application.h"
+
+namespace {
+
+int TruncToInt(double value) {
+  constexpr double kMin = std::numeric_limits<int>::min();
+  constexpr double kMax = std::numeric_limits<int>::max();
+  if (!(value >= kMin)) return std::numeric_limits<int>::min();  // also NaN
+  if (value > kMax) return std::numeric_limits<int>::max();
+  return static_cast<int>(value);  // toward zero
+}
+
+}  // namespace
+
+void TForm1::InitThumb() {
+  ThumbButton->Active = false;
+  Image_begun->SetVisible(false);
+  Image_begun->SetLeft(PolosaImage->Left());
+  Image_begun->SetTop(PolosaImage->Top() - (Image_begun->Height() - PolosaImage->Height()) / 2);
+}
+
+void TForm1::ScaleTrack(int length) {
+  // A media without length has no scale: the thumb stays at the start and
+  // seeks are ignored.
+  PixelsPerMs = length > 0 ? static_cast<double>(PolosaImage->Width() - Image_begun->Width()) / length : 0.0;
+}
+
+void TForm1::PlaceThumb(int position) {
+  Image_begun->SetLeft(TruncToInt(position * PixelsPerMs) + PolosaImage->Left());
+}
+
+void TForm1::SeekFromThumb() {
+  if (PixelsPerMs == 0) return;
+  const double ms = (Image_begun->Left() - PolosaImage->Left()) / PixelsPerMs;
+  MediaPlayer1->Seek(TruncToInt(static_cast<double>(platform::RoundHalfEven(ms))));
+}
+
+void TForm1::PolosaImageMouseDown(TImage*, MouseButton, int x, int) {
+  if (!Image_begun->Visible()) return;
+  const bool playing = MediaPlayer1->Mode() == platform::TMPModes::mpPlaying;
+  Timer1->SetEnabled(false);
+  const int lo = PolosaImage->Left();
+  const int hi = PolosaImage->Left() + PolosaImage->Width() - Image_begun->Width();
+  const int target = lo + x - Image_begun->Width() / 2;
+  if (lo <= target && target <= hi) {
+    Image_begun->SetLeft(target);
+  } else {
+    if (target < lo) Image_begun->SetLeft(lo);
+    if (target > hi) Image_begun->SetLeft(hi);
+  }
+  SeekFromThumb();
+  if (playing) MediaPlayer1->Play();
+  Timer1->SetEnabled(true);
+}
+
+void TForm1::Image_begunMouseDown(TImage*, MouseButton, int x, int) {
+  ThumbButton->Active = true;
+  DragScreenY = Application().GetDisplay().CursorPos().y;
+  DragGrabX = x;
+}
+
+void TForm1::Image_begunMouseMove(TImage*, int x, int) {
+  if (!ThumbButton->Active) return;
+  const int lo = PolosaImage->Left();
+  const int hi = PolosaImage->Left() + PolosaImage->Width() - Image_begun->Width();
+  const int target = Image_begun->Left() + x - DragGrabX;
+  if (lo <= target && target <= hi) Image_begun->SetLeft(target);
+  // The pointer may move only sideways while dragging. Warping to where it
+  // already is would only make the window system send another move.
+  platform::Display& display = Application().GetDisplay();
+  const platform::Point pointer = display.CursorPos();
+  if (pointer.y != DragScreenY) display.SetCursorPos({pointer.x, DragScreenY});
+}
+
+void TForm1::Image_begunMouseUp(TImage*, MouseButton, int, int) {
+  ThumbButton->Active = false;
+  SeekFromThumb();
+  Timer1->SetEnabled(true);
+  MediaPlayer1->Play();
+}
