@@ -10,7 +10,7 @@
 namespace platform::gst {
 namespace {
 
-constexpr GstClockTime kRetryTime = 500 * GST_MSECOND;
+constexpr GstClockTime kRetryTime = 50 * GST_MSECOND;
 constexpr GstClockTime kDiscoveryTimeout = 3 * GST_SECOND;
 
 std::optional<gint64> QueryDuration(GstElement* pipeline) {

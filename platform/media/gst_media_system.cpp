@@ -1,16 +1,65 @@
+#include <sys/stat.h>
+
+#include "platform/files/files.h"
+#include "platform/media/gst_audio_sink.h"
+#include "platform/media/gst_media_device.h"
+#include "platform/media/gst_support.h"
 #include "platform/media/media_device.h"
+#include "platform/text/cp1251.h"
 #include "platform/text/errors.h"
 
 namespace platform {
 namespace {
-class UnavailableMediaSystem : public MediaSystem {
+
+// The absolute operating-system path of a Windows-1251 file name. The name is
+// always a local file: "http://x" is the folder "http:" and so on.
+std::string AbsolutePath(std::string_view file_name) {
+  std::string path = ResolveFileName(file_name);
+  if (!path.empty() && path.front() == '/') return path;
+  std::unique_ptr<gchar, decltype(&g_free)> current(g_get_current_dir(), g_free);
+  std::unique_ptr<gchar, decltype(&g_free)> joined(g_build_filename(current.get(), path.c_str(), nullptr), g_free);
+  return joined.get();
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string FileUri(const std::string& path) {
+  std::unique_ptr<gchar, decltype(&g_free)> uri(gst_filename_to_uri(path.c_str(), nullptr), g_free);
+  if (!uri) throw EMCIDeviceError("Unknown error code");
+  return uri.get();
+}
+
+// GStreamer's own text for a resource that is not there.
+std::string NotFoundText() {
+  std::unique_ptr<gchar, decltype(&g_free)> text(
+      gst_error_get_message(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND), g_free);
+  return text ? Utf8ToCp1251(text.get()) : "Unknown error code";
+}
+
+class GstMediaSystem : public MediaSystem {
  public:
-  std::unique_ptr<MediaDevice> Open(std::string_view) override {
-    throw EMCIDeviceError("Unknown error code");
+  std::unique_ptr<MediaDevice> Open(std::string_view file_name) override {
+    gst::EnsureInitialized();
+    const std::string path = AbsolutePath(file_name);
+    // Checked here: a pipeline for a missing file would only say it later,
+    // and less clearly.
+    if (!IsRegularFile(path)) throw EMCIDeviceError(NotFoundText());
+    const std::string uri = FileUri(path);
+    try {
+      return std::make_unique<gst::GstMediaDevice>(uri);
+    } catch (const gst::EAudioOutputError&) {
+      if (!gst::UsesRealAudioOutput()) throw;
+      gst::FallBackToSilentAudio();
+      return std::make_unique<gst::GstMediaDevice>(uri);
+    }
   }
 };
+
 }  // namespace
 
-std::unique_ptr<MediaSystem> CreateGstMediaSystem() { return std::make_unique<UnavailableMediaSystem>(); }
+std::unique_ptr<MediaSystem> CreateGstMediaSystem() { return std::make_unique<GstMediaSystem>(); }
 
 }  // namespace platform

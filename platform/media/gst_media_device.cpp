@@ -1,0 +1,155 @@
+#include "platform/media/gst_media_device.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/media/gst_audio_sink.h"
+#include "platform/media/gst_media_length.h"
+
+namespace platform::gst {
+namespace {
+
+// A broken file must not hang the GUI, but a slow disk must not fail either.
+constexpr GstClockTime kOpenTimeout = 10 * GST_SECOND;
+constexpr GstClockTime kSettleTimeout = 3 * GST_SECOND;
+
+// playbin's flags (GstPlayFlags lives inside the plugin): audio and video.
+// Video comes into play only for media that has pictures; subtitles, the
+// software volume and video filters are left out to keep memory down.
+constexpr guint kPlayFlagVideo = 1 << 0;
+constexpr guint kPlayFlagAudio = 1 << 1;
+
+bool ComesFrom(GstMessage* message, GstElement* element) {
+  GstObject* source = GST_MESSAGE_SRC(message);
+  return source == GST_OBJECT(element) || (source && gst_object_has_as_ancestor(source, GST_OBJECT(element)));
+}
+
+}  // namespace
+
+GstMediaDevice::GstMediaDevice(const std::string& uri) {
+  pipeline_.reset(gst_element_factory_make("playbin", nullptr));
+  if (!pipeline_) throw EMCIDeviceError("Unknown error code");
+  gst_object_ref_sink(pipeline_.get());
+  audio_sink_.reset(GST_ELEMENT(gst_object_ref_sink(MakeAudioSink())));
+  g_object_set(pipeline_.get(), "uri", uri.c_str(), "audio-sink", audio_sink_.get(), "flags",
+               kPlayFlagVideo | kPlayFlagAudio, nullptr);
+  bus_.reset(gst_element_get_bus(pipeline_.get()));
+  Preroll();
+  length_ = MediaLength(pipeline_.get(), bus_.get(), uri);
+}
+
+void GstMediaDevice::Preroll() {
+  const GstStateChangeReturn change = gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
+  if (change == GST_STATE_CHANGE_SUCCESS || change == GST_STATE_CHANGE_NO_PREROLL) return;
+  std::optional<std::string> error;
+  bool audio_output_failed = false;
+  // A failed state change has usually posted its error already; take it at once.
+  const GstClockTime timeout = change == GST_STATE_CHANGE_FAILURE ? 0 : kOpenTimeout;
+  const bool done = PumpBus(bus_.get(), timeout, [&](GstMessage* message) {
+    if (!message) return false;
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+      error = ErrorText(message);
+      audio_output_failed = ComesFrom(message, audio_sink_.get());
+      return true;
+    }
+    return GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE;
+  });
+  if (audio_output_failed) throw EAudioOutputError(*error);
+  if (error) throw EMCIDeviceError(*error);
+  if (!done || change == GST_STATE_CHANGE_FAILURE) throw EMCIDeviceError("Unknown error code");
+}
+
+void GstMediaDevice::Play() {
+  Drain();
+  // At the end there is nothing left to play; the player rewinds first.
+  if (at_end_) return;
+  if (gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) playing_ = true;
+}
+
+void GstMediaDevice::Stop() {
+  Drain();
+  Position();  // what it was when stopped, should the paused query fail
+  playing_ = false;
+  PauseAndSettle();
+}
+
+void GstMediaDevice::Seek(int ms) {
+  Drain();
+  const int target = length_ > 0 ? std::clamp(ms, 0, length_) : std::max(ms, 0);
+  playing_ = false;
+  PauseAndSettle();
+  Drain();  // no stale ASYNC_DONE may pass for the seek's
+  const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+  if (!gst_element_seek_simple(pipeline_.get(), GST_FORMAT_TIME, flags, static_cast<gint64>(target) * GST_MSECOND)) {
+    return;
+  }
+  at_end_ = length_ > 0 && target == length_;
+  last_position_ = ClampPosition(target);
+  WaitForAsyncDone();
+}
+
+int GstMediaDevice::Position() {
+  Drain();
+  if (at_end_) return length_;
+  gint64 position = 0;
+  if (gst_element_query_position(pipeline_.get(), GST_FORMAT_TIME, &position) && position >= 0) {
+    last_position_ = ClampPosition(ToMilliseconds(position));
+  }
+  return last_position_;
+}
+
+bool GstMediaDevice::IsPlaying() {
+  Drain();
+  return playing_;
+}
+
+int GstMediaDevice::ClampPosition(int ms) const {
+  // Before the end is reached the position stays short of the length, so the
+  // player's end check (position = length) fires on the real end only, even
+  // for streams that run a little past their stated duration.
+  if (length_ <= 0) return std::max(ms, 0);
+  return std::clamp(ms, 0, length_ - 1);
+}
+
+void GstMediaDevice::Drain() {
+  while (MessagePtr message{gst_bus_pop(bus_.get())}) Handle(message.get());
+}
+
+void GstMediaDevice::Handle(GstMessage* message) {
+  switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_EOS:
+      at_end_ = true;
+      playing_ = false;
+      // Paused at once, so that a later flushing seek does not start playback.
+      gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
+      break;
+    case GST_MESSAGE_ERROR:
+      playing_ = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void GstMediaDevice::PauseAndSettle() {
+  if (gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_ASYNC) WaitForAsyncDone();
+}
+
+void GstMediaDevice::WaitForAsyncDone() {
+  PumpBus(bus_.get(), kSettleTimeout, [&](GstMessage* message) {
+    if (!message) {
+      // A state change may have ended without our seeing its message.
+      return gst_element_get_state(pipeline_.get(), nullptr, nullptr, 0) != GST_STATE_CHANGE_ASYNC;
+    }
+    Handle(message);
+    switch (GST_MESSAGE_TYPE(message)) {
+      case GST_MESSAGE_ERROR:
+      case GST_MESSAGE_ASYNC_DONE:
+        return true;
+      default:
+        return false;
+    }
+  });
+}
+
+}  // namespace platform::gst

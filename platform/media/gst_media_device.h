@@ -1,0 +1,54 @@
+#pragma once
+// One open media over its own playbin. Every call first takes the messages
+// that are waiting on the pipeline's bus (end of stream, errors), so the state
+// it answers with is current without a main loop or a thread of ours.
+#include <string>
+
+#include "platform/media/gst_support.h"
+#include "platform/media/media_device.h"
+#include "platform/text/errors.h"
+
+namespace platform::gst {
+
+// Opening failed in the audio output rather than in the media.
+class EAudioOutputError : public EMCIDeviceError {
+ public:
+  using EMCIDeviceError::EMCIDeviceError;
+};
+
+class GstMediaDevice : public MediaDevice {
+ public:
+  // Opens `uri` (a file URI) and waits until it is ready to play and its
+  // length is known. Raises EMCIDeviceError with GStreamer's text, or
+  // EAudioOutputError when the audio sink was what failed.
+  explicit GstMediaDevice(const std::string& uri);
+
+  void Play() override;
+  void Stop() override;
+  void Seek(int ms) override;
+  int Position() override;
+  int Length() override { return length_; }
+  bool IsPlaying() override;
+
+ private:
+  void Preroll();
+  void Drain();
+  // Takes one message off the bus: notes the end of the stream and errors.
+  void Handle(GstMessage* message);
+  void PauseAndSettle();
+  // Waits until the state change or flushing seek under way has ended (its
+  // ASYNC_DONE, or the state no longer pending), an error, or the time limit.
+  void WaitForAsyncDone();
+  int ClampPosition(int ms) const;
+
+  PipelinePtr pipeline_;
+  ElementPtr audio_sink_;
+  BusPtr bus_;
+  int length_ = 0;
+  int last_position_ = 0;
+  bool playing_ = false;
+  // The end of the stream was reached (or sought to) and nothing moved since.
+  bool at_end_ = false;
+};
+
+}  // namespace platform::gst
