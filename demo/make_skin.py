@@ -688,28 +688,34 @@ def draw_tiles():
 
 # -------------------------------------------------------------- splash
 def draw_splash():
-    w, h = 420, 250
+    # The splash window takes the main window's size and stretches the
+    # picture to it, so the picture is made at exactly that size.
+    w, h = W, H
+    cx = w / 2
     c = Canvas(w, h)
     c.img.paste(CORNER + (255,), (0, 0, w * SS, h * SS))
-    c.rrect((0, 0, w, h), 16, (64, 70, 80))
-    c.gradient_mask(c.shape_mask("rrect", (1, 1, w - 1, h - 1), 15), (0, 0, w, h), (44, 49, 57), (26, 30, 36))
+    c.rrect((0, 0, w, h), 14, (64, 70, 80))
+    inner = c.shape_mask("rrect", (1, 1, w - 1, h - 1), 13)
+    c.gradient_mask(inner, (0, 0, w, h), (44, 49, 57), (24, 28, 34))
     glow = Canvas(w, h)
-    glow.ellipse((110, 20, 310, 160), ACCENT, alpha=60)
-    glow.img = glow.img.filter(ImageFilter.GaussianBlur(40 * SS / 2))
-    mask = c.shape_mask("rrect", (1, 1, w - 1, h - 1), 15)
+    glow.ellipse((cx - 150, 30, cx + 150, 215), ACCENT, alpha=80)
+    glow.img = glow.img.filter(ImageFilter.GaussianBlur(28 * SS))
     gl = Image.new("RGBA", glow.img.size, (0, 0, 0, 0))
-    gl.paste(glow.img, (0, 0), mask)
+    gl.paste(glow.img, (0, 0), inner)
     c.put(gl)
-    logo_mark(c, w / 2 - 28, 46, 56)
-    fb, fr = font(SANS_BOLD, 30), font(SANS, 30)
+    # faint concentric rings behind the badge, like grooves on a disc
+    for r in (70, 92, 114):
+        c.ring((cx - r, 122 - r, cx + r, 122 + r), ACCENT, 1, alpha=30)
+    logo_mark(c, cx - 36, 86, 72)
+    fb, fr = font(SANS_BOLD, 38), font(SANS, 38)
     tw = Canvas.text_width("Skin ", fb) + Canvas.text_width("Player", fr)
     x = (w - tw) / 2
-    c.text((x, 150), "Skin", fb, TEXT)
-    c.text((x + Canvas.text_width("Skin ", fb), 150), "Player", fr, ACCENT)
-    c.text((w / 2, 174), "YOUR MUSIC  \u00b7  YOUR FACE", font(SANS_COND_BOLD, 9), TEXT_DIM, spacing=2.0, anchor="ms")
-    c.rrect((w / 2 - 60, 206, w / 2 + 60, 209), 1.5, (20, 24, 29))
-    c.rrect((w / 2 - 60, 206, w / 2 + 4, 209), 1.5, ACCENT)
-    c.text((w / 2, 228), "loading\u2026", font(SANS, 9), TEXT_FAINT, anchor="ms")
+    c.text((x, 232), "Skin", fb, TEXT)
+    c.text((x + Canvas.text_width("Skin ", fb), 232), "Player", fr, ACCENT)
+    c.text((cx, 258), "YOUR MUSIC  \u00b7  YOUR FACE", font(SANS_COND_BOLD, 10), TEXT_DIM, spacing=2.4, anchor="ms")
+    c.rrect((cx - 80, 290, cx + 80, 294), 2, (18, 22, 27))
+    c.rrect((cx - 80, 290, cx + 6, 294), 2, ACCENT)
+    c.text((cx, 316), "loading\u2026", font(SANS, 10), TEXT_FAINT, anchor="ms")
     rgb = clean(c.reduce().convert("RGB"))
     decoded = save_jpeg(rgb, "splash.jpg", 92)
     check_jpeg_key(decoded, "splash.jpg", corner_boxes(w, h, 8))
@@ -878,7 +884,7 @@ def preview(out_path, level):
         for i, ch in enumerate(value):
             p = load_keyed(os.path.join(HERE, L[17 + int(ch)]))
             face.alpha_composite(p, (num(first + 2 * i), num(first + 2 * i + 1)))
-    splash = load_keyed(os.path.join(HERE, L[1]))
+    splash = load_keyed(os.path.join(HERE, L[1])).resize(face.size)
     sheet = Image.new("RGBA", (face.size[0], face.size[1] + splash.size[1] + 16), (128, 128, 128, 255))
     sheet.alpha_composite(face)
     sheet.alpha_composite(splash, ((face.size[0] - splash.size[0]) // 2, face.size[1] + 8))
