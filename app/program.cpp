@@ -1,59 +1,54 @@
 #include "app/program.h"
 
-#include <memory>
-
 #include "app/player.h"
 #include "app/player_state.h"
 #include "app/zastavka.h"
-#include "platform/ui/application.h"
 
-namespace {
+PlayerRun::PlayerRun(platform::Display& display, platform::MediaSystem& media)
+    : application_((ResetModuleState(), display)), media_(media) {}
 
-// Shutdown: the splash window first, then the main window.
-void Shutdown(std::unique_ptr<TForm2>& splash, std::unique_ptr<TForm1>& main_window) {
-  splash.reset();
-  if (main_window) {
-    main_window->Hide();
-    main_window->FormDestroy();
-    main_window.reset();
-  }
-}
+PlayerRun::~PlayerRun() { Shutdown(); }
 
-}  // namespace
-
-int RunPlayer(platform::Display& display, platform::MediaSystem& media) {
-  ResetModuleState();
-  platform::TApplication application(display);
-
-  std::unique_ptr<TForm1> main_window;
+bool PlayerRun::Start() {
   try {
-    main_window = std::make_unique<TForm1>(application, media);
+    main_window_ = std::make_unique<TForm1>(application_, media_);
   } catch (const std::exception& error) {
     // The menu could not be read or parsed: nothing has been shown yet.
-    application.HandleException(error);
-    return 1;
+    application_.HandleException(error);
+    return false;
   }
-
-  std::unique_ptr<TForm2> splash;
   try {
-    main_window->FormCreate();
+    main_window_->FormCreate();
   } catch (const std::exception& error) {
     // After the missing-picture boxes the user already knows the program
     // closes; the load that fails next would only repeat it.
-    if (!application.Terminated()) application.HandleException(error);
-    Shutdown(splash, main_window);
-    return 1;
+    if (!application_.Terminated()) application_.HandleException(error);
+    Shutdown();
+    return false;
   }
-
   try {
-    main_window->Show();
-    splash = std::make_unique<TForm2>(application);
-    splash->FormCreate();
+    main_window_->Show();
+    splash_ = std::make_unique<TForm2>(application_);
+    splash_->FormCreate();
   } catch (const std::exception& error) {
-    application.HandleException(error);
+    application_.HandleException(error);
   }
+  return true;
+}
 
-  application.Run();
-  Shutdown(splash, main_window);
+void PlayerRun::Shutdown() {
+  splash_.reset();
+  if (main_window_) {
+    main_window_->Hide();
+    main_window_->FormDestroy();
+    main_window_.reset();
+  }
+}
+
+int RunPlayer(platform::Display& display, platform::MediaSystem& media) {
+  PlayerRun run(display, media);
+  if (!run.Start()) return 1;
+  run.RunLoop();
+  run.Shutdown();
   return 0;
 }

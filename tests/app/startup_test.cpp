@@ -1,0 +1,330 @@
+// Start-up, splash, help, close and the back button's press look, on the
+// in-memory display with a small skin of solid pictures.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/player.h"
+#include "app/player_state.h"
+#include "app/zastavka.h"
+#include "platform/shell/shell_open.h"
+#include "platform/text/cp1251.h"
+#include "support/skin_fixture.h"
+
+namespace testing_support {
+namespace {
+
+using platform::MouseButton;
+
+class StartupTest : public ::testing::Test {
+ protected:
+  TForm1& Main() { return *fixture.run->MainWindow(); }
+  // The colour the main window presents at a point.
+  std::uint32_t Shown(int x, int y) { return fixture.display.PixelAt(Main().WindowId(), x, y); }
+  std::uint32_t ShownInside(const TImage* image) { return Shown(image->Left() + 2, image->Top() + 2); }
+
+  PlayerFixture fixture;
+};
+
+TEST_F(StartupTest, EveryElementShowsItsStartPicture) {
+  fixture.WriteSkin(DefaultSkinLines());
+  ASSERT_TRUE(fixture.Start());
+  fixture.Pump();
+  ASSERT_TRUE(fixture.display.Boxes().empty()) << fixture.display.Boxes()[0];
+  TForm1& form = Main();
+  EXPECT_TRUE(form.Visible());
+  EXPECT_FALSE(fixture.run->Splash()->Visible());
+
+  const struct {
+    const TImage* image;
+    int line;
+  } cases[] = {
+      {form.playImage, 3},   {form.pauseImage, 5}, {form.StopImage, 8}, {form.backImage, 9},
+      {form.HelpImage, 11},  {form.plusImage, 12}, {form.PolosaImage, 14}, {form.ClImage, 16},
+      {form.hhim, 17},       {form.lsim, 17},      {form.hhimo, 17},    {form.lsimo, 17},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.image->Name());
+    EXPECT_EQ(ShownInside(c.image), SkinColour(c.line));
+    EXPECT_EQ(c.image->Width(), SkinSize(c.line).width);
+    EXPECT_EQ(c.image->Height(), SkinSize(c.line).height);
+  }
+  EXPECT_FALSE(PlayButton->Active);
+  EXPECT_FALSE(PauseButton->Active);
+  EXPECT_TRUE(StopButton->Active);
+  EXPECT_FALSE(BackButton->Active);
+  EXPECT_FALSE(ModeButton->Active);
+  EXPECT_FALSE(ThumbButton->Active);
+
+  // The thumb lies hidden at the track's left end, centred on it.
+  EXPECT_FALSE(form.Image_begun->Visible());
+  EXPECT_EQ(form.Image_begun->Left(), form.PolosaImage->Left());
+  EXPECT_EQ(form.Image_begun->Top(), 160 - (12 - 8) / 2);
+
+  // Transparent images leave out their bottom-left colour; the close button
+  // is not transparent and shows it.
+  const std::uint32_t background = SkinColour(2);
+  EXPECT_EQ(Shown(form.playImage->Left(), form.playImage->Top() + form.playImage->Height() - 1), background);
+  EXPECT_EQ(Shown(form.ClImage->Left(), form.ClImage->Top() + form.ClImage->Height() - 1), kKey);
+  // The background fills the window wherever nothing else is.
+  EXPECT_EQ(Shown(5, 5), background);
+  EXPECT_EQ(Shown(299, 199), background);
+}
+
+TEST_F(StartupTest, WindowTakesTheConfiguredSizeCentred) {
+  const Size sizes[] = {{612, 393}, {350, 250}, {200, 400}};
+  for (const Size size : sizes) {
+    PlayerFixture local;
+    auto lines = DefaultSkinLines();
+    lines[67] = std::to_string(size.width);
+    lines[68] = std::to_string(size.height);
+    local.WriteSkin(lines);
+    ASSERT_TRUE(local.Start());
+    local.Pump();
+    TForm1& form = *local.run->MainWindow();
+    const auto* window = local.display.Window(form.WindowId());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->bounds.width, size.width);
+    EXPECT_EQ(window->bounds.height, size.height);
+    EXPECT_EQ(window->bounds.left, (1920 - size.width) / 2);
+    EXPECT_EQ(window->bounds.top, (1080 - size.height) / 2);
+    const auto* splash = local.display.Window(local.run->Splash()->WindowId());
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->bounds.width, size.width);
+    EXPECT_EQ(splash->bounds.height, size.height);
+    EXPECT_EQ(splash->bounds.left, window->bounds.left);
+    // The background is stretched over the whole window.
+    EXPECT_EQ(local.display.PixelAt(form.WindowId(), size.width - 1, size.height - 1), SkinColour(2));
+  }
+}
+
+TEST_F(StartupTest, SplashShowsItsPictureForTheConfiguredTime) {
+  auto lines = DefaultSkinLines();
+  lines[0] = "500";
+  fixture.WriteSkin(lines);
+  std::uint32_t splash_colour = 0;
+  bool main_hidden_during_splash = false;
+  ASSERT_TRUE(fixture.Start());
+  TForm2* splash = fixture.run->Splash();
+  int main_id = Main().WindowId();
+  // The splash is on screen, painted, when the pause begins.
+  fixture.display.log.clear();
+  fixture.Pump();
+  const auto& log = fixture.display.log;
+  auto sleep = std::find(log.begin(), log.end(), "sleep 500");
+  ASSERT_NE(sleep, log.end());
+  auto hide_main = std::find(log.begin(), log.end(), "hide " + std::to_string(main_id));
+  auto show_main = std::find(log.begin(), log.end(), "show " + std::to_string(main_id));
+  auto hide_splash = std::find(log.begin(), log.end(), "hide " + std::to_string(splash->WindowId()));
+  main_hidden_during_splash = hide_main < sleep && sleep < show_main && show_main < hide_splash;
+  EXPECT_TRUE(main_hidden_during_splash);
+  splash_colour = fixture.display.PixelAt(splash->WindowId(), 10, 10);
+  EXPECT_EQ(splash_colour, SkinColour(1));
+  EXPECT_FALSE(FirstPaint);
+  EXPECT_TRUE(Main().DoubleBuffered);
+  EXPECT_TRUE(Main().Visible());
+}
+
+TEST_F(StartupTest, BadSplashShowsTheErrorAndThenTheWindowAtOnce) {
+  const struct {
+    const char* duration;
+    bool picture_missing;
+    const char* box;
+  } cases[] = {
+      {"abc", false, "'abc' is not a valid integer value"},
+      {"-5", false, "'-5' is not a valid splash duration: it is negative"},
+      {"100", true, nullptr},
+  };
+  for (const auto& c : cases) {
+    PlayerFixture local;
+    auto lines = DefaultSkinLines();
+    lines[0] = c.duration;
+    if (c.picture_missing) lines[1] = "skin/line1.gif";  // exists for the check, fails to decode
+    local.WriteSkin(lines);
+    if (c.picture_missing) local.dir.Write("skin/line1.gif", std::string("not a picture"));
+    ASSERT_TRUE(local.Start());
+    local.Pump();
+    ASSERT_EQ(local.display.Boxes().size(), 1u) << c.duration;
+    if (c.box) EXPECT_EQ(local.display.Boxes()[0], c.box);
+    for (const auto& entry : local.display.log) EXPECT_EQ(entry.rfind("sleep", 0), std::string::npos) << entry;
+    EXPECT_TRUE(local.run->MainWindow()->Visible());
+    EXPECT_FALSE(local.run->Splash()->Visible());
+  }
+}
+
+TEST_F(StartupTest, MissingPicturesGiveOneBoxEachInLineOrderAndEndTheProgram) {
+  fixture.WriteSkin(DefaultSkinLines(), {20, 4});
+  // Neither picture is drawn at start, so start-up goes on to its end.
+  EXPECT_TRUE(fixture.Start());
+  const std::string dir = fixture.dir.dir();
+  const std::string before = platform::Cp1251ToUtf8(
+      "\xe3\xf0\xe0\xf4\xe8\xf7\xe5\xf1\xea\xe8\xe9 \xf4\xe0\xe9\xeb \xef\xee \xef\xf3\xf2\xe8 ");
+  ASSERT_EQ(fixture.display.Boxes().size(), 2u);
+  EXPECT_EQ(fixture.display.Boxes()[0],
+            "графический файл по пути " + dir + "skin/line4.bmp не найден приложение будет закрыто");
+  EXPECT_EQ(fixture.display.Boxes()[1],
+            before + dir + "skin/line20.bmp не найден приложение будет закрыто");
+  EXPECT_TRUE(fixture.run->Application().Terminated());
+}
+
+TEST_F(StartupTest, MissingSplashPictureIsReportedAndTheLoopEnds) {
+  fixture.WriteSkin(DefaultSkinLines(), {1});
+  ASSERT_TRUE(fixture.Start());  // line 1 is drawn only by the splash
+  EXPECT_EQ(fixture.display.Boxes().size(), 1u);
+  EXPECT_TRUE(fixture.run->Application().Terminated());
+  fixture.run->RunLoop();  // returns at once: the end was requested
+}
+
+TEST_F(StartupTest, EmptyPictureLineIsMissingWithTheFolderAlone) {
+  auto lines = DefaultSkinLines();
+  lines[11] = "";
+  fixture.WriteSkin(lines);
+  EXPECT_FALSE(fixture.Start());
+  ASSERT_EQ(fixture.display.Boxes().size(), 1u);
+  EXPECT_EQ(fixture.display.Boxes()[0],
+            "графический файл по пути " + fixture.dir.dir() + " не найден приложение будет закрыто");
+}
+
+TEST_F(StartupTest, BrokenSkinFilesStopStartUpWithTheirMessage) {
+  const struct {
+    const char* what;
+    std::function<void(std::vector<std::string>&)> edit;
+    std::string box;
+  } cases[] = {
+      {"short file", [](auto& l) { l.resize(60); }, "List index out of bounds (67)"},
+      {"68 lines", [](auto& l) { l.resize(68); }, "List index out of bounds (68)"},
+      {"trailing blank", [](auto& l) { l[30] = "40 "; }, "'40 ' is not a valid integer value"},
+      {"empty number", [](auto& l) { l[67] = ""; }, "'' is not a valid integer value"},
+      {"word", [](auto& l) { l[66] = "left"; }, "'left' is not a valid integer value"},
+      {"undecodable picture", [](auto& l) { l[5] = "skin/bad.gif"; }, ""},
+      {"unknown extension", [](auto& l) { l[8] = "skin/line7.png"; }, "Unknown picture file extension (.png)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerFixture local;
+    auto lines = DefaultSkinLines();
+    c.edit(lines);
+    local.WriteSkin(lines);
+    local.dir.Write("skin/bad.gif", std::string("GIF89a broken"));
+    local.dir.Write("skin/line7.png", MakeKeyedBmp(4, 4, 0x123456));
+    EXPECT_FALSE(local.Start());
+    ASSERT_EQ(local.display.Boxes().size(), 1u);
+    if (!c.box.empty()) EXPECT_EQ(local.display.Boxes()[0], c.box);
+  }
+  PlayerFixture missing_ini;
+  EXPECT_FALSE(missing_ini.Start());
+  ASSERT_EQ(missing_ini.display.Boxes().size(), 1u);
+  EXPECT_EQ(missing_ini.display.Boxes()[0], "Cannot open file " + missing_ini.dir.dir() + "player.ini");
+}
+
+TEST_F(StartupTest, SkinFileFormsThatGiveTheSameSkin) {
+  const struct {
+    const char* what;
+    std::function<std::string(std::vector<std::string>)> text;
+  } cases[] = {
+      {"CR LF", [](auto l) { return JoinLines(l, "\r\n"); }},
+      {"lone CR", [](auto l) { return JoinLines(l, "\r"); }},
+      {"no final break", [](auto l) { auto t = JoinLines(l); t.pop_back(); return t; }},
+      {"extra lines", [](auto l) { l.push_back("junk"); l.push_back("more"); return JoinLines(l); }},
+      {"NUL ends the text", [](auto l) { return JoinLines(l) + std::string("\0junk\n", 6); }},
+      {"blank before a number", [](auto l) { l[27] = " 10"; return JoinLines(l); }},
+      {"backslash and other case", [](auto l) { l[3] = "SKIN\\Line3.BMP"; return JoinLines(l); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerFixture local;
+    local.WriteSkin(DefaultSkinLines());
+    local.dir.Write("player.ini", c.text(DefaultSkinLines()));
+    ASSERT_TRUE(local.Start());
+    local.Pump();
+    EXPECT_TRUE(local.display.Boxes().empty());
+    TForm1& form = *local.run->MainWindow();
+    EXPECT_EQ(local.display.PixelAt(form.WindowId(), 12, 152), SkinColour(3));
+    EXPECT_EQ(form.Width(), 300);
+  }
+}
+
+TEST_F(StartupTest, PicturesComeFromTheProgramFolderWhateverTheWorkingFolder) {
+  fixture.WriteSkin(DefaultSkinLines());
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path("/");
+  const bool started = fixture.Start();
+  fixture.Pump();
+  std::filesystem::current_path(previous);
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(fixture.display.Boxes().empty());
+  EXPECT_EQ(ShownInside(Main().playImage), SkinColour(3));
+
+  std::string opened;
+  platform::SetShellOpenForTesting([&opened](const std::string& file) { opened = file; });
+  fixture.display.Click(Main().WindowId(), Main().HelpImage->Left() + 1, Main().HelpImage->Top() + 1);
+  fixture.Pump();
+  platform::SetShellOpenForTesting(nullptr);
+  EXPECT_EQ(opened, fixture.dir.dir() + "Help.html");
+}
+
+TEST_F(StartupTest, BackButtonShowsItsPressLookWhilePressed) {
+  fixture.WriteSkin(DefaultSkinLines());
+  ASSERT_TRUE(fixture.Start());
+  fixture.Pump();
+  TForm1& form = Main();
+  const int id = form.WindowId();
+  const int x = form.backImage->Left() + 2;
+  const int y = form.backImage->Top() + 2;
+  const struct {
+    MouseButton button;
+    int release_x;  // where the button goes up
+  } cases[] = {
+      {MouseButton::kLeft, x},
+      {MouseButton::kRight, x},
+      {MouseButton::kMiddle, x},
+      {MouseButton::kLeft, 5},  // released outside: no click, still restored
+  };
+  for (const auto& c : cases) {
+    fixture.display.Push({platform::DisplayEvent::Kind::kMouseDown, id, c.button, x, y, false});
+    fixture.Pump();
+    EXPECT_EQ(ShownInside(form.backImage), SkinColour(10));
+    EXPECT_TRUE(BackButton->Active);
+    fixture.display.Push({platform::DisplayEvent::Kind::kMouseUp, id, c.button, c.release_x, y, false});
+    fixture.Pump();
+    EXPECT_EQ(ShownInside(form.backImage), SkinColour(9));
+    EXPECT_FALSE(BackButton->Active);
+  }
+}
+
+TEST_F(StartupTest, CloseButtonAndWindowCloseEndTheLoop) {
+  for (bool by_window_system : {false, true}) {
+    PlayerFixture local;
+    local.WriteSkin(DefaultSkinLines());
+    ASSERT_TRUE(local.Start());
+    local.Pump();
+    TForm1& form = *local.run->MainWindow();
+    if (by_window_system) {
+      local.display.Push({platform::DisplayEvent::Kind::kCloseRequest, form.WindowId()});
+    } else {
+      local.display.Click(form.WindowId(), form.ClImage->Left() + 1, form.ClImage->Top() + 1);
+    }
+    local.run->RunLoop();
+    EXPECT_TRUE(local.run->Application().Terminated());
+    local.run->Shutdown();
+    EXPECT_EQ(local.run->MainWindow(), nullptr);
+    EXPECT_EQ(PlayButton, nullptr);  // the destroy handler freed the skin objects
+  }
+}
+
+TEST_F(StartupTest, ClickOnTheBackgroundChangesNothing) {
+  fixture.WriteSkin(DefaultSkinLines());
+  ASSERT_TRUE(fixture.Start());
+  fixture.Pump();
+  const auto before = Main().Frame();
+  fixture.display.Click(Main().WindowId(), 5, 5);
+  fixture.display.Click(Main().WindowId(), 5, 5, MouseButton::kRight);
+  fixture.Pump();
+  EXPECT_EQ(Main().Frame(), before);
+  EXPECT_TRUE(fixture.display.Boxes().empty());
+  EXPECT_FALSE(fixture.run->Application().Terminated());
+}
+
+}  // namespace
+}  // namespace testing_support

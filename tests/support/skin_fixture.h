@@ -1,0 +1,61 @@
+#pragma once
+// A small complete skin written into a temporary folder, and the player run
+// on the in-memory display over it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "platform/display/memory/memory_display.h"
+#include "platform/media/media_device.h"
+#include "support/test_support.h"
+
+namespace testing_support {
+
+inline constexpr std::uint32_t kKey = 0xFF00FF;  // magenta: left out by transparent images
+
+// A 24-bit bottom-up BMP of `width` x `height` filled by `pixel(x, y)` (0xRRGGBB).
+std::vector<std::uint8_t> MakeBmp(int width, int height, const std::function<std::uint32_t(int, int)>& pixel);
+// A solid picture of `colour` whose bottom-left pixel is the key colour, so
+// that a transparent image shows the colour everywhere but there.
+std::vector<std::uint8_t> MakeKeyedBmp(int width, int height, std::uint32_t colour);
+
+// The test skin: every picture line names skin/lineN.bmp (a keyed picture of
+// SkinColour(N) and SkinSize(N)); places and window size are fixed below.
+std::uint32_t SkinColour(int line);
+struct Size {
+  int width;
+  int height;
+};
+Size SkinSize(int line);
+std::vector<std::string> DefaultSkinLines();  // 69 lines
+std::string JoinLines(const std::vector<std::string>& lines, const std::string& end = "\n");
+
+// A media system whose every open fails, for tests that play nothing.
+class NoMediaSystem : public platform::MediaSystem {
+ public:
+  std::unique_ptr<platform::MediaDevice> Open(std::string_view) override;
+};
+
+class PlayerFixture {
+ public:
+  PlayerFixture();
+  ~PlayerFixture();
+
+  // Writes player.ini with `lines` and the pictures it names (skin/lineN.bmp
+  // for lines 1..26, unless `skip` lists the line).
+  void WriteSkin(const std::vector<std::string>& lines, const std::vector<int>& skip = {});
+  // Starts the player over the folder; false when start-up ended it.
+  bool Start(platform::MediaSystem* media = nullptr);
+  // Runs pending events, paints and due ticks (the first runs the splash).
+  void Pump() { run->Application().ProcessMessages(); }
+
+  TempDir dir;
+  platform::MemoryDisplay display;
+  NoMediaSystem no_media;
+  std::unique_ptr<PlayerRun> run;
+};
+
+}  // namespace testing_support
