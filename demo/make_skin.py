@@ -329,13 +329,6 @@ def corner_boxes(w, h, r):
 
 
 # ---------------------------------------------------------- background
-def vertical_gradient(w, h, top, bottom):
-    col = Image.new("RGB", (1, h))
-    for y in range(h):
-        col.putpixel((0, y), mix(top, bottom, y / (h - 1)))
-    return col.resize((w, h), Image.NEAREST)
-
-
 def logo_mark(c, x, y, size):
     """The wordmark's badge: a teal rounded square with a play wedge."""
     c.grad_rrect((x, y, x + size, y + size), size * 0.28, ACCENT_HI, (46, 160, 150))
@@ -448,7 +441,6 @@ def transport_button(bg, name, icon, active):
         c.ellipse((box[0], box[1] + 1, box[2], box[3] + 1), (14, 16, 20), alpha=150)  # drop shadow
         c.grad_ellipse(box, (62, 68, 78), (40, 44, 52))
         c.ring(box, (84, 92, 104), 1, alpha=150)
-        c.ellipse((box[0] + 1, box[1] + 1.5, box[2] - 1, box[3] - 1), (0, 0, 0), alpha=0)
         c.grad_ellipse((box[0] + 1, box[1] + 1.5, box[2] - 1, box[3] - 1), (54, 60, 69), (38, 42, 49))
         glyph = ACCENT if name == "play" else (208, 215, 222)
     icon(c, cx + (0.05 * d if name == "play" else 0), cy, d * 0.36, glyph)
