@@ -1,0 +1,151 @@
+#pragma once
+// The drawing side shared by the WMF and EMF decoders: a device context (map
+// mode, window and viewport, selected pen and brush, fill and background
+// modes, clip rectangle, saved states) over a transparent picture, and the
+// shapes the records draw. The decoders only parse records and call in here.
+// Private to platform/graphics.
+//
+// Drawing follows the usual device rules without smoothing: points are
+// rounded to whole device pixels; a rectangle, ellipse or rounded rectangle
+// from (l, t) to (r, b) covers columns l..r-1 and rows t..b-1 with its pen
+// centred on its edge pixels; a one-pixel line leaves out its last pixel; pen
+// widths scale with the map mode (width 0 is always one pixel). Dashed pens
+// draw solid. What nothing paints stays transparent.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/metafile_objects.h"
+#include "platform/graphics/metafile_raster.h"
+#include "platform/graphics/picture.h"
+
+namespace platform::metafile {
+
+inline constexpr std::uint32_t kMapText = 1;
+inline constexpr std::uint32_t kMapIsotropic = 7;
+inline constexpr std::uint32_t kMapAnisotropic = 8;
+
+inline constexpr std::uint32_t kFillAlternate = 1;
+inline constexpr std::uint32_t kFillWinding = 2;
+inline constexpr std::uint32_t kBackgroundTransparent = 1;
+inline constexpr std::uint32_t kBackgroundOpaque = 2;
+
+// The raster operations played; others leave the picture as it is.
+inline constexpr std::uint32_t kRopSourceCopy = 0x00CC0020;
+inline constexpr std::uint32_t kRopPatternCopy = 0x00F00021;
+
+// How the file's device relates to the picture.
+struct Device {
+  // The picture size; one beyond the limits is refused.
+  std::int64_t width = 1;
+  std::int64_t height = 1;
+  // picture pixel = device unit * scale + offset
+  double scale_x = 1;
+  double scale_y = 1;
+  double offset_x = 0;
+  double offset_y = 0;
+  // For the map modes with fixed units (0.1 mm, twips, ...).
+  double pixels_per_mm_x = 96 / 25.4;
+  double pixels_per_mm_y = 96 / 25.4;
+};
+
+struct Rect {
+  double left = 0;
+  double top = 0;
+  double right = 0;
+  double bottom = 0;
+};
+
+class Canvas {
+ public:
+  // `format` names the file kind in errors ("WMF", "EMF").
+  Canvas(std::string format, const Device& device);
+
+  // Device context. Extents of 0 and unknown modes are ignored as the
+  // system ignores them.
+  void SetMapMode(std::uint32_t mode);
+  void SetWindowOrg(Point origin) { state_.window_org = origin; }
+  void SetViewportOrg(Point origin) { state_.viewport_org = origin; }
+  void OffsetWindowOrg(Point by);
+  void OffsetViewportOrg(Point by);
+  void SetWindowExt(Point extent);
+  void SetViewportExt(Point extent);
+  void ScaleWindowExt(double x_num, double x_denom, double y_num, double y_denom);
+  void ScaleViewportExt(double x_num, double x_denom, double y_num, double y_denom);
+  void SetPolyFillMode(std::uint32_t mode);
+  void SetBkMode(std::uint32_t mode);
+  void SetBkColor(std::uint32_t color) { state_.background = color; }
+  void Select(const Object& object);
+  void SaveDc();
+  // Negative: that many states back; positive: the state of that SaveDc.
+  void RestoreDc(std::int32_t which);
+  void IntersectClipRect(const Rect& rect);
+  void ResetClip();
+
+  // Drawing, in logical units.
+  void MoveTo(Point to) { state_.position = to; }
+  void LineTo(Point to);
+  void Rectangle(const Rect& rect);
+  void RoundRect(const Rect& rect, Point corner);
+  void Ellipse(const Rect& rect);
+  void Polygon(std::span<const Point> points);
+  void Polyline(std::span<const Point> points);
+  // A polyline from the current position, which moves to its last point.
+  void PolylineTo(std::span<const Point> points);
+  void PolyPolygon(std::span<const Ring> rings);
+  void PolyPolyline(std::span<const Ring> rings);
+  // Cubic curves: a start point, then three points (two controls and an end)
+  // for each curve.
+  void PolyBezier(std::span<const Point> points);
+  // The same from the current position, which moves to the last end point.
+  void PolyBezierTo(std::span<const Point> points);
+  // A raster operation without a source over `dest` (pattern copy paints
+  // the brush; blackness and whiteness paint black and white).
+  void PatternBlit(const Rect& dest, std::uint32_t rop);
+  // Stretches `source` (pixels of `bitmap` counted from its top-left) onto
+  // `dest`; a negative width or height mirrors. Only a source copy is
+  // played.
+  void StretchBitmap(const Rect& dest, const Rect& source, const Picture& bitmap, std::uint32_t rop);
+
+  Picture TakePicture();
+
+ private:
+  struct State {
+    std::uint32_t map_mode = kMapText;
+    Point window_org, window_ext{1, 1}, viewport_org, viewport_ext{1, 1};
+    Pen pen;
+    Brush brush;
+    std::uint32_t fill_mode = kFillAlternate;
+    std::uint32_t background_mode = kBackgroundOpaque;
+    std::uint32_t background = 0xFFFFFF;
+    Point position;
+    int clip_left = 0, clip_top = 0, clip_right = 0, clip_bottom = 0;
+  };
+  struct Scale {
+    double x, y;
+  };
+
+  Scale LogicalScale() const;
+  Point ToPicture(Point logical) const;
+  Rect ToPictureRect(const Rect& logical) const;
+  int PenPixels() const;
+  bool HasPen() const;
+  bool HasBrush() const;
+
+  void DrawBox(const Rect& logical, Point corner_radius_pixels, bool ellipse);
+  void Stroke(std::span<const Point> logical, bool closed);
+  void Fill(std::span<const Ring> picture_rings, FillRule rule, const Brush& brush);
+  void FillSolid(std::span<const Ring> picture_rings, FillRule rule, std::uint32_t color);
+  void Paint(int x, int y, std::uint32_t color) { picture_.At(x, y) = color; }
+  bool InClip(int x, int y) const;
+
+  std::string format_;
+  Device device_;
+  Picture picture_;
+  WorkBudget budget_;
+  State state_;
+  std::vector<State> saved_;
+};
+
+}  // namespace platform::metafile

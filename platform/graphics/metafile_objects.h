@@ -1,0 +1,77 @@
+#pragma once
+// Drawing objects of the metafile decoders and the table that records index
+// them. Private to platform/graphics.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/picture.h"
+
+namespace platform::metafile {
+
+// The low bits of a pen style.
+inline constexpr std::uint32_t kPenStyleMask = 0x0F;
+inline constexpr std::uint32_t kPenNull = 5;
+inline constexpr std::uint32_t kPenInsideFrame = 6;
+// End cap bits of an extended pen; round when neither is set.
+inline constexpr std::uint32_t kPenEndCapMask = 0x0F00;
+inline constexpr std::uint32_t kPenEndCapSquare = 0x0100;
+inline constexpr std::uint32_t kPenEndCapFlat = 0x0200;
+
+inline constexpr std::uint32_t kBrushSolid = 0;
+inline constexpr std::uint32_t kBrushNull = 1;
+inline constexpr std::uint32_t kBrushHatched = 2;
+inline constexpr std::uint32_t kBrushDibPattern = 5;
+
+struct Pen {
+  std::uint32_t style = 0;
+  // In logical units; 0 draws one pixel wide at any scale.
+  double width = 0;
+  // 0x00BBGGRR as the files store colours.
+  std::uint32_t color = 0;
+};
+
+struct Brush {
+  std::uint32_t style = kBrushSolid;
+  std::uint32_t color = 0xFFFFFF;
+  std::uint32_t hatch = 0;
+  // The tile of a pattern brush.
+  std::shared_ptr<const Picture> pattern;
+};
+
+struct Object {
+  // Fonts, palettes and regions take a slot but draw nothing when selected.
+  enum class Kind { kPen, kBrush, kOther };
+  Kind kind = Kind::kOther;
+  Pen pen;
+  Brush brush;
+};
+
+class ObjectTable {
+ public:
+  // `size` slots, numbered from 0; `format` names the file kind in errors.
+  ObjectTable(std::string format, std::size_t size);
+
+  // The slot `index` (an index beyond the table raises EInvalidGraphic).
+  void Put(std::uint32_t index, Object object);
+  // The lowest free slot, as a 16-bit metafile numbers its objects; raises
+  // EInvalidGraphic when the table is full.
+  void PutInFreeSlot(Object object);
+  // nullptr for an empty slot.
+  const Object* Find(std::uint32_t index) const;
+  void Remove(std::uint32_t index);
+
+ private:
+  void CheckIndex(std::uint32_t index) const;
+
+  std::string format_;
+  std::vector<std::optional<Object>> slots_;
+};
+
+// The enhanced metafile's stock objects, addressed as 0x80000000 | number;
+// nothing for other numbers.
+std::optional<Object> StockObject(std::uint32_t index);
+
+}  // namespace platform::metafile

@@ -1,0 +1,202 @@
+#include "platform/graphics/metafile_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/text/errors.h"
+
+namespace platform::metafile {
+namespace {
+
+// Edges are stepped in sixteenths of a pixel: fine enough for curves, and
+// integer arithmetic decides which side of an edge a pixel centre lies on
+// exactly, so shapes that meet do not leave or overlap seams.
+constexpr std::int64_t kSub = 16;
+
+// Geometry is clipped to the picture widened by this margin, so a clipped
+// edge can never border a pixel inside the picture.
+constexpr double kMargin = 2;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+
+// One side of the clip box, for Sutherland-Hodgman clipping.
+struct ClipSide {
+  bool vertical;  // compares x (else y)
+  double limit;
+  bool keep_above;
+
+  bool Inside(const Point& p) const {
+    const double v = vertical ? p.x : p.y;
+    return keep_above ? v >= limit : v <= limit;
+  }
+  Point Cross(const Point& a, const Point& b) const {
+    const double t = vertical ? (limit - a.x) / (b.x - a.x) : (limit - a.y) / (b.y - a.y);
+    Point p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+    (vertical ? p.x : p.y) = limit;
+    return p;
+  }
+};
+
+Ring ClipRing(const Ring& ring, double right, double bottom) {
+  const ClipSide sides[] = {{true, -kMargin, true}, {true, right, false}, {false, -kMargin, true}, {false, bottom, false}};
+  Ring current = ring;
+  Ring next;
+  for (const ClipSide& side : sides) {
+    next.clear();
+    for (std::size_t i = 0; i < current.size(); ++i) {
+      const Point& a = current[i];
+      const Point& b = current[(i + 1) % current.size()];
+      const bool a_in = side.Inside(a);
+      const bool b_in = side.Inside(b);
+      if (a_in) next.push_back(a);
+      if (a_in != b_in) next.push_back(side.Cross(a, b));
+    }
+    current.swap(next);
+    if (current.empty()) break;
+  }
+  return current;
+}
+
+struct Edge {
+  std::int64_t x0, y0, dx, dy;  // dy > 0
+  int winding;
+  std::int64_t first_row, last_row;
+
+  // The first pixel whose centre lies at or right of the edge on `row`.
+  std::int64_t CrossingPixel(std::int64_t row) const {
+    return CeilDiv(x0 * dy + (row * kSub - y0) * dx, kSub * dy);
+  }
+};
+
+void AddEdges(const Ring& ring, std::vector<Edge>& edges) {
+  std::vector<std::int64_t> xs, ys;
+  for (const Point& p : ring) {
+    xs.push_back(std::llround(p.x * kSub));
+    ys.push_back(std::llround(p.y * kSub));
+  }
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const std::size_t j = (i + 1) % ring.size();
+    if (ys[i] == ys[j]) continue;
+    const bool down = ys[i] < ys[j];
+    const std::size_t top = down ? i : j;
+    const std::size_t bottom = down ? j : i;
+    Edge edge{xs[top], ys[top], xs[bottom] - xs[top], ys[bottom] - ys[top], down ? 1 : -1, 0, 0};
+    edge.first_row = CeilDiv(edge.y0, kSub);
+    edge.last_row = CeilDiv(ys[bottom], kSub) - 1;
+    if (edge.first_row <= edge.last_row) edges.push_back(edge);
+  }
+}
+
+bool Finite(const Ring& ring) {
+  return std::all_of(ring.begin(), ring.end(), [](const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+}
+
+void RowSpans(std::vector<std::pair<std::int64_t, int>>& crossings, FillRule rule, int width,
+              std::vector<Span>& spans) {
+  std::sort(crossings.begin(), crossings.end());
+  spans.clear();
+  auto emit = [&](std::int64_t x0, std::int64_t x1) {
+    x0 = std::max<std::int64_t>(x0, 0);
+    x1 = std::min<std::int64_t>(x1, width);
+    if (x0 < x1) spans.push_back({static_cast<int>(x0), static_cast<int>(x1)});
+  };
+  if (rule == FillRule::kEvenOdd) {
+    for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) emit(crossings[i].first, crossings[i + 1].first);
+    return;
+  }
+  int winding = 0;
+  std::int64_t start = 0;
+  for (const auto& [x, direction] : crossings) {
+    const int before = winding;
+    winding += direction;
+    if (before == 0 && winding != 0) start = x;
+    if (before != 0 && winding == 0) emit(start, x);
+  }
+}
+
+}  // namespace
+
+void WorkBudget::Spend(std::int64_t units) {
+  left_ -= units;
+  if (left_ < 0) throw EInvalidGraphic(format_ + ": too much drawing for the picture size");
+}
+
+void FillRings(std::span<const Ring> rings, FillRule rule, int width, int height, WorkBudget& budget,
+               const std::function<void(int y, std::span<const Span> spans)>& row) {
+  std::vector<Edge> edges;
+  for (const Ring& ring : rings) {
+    budget.Spend(static_cast<std::int64_t>(ring.size()));
+    if (ring.size() < 3 || !Finite(ring)) continue;
+    AddEdges(ClipRing(ring, width - 1 + kMargin, height - 1 + kMargin), edges);
+  }
+  if (edges.empty()) return;
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.first_row < b.first_row; });
+  std::int64_t last = 0;
+  for (const Edge& e : edges) last = std::max(last, e.last_row);
+  const std::int64_t begin = std::max<std::int64_t>(0, edges.front().first_row);
+  const std::int64_t end = std::min<std::int64_t>(height - 1, last);
+
+  std::vector<const Edge*> active;
+  std::vector<std::pair<std::int64_t, int>> crossings;
+  std::vector<Span> spans;
+  std::size_t next = 0;
+  for (std::int64_t y = begin; y <= end; ++y) {
+    while (next < edges.size() && edges[next].first_row <= y) active.push_back(&edges[next++]);
+    std::erase_if(active, [y](const Edge* e) { return e->last_row < y; });
+    budget.Spend(static_cast<std::int64_t>(active.size()) + 1);
+    crossings.clear();
+    for (const Edge* e : active) crossings.emplace_back(e->CrossingPixel(y), e->winding);
+    RowSpans(crossings, rule, width, spans);
+    if (spans.empty()) continue;
+    for (const Span& s : spans) budget.Spend(s.x1 - s.x0);
+    row(static_cast<int>(y), spans);
+  }
+}
+
+void TraceLine(Point from, Point to, int width, int height, WorkBudget& budget,
+               const std::function<void(int x, int y)>& pixel) {
+  if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y)) return;
+  // Liang-Barsky against the picture plus one pixel, so the stepping below
+  // never walks far outside it.
+  const double dx = to.x - from.x;
+  const double dy = to.y - from.y;
+  double t0 = 0;
+  double t1 = 1;
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {from.x + 1, width - from.x, from.y + 1, height - from.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+  }
+  if (t0 > t1) return;
+  int x = static_cast<int>(std::floor(from.x + dx * t0 + 0.5));
+  int y = static_cast<int>(std::floor(from.y + dy * t0 + 0.5));
+  const int x_end = static_cast<int>(std::floor(from.x + dx * t1 + 0.5));
+  const int y_end = static_cast<int>(std::floor(from.y + dy * t1 + 0.5));
+  const int step_x = x < x_end ? 1 : -1;
+  const int step_y = y < y_end ? 1 : -1;
+  const int span_x = std::abs(x_end - x);
+  const int span_y = -std::abs(y_end - y);
+  budget.Spend(span_x - span_y + 1);
+  int error = span_x + span_y;
+  while (x != x_end || y != y_end) {
+    if (x >= 0 && x < width && y >= 0 && y < height) pixel(x, y);
+    const int twice = 2 * error;
+    if (twice >= span_y) {
+      error += span_y;
+      x += step_x;
+    }
+    if (twice <= span_x) {
+      error += span_x;
+      y += step_y;
+    }
+  }
+}
+
+}  // namespace platform::metafile
