@@ -66,7 +66,7 @@ std::string ResolveFileName(std::string_view name) {
     const std::string part = path.substr(start, end - start);
     if (!part.empty()) {
       std::string candidate = resolved + part;
-      if (!PathExists(candidate) && part != "." && part != "..") {
+      if (part != "." && part != "..") {
         const std::string dir = resolved.empty() ? "." : resolved;
         if (auto match = FindEntryIgnoringCase(dir, part)) {
           candidate = resolved + *match;

@@ -1,0 +1,198 @@
+// The drawing rules of the image component: surfaces that keep their first
+// size, masks that keep what was drawn before, the bottom-left colour left
+// out of transparent images, stretching and automatic sizing.
+#include "platform/ui/image.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/display/memory/memory_display.h"
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+#include "platform/ui/timer.h"
+#include "platform/text/errors.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00, kClear = 0;
+
+Picture Solid(int w, int h, std::uint32_t colour) { return AllocatePicture(w, h, colour); }
+
+class ImageTest : public ::testing::Test {
+ protected:
+  ImageTest() : app(display), form(app, "form", 40, 30) {
+    form.Color = 0x123456;
+    image = form.AddImage("image");
+    image->SetBounds({5, 5, 10, 10});
+  }
+  std::optional<std::uint32_t> At(int x, int y) { return image->PixelAt(x, y); }
+  void Draw(const Picture& p) {
+    image->SetHeight(p.height);
+    image->SetWidth(p.width);
+    image->DrawOnSurface(p);
+  }
+
+  MemoryDisplay display;
+  TApplication app;
+  TForm form;
+  TImage* image;
+};
+
+TEST_F(ImageTest, SurfaceKeepsItsFirstSize) {
+  Draw(Solid(4, 4, kRed));
+  Draw(Solid(8, 6, kBlue));  // larger: only the first picture's size shows
+  EXPECT_EQ(image->Width(), 8);
+  EXPECT_EQ(At(5 + 3, 5 + 3), 0x0000FFu);
+  EXPECT_EQ(At(5 + 5, 5 + 1), std::nullopt);
+  Draw(Solid(2, 2, kGreen));  // smaller: the rest of the surface stays, cut to the new bounds
+  EXPECT_EQ(At(5 + 1, 5 + 1), 0x00FF00u);
+  EXPECT_EQ(At(5 + 3, 5 + 1), std::nullopt);  // outside the image's bounds now
+  Draw(Solid(4, 4, kGreen));
+  EXPECT_EQ(At(5 + 3, 5 + 1), 0x00FF00u);
+}
+
+TEST_F(ImageTest, MaskedPixelsKeepWhatWasDrawnBefore) {
+  Draw(Solid(3, 3, kRed));
+  Picture masked = Solid(3, 3, kBlue);
+  masked.has_mask = true;
+  masked.At(1, 1) = kClear;
+  Draw(masked);
+  EXPECT_EQ(At(6, 6), 0xFF0000u);
+  EXPECT_EQ(At(5, 5), 0x0000FFu);
+}
+
+TEST_F(ImageTest, TransparentImageLeavesOutTheSurfacesBottomLeftColour) {
+  image->SetTransparent(true);
+  Picture p = Solid(3, 3, kRed);
+  p.At(0, 2) = kGreen;
+  p.At(2, 0) = kGreen;  // the same colour elsewhere is left out too
+  Draw(p);
+  EXPECT_EQ(At(5, 7), std::nullopt);
+  EXPECT_EQ(At(7, 5), std::nullopt);
+  EXPECT_EQ(At(6, 6), 0xFF0000u);
+  form.Show();
+  app.ProcessMessages();
+  EXPECT_EQ(display.PixelAt(form.WindowId(), 7, 5), 0x123456u);  // the form's colour shows through
+  EXPECT_EQ(display.PixelAt(form.WindowId(), 6, 6), 0xFF0000u);
+}
+
+TEST_F(ImageTest, FirstMaskedDrawingLandsOnAWhiteSurface) {
+  Picture masked = Solid(2, 2, kBlue);
+  masked.has_mask = true;
+  masked.At(0, 1) = kClear;
+  Draw(masked);
+  EXPECT_EQ(At(5, 6), 0xFFFFFFu);
+  image->SetTransparent(true);  // and white is then the key
+  EXPECT_EQ(At(5, 6), std::nullopt);
+}
+
+TEST_F(ImageTest, AssignedPicturesUseTheirOwnMaskOrTheKeyColour) {
+  image->SetTransparent(true);
+  image->SetAutoSize(true);
+  Picture keyed = Solid(4, 3, kRed);
+  keyed.At(0, 2) = kGreen;
+  image->SetPicture(std::make_shared<const Picture>(keyed));
+  EXPECT_EQ(image->Width(), 4);
+  EXPECT_EQ(image->Height(), 3);
+  EXPECT_EQ(At(5, 7), std::nullopt);
+  Picture masked = Solid(2, 2, kGreen);
+  masked.has_mask = true;
+  masked.At(1, 0) = kClear;
+  image->SetPicture(std::make_shared<const Picture>(masked));
+  EXPECT_EQ(At(5, 6), 0x00FF00u);  // bottom-left is no key for a masked picture
+  EXPECT_EQ(At(6, 5), std::nullopt);
+  image->SetPicture(nullptr);  // an empty picture keeps the size
+  EXPECT_EQ(image->Width(), 2);
+  EXPECT_EQ(At(5, 6), std::nullopt);
+}
+
+TEST_F(ImageTest, StretchedPictureFillsTheBounds) {
+  image->SetStretch(true);
+  Picture p = Solid(2, 1, kRed);
+  p.At(1, 0) = kBlue;
+  image->SetPicture(std::make_shared<const Picture>(p));
+  EXPECT_EQ(At(5, 14), 0xFF0000u);
+  EXPECT_EQ(At(14, 5), 0x0000FFu);
+  image->SetAlignClient(true);
+  EXPECT_EQ(image->Width(), 40);
+  form.SetWidth(50);
+  EXPECT_EQ(image->Width(), 50);
+  EXPECT_EQ(At(49, 29), 0x0000FFu);
+}
+
+TEST(Timer, EnablingAgainKeepsThePeriodAndTicksComeDue) {
+  MemoryDisplay display;
+  TApplication app(display);
+  TTimer timer(app);
+  timer.SetInterval(300);
+  int ticks = 0;
+  timer.OnTimer = [&](TTimer*) { ++ticks; };
+  timer.SetEnabled(true);
+  display.Advance(200);
+  timer.SetEnabled(true);
+  display.Advance(100);
+  app.ProcessMessages();
+  EXPECT_EQ(ticks, 1);
+  display.Advance(299);
+  app.ProcessMessages();
+  EXPECT_EQ(ticks, 1);
+  display.Advance(1);
+  app.ProcessMessages();
+  EXPECT_EQ(ticks, 2);
+  timer.SetEnabled(false);
+  display.Advance(1000);
+  app.ProcessMessages();
+  EXPECT_EQ(ticks, 2);
+}
+
+TEST(Application, ErrorsInHandlersAreShownAndTheLoopGoesOn) {
+  MemoryDisplay display;
+  TApplication app(display);
+  TForm form(app, "form", 20, 20);
+  TImage* image = form.AddImage("button");
+  image->SetBounds({0, 0, 20, 20});
+  int clicks = 0;
+  image->OnClick = [&](TImage*) {
+    ++clicks;
+    throw EConvertError("'x' is not a valid integer value");
+  };
+  form.Show();
+  display.Click(form.WindowId(), 3, 3);
+  display.Click(form.WindowId(), 3, 3);
+  app.ProcessMessages();
+  EXPECT_EQ(clicks, 2);
+  ASSERT_EQ(display.Boxes().size(), 2u);
+  EXPECT_EQ(display.Boxes()[0], "'x' is not a valid integer value");
+}
+
+TEST(Application, ClickNeedsPressAndReleaseOnTheSameImageAndNoDoubleClick) {
+  MemoryDisplay display;
+  TApplication app(display);
+  TForm form(app, "form", 20, 20);
+  TImage* a = form.AddImage("a");
+  a->SetBounds({0, 0, 10, 20});
+  TImage* b = form.AddImage("b");
+  b->SetBounds({10, 0, 10, 20});
+  std::vector<std::string> events;
+  for (TImage* image : {a, b}) {
+    image->OnClick = [&](TImage* s) { events.push_back("click " + s->Name()); };
+    image->OnMouseUp = [&](TImage* s, MouseButton, int, int) { events.push_back("up " + s->Name()); };
+  }
+  form.Show();
+  using K = DisplayEvent::Kind;
+  const int id = form.WindowId();
+  display.Push({K::kMouseDown, id, MouseButton::kLeft, 2, 2, false});
+  display.Push({K::kMouseUp, id, MouseButton::kLeft, 15, 2, false});  // released on b: a keeps the mouse
+  display.Push({K::kMouseDown, id, MouseButton::kLeft, 2, 2, false});
+  display.Push({K::kMouseUp, id, MouseButton::kLeft, 2, 2, false});
+  display.Push({K::kMouseDown, id, MouseButton::kLeft, 2, 2, true});  // second press of a double click
+  display.Push({K::kMouseUp, id, MouseButton::kLeft, 2, 2, false});
+  display.Push({K::kMouseDown, id, MouseButton::kRight, 2, 2, false});
+  display.Push({K::kMouseUp, id, MouseButton::kRight, 2, 2, false});
+  app.ProcessMessages();
+  const std::vector<std::string> expected = {"up a", "click a", "up a", "up a", "up a"};
+  EXPECT_EQ(events, expected);
+}
+
+}  // namespace
+}  // namespace platform
