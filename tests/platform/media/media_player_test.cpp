@@ -1,0 +1,130 @@
+// TMediaPlayer over the real back end: the messages without an open media,
+// and AutoRewind at the end of the media.
+#include "platform/media/media_player.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "media_files.h"
+#include "platform/text/errors.h"
+#include "support/test_support.h"
+
+namespace platform {
+namespace {
+
+using media_testing::WaitUntil;
+
+class MediaPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { media_testing::WriteToneWav(wav_, 1500); }
+
+  void OpenTone() {
+    player_.FileName = wav_.string();
+    player_.Open();
+  }
+
+  void PlayToTheEnd() {
+    player_.Seek(1300);
+    player_.Play();
+    ASSERT_TRUE(WaitUntil([&] { return player_.Mode() == TMPModes::mpStopped; }, 3000));
+    ASSERT_EQ(player_.Position(), player_.Length());
+  }
+
+  testing_support::TempDir dir_;
+  const std::filesystem::path wav_ = dir_.path() / "tone.wav";
+  std::unique_ptr<MediaSystem> system_ = CreateGstMediaSystem();
+  TMediaPlayer player_{*system_};
+};
+
+struct Operation {
+  const char* name;
+  std::function<void(TMediaPlayer&)> run;
+};
+
+void ExpectNoDeviceOpen(TMediaPlayer& player) {
+  const Operation operations[] = {
+      {"Play", [](TMediaPlayer& p) { p.Play(); }},
+      {"Stop", [](TMediaPlayer& p) { p.Stop(); }},
+      {"Seek", [](TMediaPlayer& p) { p.Seek(0); }},
+      {"Length", [](TMediaPlayer& p) { p.Length(); }},
+  };
+  for (const auto& operation : operations) {
+    try {
+      operation.run(player);
+      ADD_FAILURE() << operation.name << " did not fail";
+    } catch (const EMCIDeviceError& e) {
+      EXPECT_STREQ(e.what(), "No MCI device open") << operation.name;
+    }
+  }
+  EXPECT_EQ(player.Position(), 0);
+  EXPECT_EQ(player.Mode(), TMPModes::mpNotReady);
+  EXPECT_FALSE(player.IsOpen());
+  EXPECT_NO_THROW(player.Close());
+}
+
+TEST_F(MediaPlayerTest, WithoutMediaOperationsSayNoDeviceOpen) {
+  ExpectNoDeviceOpen(player_);
+}
+
+TEST_F(MediaPlayerTest, AFailedOpenLeavesNoMediaOpen) {
+  OpenTone();
+  player_.Play();
+  player_.FileName = (dir_.path() / "missing.wav").string();
+  EXPECT_THROW(player_.Open(), EMCIDeviceError);
+  ExpectNoDeviceOpen(player_);
+}
+
+TEST_F(MediaPlayerTest, AfterCloseOperationsSayNoDeviceOpen) {
+  OpenTone();
+  player_.Close();
+  ExpectNoDeviceOpen(player_);
+}
+
+TEST_F(MediaPlayerTest, ModeFollowsPlayback) {
+  OpenTone();
+  EXPECT_EQ(player_.Mode(), TMPModes::mpStopped);
+  player_.Play();
+  EXPECT_EQ(player_.Mode(), TMPModes::mpPlaying);
+  player_.Stop();
+  EXPECT_EQ(player_.Mode(), TMPModes::mpStopped);
+}
+
+TEST_F(MediaPlayerTest, PlayAtTheEndRewindsAndPlaysAgain) {
+  OpenTone();
+  PlayToTheEnd();
+  player_.Play();
+  EXPECT_EQ(player_.Mode(), TMPModes::mpPlaying);
+  EXPECT_LT(player_.Position(), 400);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_GT(player_.Position(), 50);
+  EXPECT_LT(player_.Position(), 600);
+  EXPECT_EQ(player_.Mode(), TMPModes::mpPlaying);
+}
+
+TEST_F(MediaPlayerTest, WithoutAutoRewindPlayAtTheEndStaysAtTheEnd) {
+  player_.AutoRewind = false;
+  OpenTone();
+  PlayToTheEnd();
+  player_.Play();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(player_.Position(), player_.Length());
+  EXPECT_EQ(player_.Mode(), TMPModes::mpStopped);
+}
+
+TEST_F(MediaPlayerTest, OpenClosesTheMediaBefore) {
+  const auto longer = dir_.path() / "longer.wav";
+  media_testing::WriteToneWav(longer, 2000);
+  OpenTone();
+  player_.Play();
+  player_.FileName = longer.string();
+  player_.Open();
+  EXPECT_EQ(player_.Length(), 2000);
+  EXPECT_EQ(player_.Position(), 0);
+  EXPECT_EQ(player_.Mode(), TMPModes::mpStopped);
+}
+
+}  // namespace
+}  // namespace platform
