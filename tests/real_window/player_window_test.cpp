@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "menu/menu_encoder.h"
 #include "support/skin_fixture.h"
 #include "support/xvfb.h"
 
@@ -20,7 +21,7 @@ TEST(PlayerWindow, ShowsTheSkinCentredAndClosesFromItsButton) {
 
   PlayerFixture skin;
   skin.WriteSkin(DefaultSkinLines());
-  skin.dir.Write("tree.ini", std::string("1013"));  // placeholder menu: overwritten below when coded
+  skin.dir.Write("tree.ini", MakeCodedFile("pict1=;pict2=;pict3=;music=;left=0;top=0;"));
   std::filesystem::copy_file(PLAYER_APP_DIR "player", skin.dir.path() / "player");
   std::filesystem::permissions(skin.dir.path() / "player", std::filesystem::perms::owner_all);
 
