@@ -1,5 +1,6 @@
 // The position track and its thumb: the scale between pixels and
 // milliseconds, the thumb's place on each tick, seeking by press and drag.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -34,7 +35,8 @@ void TForm1::ScaleTrack(int length) {
 }
 
 void TForm1::PlaceThumb(int position) {
-  Image_begun->SetLeft(TruncToInt(position * PixelsPerMs) + PolosaImage->Left());
+  // Summed in floating point: a far position must not overflow the sum.
+  Image_begun->SetLeft(TruncToInt(std::trunc(position * PixelsPerMs) + PolosaImage->Left()));
 }
 
 void TForm1::SeekFromThumb() {

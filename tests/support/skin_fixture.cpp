@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "menu/menu_encoder.h"
 #include "platform/files/files.h"
 #include "platform/text/errors.h"
 
@@ -101,7 +102,10 @@ std::unique_ptr<platform::MediaDevice> NoMediaSystem::Open(std::string_view) {
   throw platform::EMCIDeviceError("Unknown error code");
 }
 
-PlayerFixture::PlayerFixture() { platform::SetExecutableDirForTesting(dir.dir()); }
+PlayerFixture::PlayerFixture() {
+  platform::SetExecutableDirForTesting(dir.dir());
+  WriteMenu(kEmptyMenu);
+}
 
 PlayerFixture::~PlayerFixture() {
   run.reset();
@@ -112,10 +116,13 @@ void PlayerFixture::WriteSkin(const std::vector<std::string>& lines, const std::
   dir.Write("player.ini", JoinLines(lines));
   for (int line = 1; line <= 26; ++line) {
     if (std::find(skip.begin(), skip.end(), line) != skip.end()) continue;
-    const Size size = SkinSize(line);
+    const auto custom = sizes.find(line);
+    const Size size = custom != sizes.end() ? custom->second : SkinSize(line);
     dir.Write("skin/line" + std::to_string(line) + ".bmp", MakeKeyedBmp(size.width, size.height, SkinColour(line)));
   }
 }
+
+void PlayerFixture::WriteMenu(const std::string& menu_text) { dir.Write("tree.ini", MakeCodedFile(menu_text)); }
 
 bool PlayerFixture::Start(platform::MediaSystem* media) {
   run = std::make_unique<PlayerRun>(display, media ? *media : no_media);

@@ -3,6 +3,7 @@
 // on the in-memory display over it.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ Size SkinSize(int line);
 std::vector<std::string> DefaultSkinLines();  // 69 lines
 std::string JoinLines(const std::vector<std::string>& lines, const std::string& end = "\n");
 
+// A menu whose root has no items. Every fixture starts with it as tree.ini,
+// so that tests about the skin need no menu of their own.
+inline constexpr char kEmptyMenu[] = "pict1=;pict2=;pict3=;music=;left=0;top=0;";
+
 // A media system whose every open fails, for tests that play nothing.
 class NoMediaSystem : public platform::MediaSystem {
  public:
@@ -45,14 +50,18 @@ class PlayerFixture {
   ~PlayerFixture();
 
   // Writes player.ini with `lines` and the pictures it names (skin/lineN.bmp
-  // for lines 1..26, unless `skip` lists the line).
+  // for lines 1..26, unless `skip` lists the line), of SkinSize(line) unless
+  // `sizes` gives the line another.
   void WriteSkin(const std::vector<std::string>& lines, const std::vector<int>& skip = {});
+  // Replaces tree.ini with the coded form of `menu_text`.
+  void WriteMenu(const std::string& menu_text);
   // Starts the player over the folder; false when start-up ended it.
   bool Start(platform::MediaSystem* media = nullptr);
   // Runs pending events, paints and due ticks (the first runs the splash).
   void Pump() { run->Application().ProcessMessages(); }
 
   TempDir dir;
+  std::map<int, Size> sizes;  // picture sizes by skin line, for WriteSkin
   platform::MemoryDisplay display;
   NoMediaSystem no_media;
   std::unique_ptr<PlayerRun> run;

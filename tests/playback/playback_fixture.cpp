@@ -1,0 +1,82 @@
+#include "playback/playback_fixture.h"
+
+namespace testing_support {
+
+const char* LookName(Look look) {
+  switch (look) {
+    case Look::kIdle:
+      return "Idle";
+    case Look::kPlaying:
+      return "Playing";
+    case Look::kPaused:
+      return "Paused";
+    case Look::kStopped:
+      return "Stopped";
+    default:
+      return "other";
+  }
+}
+
+namespace {
+
+// The one state with these three values, if any.
+Look LookOf(bool play, bool pause, bool stop) {
+  if (!play && !pause && stop) return Look::kIdle;
+  if (play && !pause && !stop) return Look::kPlaying;
+  if (!play && pause && !stop) return Look::kPaused;
+  if (!play && pause && stop) return Look::kStopped;
+  return Look::kOther;
+}
+
+}  // namespace
+
+PlaybackPlayer::PlaybackPlayer(const std::vector<std::string>& lines, const std::map<int, Size>& sizes) {
+  player.sizes = sizes;
+  player.WriteSkin(lines);
+  if (!player.Start(&media)) throw std::runtime_error("the player did not start");
+  Pump();  // the splash
+}
+
+void PlaybackPlayer::ClickAt(int x, int y, MouseButton button) {
+  player.display.Click(Window(), x, y, button);
+  Pump();
+}
+
+void PlaybackPlayer::Press(const TImage* image, MouseButton button) {
+  ClickAt(image->Left() + 2, image->Top() + 2, button);
+}
+
+Look PlaybackPlayer::FlagLook() const { return LookOf(PlayButton->Active, PauseButton->Active, StopButton->Active); }
+
+Look PlaybackPlayer::PictureLook() {
+  const auto shows = [this](const TImage* image, int active_line, int idle_line) {
+    const std::uint32_t colour = ShownInside(image);
+    if (colour == SkinColour(active_line)) return 1;
+    if (colour == SkinColour(idle_line)) return 0;
+    return -1;
+  };
+  const int play = shows(Main().playImage, 4, 3);
+  const int pause = shows(Main().pauseImage, 6, 5);
+  const int stop = shows(Main().StopImage, 8, 7);
+  if (play < 0 || pause < 0 || stop < 0) return Look::kOther;
+  return LookOf(play, pause, stop);
+}
+
+std::uint32_t PlaybackPlayer::ShownInside(const TImage* image) {
+  return player.display.PixelAt(Window(), image->Left() + 2, image->Top() + 2);
+}
+
+std::string PlaybackPlayer::DigitsShown(const std::vector<const TImage*>& images) {
+  std::string text;
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    if (i == 2 || i == 4) text += ' ';
+    char shown = '?';
+    for (int d = 0; d <= 9; ++d) {
+      if (ShownInside(images[i]) == SkinColour(17 + d)) shown = static_cast<char>('0' + d);
+    }
+    text += shown;
+  }
+  return text;
+}
+
+}  // namespace testing_support

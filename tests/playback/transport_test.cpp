@@ -1,0 +1,322 @@
+// The transport state table: every state and event, with the flags, the
+// pictures, the media commands, the timer and the error boxes that follow.
+#include <functional>
+
+#include "playback/playback_fixture.h"
+
+namespace testing_support {
+namespace {
+
+using Step = std::function<void(PlaybackPlayer&)>;
+
+// Slot n plays kMusic[n - 1].
+const std::vector<std::string> kMusic = {"a.wav", "b.wav", "zero.wav", "instant.wav", "bad.wav"};
+constexpr int kA = 1, kB = 2, kZero = 3, kInstant = 4, kBad = 5;
+const char kBadText[] = "The file cannot be played.";
+const char kNoDevice[] = "No MCI device open";
+
+void Prepare(PlaybackPlayer& p) {
+  p.media.Add("a.wav", 10'000);
+  p.media.Add("b.wav", 75'000);
+  p.media.Add("zero.wav", 0);
+  p.media.Set("instant.wav", {.length = 4'000, .ends_on_play = true});
+  p.media.AddFailing("bad.wav", kBadText);
+  p.Menu(kMusic);
+}
+
+Step Then(Step first, Step second) {
+  return [=](PlaybackPlayer& p) {
+    first(p);
+    second(p);
+  };
+}
+Step PressOn(TImage* TForm1::*image, MouseButton button = MouseButton::kLeft) {
+  return [=](PlaybackPlayer& p) { p.Press(p.Main().*image, button); };
+}
+Step Choose(int slot) {
+  return [=](PlaybackPlayer& p) { p.Choose(slot); };
+}
+const Step kPlay = PressOn(&TForm1::playImage);
+const Step kPause = PressOn(&TForm1::pauseImage);
+const Step kStop = PressOn(&TForm1::StopImage);
+const Step kEndOfMedia = [](PlaybackPlayer& p) { p.Tick(100'000); };
+const Step kOneTick = [](PlaybackPlayer& p) { p.Tick(); };
+// A stop press that arrives while a tick runs, once the media has reached
+// its end: the tick handles it between placing the thumb and the rest.
+const Step kStopInsideTick = [](PlaybackPlayer& p) {
+  p.media.OnNextPosition([&p] {
+    const TImage* stop = p.Main().StopImage;
+    p.player.display.Click(p.Window(), stop->Left() + 2, stop->Top() + 2);
+  });
+  p.Tick(100'000);
+};
+// With the default skin and a.wav the thumb moves 0.01 pixel a millisecond:
+// grabbed 2 pixels in and moved 20 pixels right from 1,000 ms it stands for
+// 3,000 ms.
+const Step kDragThumb = [](PlaybackPlayer& p) {
+  const TImage* thumb = p.Main().Image_begun;
+  const int x = thumb->Left() + 2;
+  const int y = thumb->Top() + 4;
+  auto& display = p.player.display;
+  display.Push({platform::DisplayEvent::Kind::kMouseDown, p.Window(), MouseButton::kLeft, x, y, false});
+  display.Move(p.Window(), x + 20, y);
+  display.Push({platform::DisplayEvent::Kind::kMouseUp, p.Window(), MouseButton::kLeft, x + 20, y, false});
+  p.Pump();
+};
+// A press near the track's right end: the thumb goes to the end, the media
+// seeks to its length.
+const Step kTrackAtEnd = [](PlaybackPlayer& p) {
+  const TImage* track = p.Main().PolosaImage;
+  p.ClickAt(track->Left() + track->Width() - 2, track->Top() + 4);
+};
+
+const Step kIdle = [](PlaybackPlayer&) {};
+const Step kPlaying = Then(Choose(kA), [](PlaybackPlayer& p) { p.Tick(1'000); });
+const Step kPaused = Then(kPlaying, kPause);
+const Step kStopped = Then(kPlaying, kStop);
+const Step kPausedAtEnd = Then(kPlaying, kEndOfMedia);
+const Step kPausedAfterDrag = Then(kPaused, kDragThumb);
+const Step kStoppedAfterDrag = Then(kStopped, kDragThumb);
+const Step kFailedOpen = Then(kPlaying, Choose(kBad));
+
+// Checks a row makes beyond the common columns.
+using Check = std::function<void(PlaybackPlayer&)>;
+Check PositionIs(int ms) {
+  return [=](PlaybackPlayer& p) { EXPECT_EQ(p.Main().MediaPlayer1->Position(), ms); };
+}
+Check AtStartShowing(const char* time) {
+  return [=](PlaybackPlayer& p) {
+    EXPECT_EQ(p.ThumbOffset(), 0);
+    EXPECT_EQ(p.CurrentTime(), time);
+  };
+}
+Check StillPlaying() {
+  return [](PlaybackPlayer& p) { EXPECT_EQ(p.Main().MediaPlayer1->Mode(), platform::TMPModes::mpPlaying); };
+}
+
+struct Row {
+  const char* from_name;
+  Step from;
+  const char* event_name;
+  Step event;
+  Look to;
+  std::vector<std::string> media;  // commands of the event, in order
+  bool timer;
+  std::vector<std::string> boxes;  // shown during the event
+  Check more;
+};
+
+TEST(TransportTest, StateTable) {
+  using V = std::vector<std::string>;
+  const V none;
+  const Look kIdleLook = Look::kIdle, kPlayingLook = Look::kPlaying, kPausedLook = Look::kPaused,
+             kStoppedLook = Look::kStopped;
+  const Row rows[] = {
+      // Before any item: nothing to act on.
+      {"Idle", kIdle, "play press", kPlay, kIdleLook, none, false, none, nullptr},
+      {"Idle", kIdle, "right play press", PressOn(&TForm1::playImage, MouseButton::kRight), kIdleLook, none, false,
+       none, nullptr},
+      {"Idle", kIdle, "pause press", kPause, kIdleLook, none, false, none, nullptr},
+      {"Idle", kIdle, "stop press", kStop, kIdleLook, none, false, none, nullptr},
+
+      // Choosing an item plays it from the start, whatever the state.
+      {"Idle", kIdle, "item chosen", Choose(kA), kPlayingLook, V{"open a.wav", "play"}, true, none,
+       [](PlaybackPlayer& p) {
+         EXPECT_TRUE(p.Main().Image_begun->Visible());
+         EXPECT_EQ(p.TotalTime(), "00 00 10");
+         EXPECT_EQ(p.CurrentTime(), "00 00 00");
+         EXPECT_DOUBLE_EQ(PixelsPerMs, 0.01);
+       }},
+      {"Playing", kPlaying, "same item chosen", Choose(kA), kPlayingLook, V{"close", "open a.wav", "play"}, true,
+       none, PositionIs(0)},
+      // The thumb and the current time wait for the first tick.
+      {"Paused", kPaused, "other item chosen", Choose(kB), kPlayingLook, V{"close", "open b.wav", "play"}, true, none,
+       [](PlaybackPlayer& p) {
+         EXPECT_EQ(p.TotalTime(), "00 01 15");
+         EXPECT_EQ(p.CurrentTime(), "00 00 01");
+         EXPECT_EQ(LastShownSecond, 1);
+         EXPECT_EQ(p.ThumbOffset(), 10);
+       }},
+      {"Stopped", kStopped, "item chosen", Choose(kA), kPlayingLook, V{"close", "open a.wav", "play"}, true, none,
+       nullptr},
+
+      // The end found right after play: paused, yet the timer runs.
+      // At 0 of 0 the media stands at its end, so play rewinds first.
+      {"Idle", kIdle, "item of length 0 chosen", Choose(kZero), kPausedLook,
+       V{"open zero.wav", "seek 0", "play", "stop"}, true, none, nullptr},
+      {"Playing", kPlaying, "item ending on play chosen", Choose(kInstant), kPausedLook,
+       V{"close", "open instant.wav", "play", "stop"}, true, none,
+       [](PlaybackPlayer& p) { EXPECT_EQ(p.TotalTime(), "00 00 04"); }},
+      {"Paused by the end at start", Choose(kZero), "tick", kOneTick, kPausedLook, none, true, none, nullptr},
+      {"Paused by the end at start", Choose(kInstant), "play press", kPlay, kPlayingLook, V{"seek 0", "play"}, true,
+       none, nullptr},
+
+      {"Playing", kPlaying, "play press", kPlay, kPlayingLook, none, true, none, nullptr},
+      {"Playing", kPlaying, "pause press", kPause, kPausedLook, V{"stop"}, false, none, PositionIs(1'000)},
+      {"Playing", kPlaying, "right pause press", PressOn(&TForm1::pauseImage, MouseButton::kRight), kPausedLook,
+       V{"stop"}, false, none, nullptr},
+      {"Playing", kPlaying, "middle pause press", PressOn(&TForm1::pauseImage, MouseButton::kMiddle), kPausedLook,
+       V{"stop"}, false, none, nullptr},
+      {"Playing", kPlaying, "end of media", kEndOfMedia, kPausedLook, V{"stop"}, false, none,
+       [](PlaybackPlayer& p) {
+         EXPECT_EQ(p.ThumbOffset(), 100);  // the right end of the track
+         EXPECT_EQ(p.CurrentTime(), "00 00 10");
+       }},
+      {"Playing", kPlaying, "stop press", kStop, kStoppedLook, V{"stop", "seek 0"}, true, none,
+       AtStartShowing("00 00 00")},
+      {"Playing", kPlaying, "middle stop press", PressOn(&TForm1::StopImage, MouseButton::kMiddle), kStoppedLook,
+       V{"stop", "seek 0"}, true, none, nullptr},
+      // The tick's later steps see what the stop left, not the end it saw.
+      {"Playing", kPlaying, "stop press inside a tick at the end", kStopInsideTick, kStoppedLook,
+       V{"stop", "seek 0"}, true, none, AtStartShowing("00 00 00")},
+
+      {"Paused", kPaused, "play press", kPlay, kPlayingLook, V{"play"}, true, none, PositionIs(1'000)},
+      {"Paused", kPaused, "right play press", PressOn(&TForm1::playImage, MouseButton::kRight), kPlayingLook,
+       V{"play"}, true, none, nullptr},
+      {"Paused at the end", kPausedAtEnd, "play press", kPlay, kPlayingLook, V{"seek 0", "play"}, true, none,
+       [](PlaybackPlayer& p) {
+         p.Tick();
+         EXPECT_EQ(p.ThumbOffset(), 3);
+         EXPECT_EQ(p.CurrentTime(), "00 00 00");
+       }},
+      {"Paused", kPaused, "pause press", kPause, kPausedLook, none, false, none, nullptr},
+      {"Paused", kPaused, "stop press", kStop, kStoppedLook, V{"stop", "seek 0"}, false, none,
+       AtStartShowing("00 00 00")},
+      {"Paused in remaining mode", Then(kPaused, PressOn(&TForm1::plusImage)), "stop press", kStop, kStoppedLook,
+       V{"stop", "seek 0"}, false, none, AtStartShowing("00 00 10")},
+
+      {"Stopped", kStopped, "play press", kPlay, kPlayingLook, V{"play"}, true, none, PositionIs(0)},
+      {"Stopped", kStopped, "pause press", kPause, kStoppedLook, none, true, none, nullptr},
+      {"Stopped", kStopped, "stop press", kStop, kStoppedLook, none, true, none, nullptr},
+      {"Stopped, track pressed at the end", Then(kStopped, kTrackAtEnd), "tick finding the end", kOneTick,
+       kStoppedLook, none, true, none, nullptr},
+
+      // A drag plays without touching the flags; the buttons go by the look.
+      {"Paused", kPaused, "thumb dragged", kDragThumb, kPausedLook, V{"seek 3000", "play"}, true, none,
+       StillPlaying()},
+      {"Paused after a drag", kPausedAfterDrag, "pause press", kPause, kPausedLook, none, true, none, StillPlaying()},
+      {"Paused after a drag", kPausedAfterDrag, "play press", kPlay, kPlayingLook, V{"play"}, true, none,
+       StillPlaying()},
+      {"Paused after a drag", kPausedAfterDrag, "end of media", kEndOfMedia, kPausedLook, none, true, none, nullptr},
+      {"Paused after a drag", kPausedAfterDrag, "stop press", kStop, kStoppedLook, V{"stop", "seek 0"}, true, none,
+       nullptr},
+      {"Stopped after a drag", kStoppedAfterDrag, "stop press", kStop, kStoppedLook, none, true, none,
+       StillPlaying()},
+
+      // A failed open keeps the Playing look over a closed media.
+      {"Idle", kIdle, "item failing to open", Choose(kBad), kPlayingLook, V{"open bad.wav"}, false, V{kBadText},
+       [](PlaybackPlayer& p) {
+         EXPECT_TRUE(p.Main().Image_begun->Visible());
+         EXPECT_EQ(p.Main().MediaPlayer1->FileName, "bad.wav");
+         EXPECT_EQ(p.TotalTime(), "00 00 00");
+         EXPECT_EQ(PixelsPerMs, 0.0);
+       }},
+      {"Playing", kPlaying, "item failing to open", Choose(kBad), kPlayingLook, V{"close", "open bad.wav"}, true,
+       V{kBadText},
+       [](PlaybackPlayer& p) {
+         EXPECT_EQ(p.TotalTime(), "00 00 10");
+         EXPECT_DOUBLE_EQ(PixelsPerMs, 0.01);
+         EXPECT_EQ(p.media.OpenDevices(), 0);
+       }},
+      {"Failed open", kFailedOpen, "ticks", Then(kOneTick, kOneTick), kPlayingLook, none, true, none, nullptr},
+      {"Failed open", kFailedOpen, "pause press", kPause, kPausedLook, none, true, V{kNoDevice}, nullptr},
+      {"Failed open", kFailedOpen, "stop press", kStop, kStoppedLook, none, true, V{kNoDevice},
+       [](PlaybackPlayer& p) { EXPECT_EQ(p.ThumbOffset(), 10); }},  // no tick ran
+      {"Failed open", kFailedOpen, "play press", kPlay, kPlayingLook, none, true, none, nullptr},
+      {"Failed open, then pause", Then(kFailedOpen, kPause), "play press", kPlay, kPlayingLook, none, true,
+       V{kNoDevice}, nullptr},
+      {"Failed open", kFailedOpen, "item chosen", Choose(kA), kPlayingLook, V{"open a.wav", "play"}, true, none,
+       nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.from_name) + " | " + row.event_name);
+    PlaybackPlayer p;
+    Prepare(p);
+    row.from(p);
+    p.media.ClearLog();
+    const std::size_t boxes_before = p.Boxes().size();
+    row.event(p);
+    EXPECT_STREQ(LookName(p.FlagLook()), LookName(row.to));
+    EXPECT_STREQ(LookName(p.PictureLook()), LookName(row.to));
+    EXPECT_EQ(p.media.Log(), row.media);
+    EXPECT_EQ(p.TimerOn(), row.timer);
+    EXPECT_EQ(V(p.Boxes().begin() + static_cast<std::ptrdiff_t>(boxes_before), p.Boxes().end()), row.boxes);
+    if (row.more) row.more(p);
+  }
+}
+
+// Slots without an item behind them, and the item list of the level shown.
+TEST(TransportTest, ChoosingASlotWithoutItemChangesNothing) {
+  PlaybackPlayer p;
+  Prepare(p);
+  kPlaying(p);
+  p.media.ClearLog();
+  for (const char* name : {"Image0", "Image6", "Image30"}) {
+    SCOPED_TRACE(name);
+    SelectedName = name;
+    TForm1TestAccess::PlaySelected(p.Main());
+    p.Pump();
+    EXPECT_STREQ(LookName(p.PictureLook()), "Playing");
+    EXPECT_TRUE(p.media.Log().empty());
+    EXPECT_EQ(p.Main().MediaPlayer1->FileName, "a.wav");
+  }
+}
+
+TEST(TransportTest, ItemComesFromTheLevelOnShowAndItsNameIsUsedAsItStands) {
+  PlaybackPlayer p;
+  const std::string name = "sub dir/\xcf\xe5\xf1\xed\xff.WAV";  // a Windows-1251 name with a blank
+  p.media.Add(name, 5'000);
+  p.media.Add("a.wav", 10'000);
+  p.Menu({"a.wav", name});
+  p.Choose(2);
+  EXPECT_EQ(p.media.Log(), (std::vector<std::string>{"open " + name, "play"}));
+  EXPECT_EQ(p.Main().MediaPlayer1->FileName, name);
+  EXPECT_EQ(p.TotalTime(), "00 00 05");
+}
+
+// The whole life of one media through the event loop: the timer's ticks move
+// the thumb and the time until the end pauses it; play starts it over.
+TEST(TransportTest, TicksFollowPlaybackUntilTheEnd) {
+  PlaybackPlayer p;
+  Prepare(p);
+  p.Choose(kA);
+  const struct {
+    int advance;
+    int thumb;
+    const char* time;
+    bool timer;
+  } steps[] = {
+      {300, 3, "00 00 00", true},   {700, 10, "00 00 01", true},    {4'500, 55, "00 00 05", true},
+      {4'200, 97, "00 00 09", true}, {600, 100, "00 00 10", false}, {5'000, 100, "00 00 10", false},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.advance);
+    p.Tick(s.advance);
+    EXPECT_EQ(p.ThumbOffset(), s.thumb);
+    EXPECT_EQ(p.CurrentTime(), s.time);
+    EXPECT_EQ(p.TimerOn(), s.timer);
+  }
+  EXPECT_STREQ(LookName(p.PictureLook()), "Paused");
+  // The timer is off: the next tick comes 300 ms after the play press.
+  p.Press(p.Main().playImage);
+  p.Tick(299);
+  EXPECT_EQ(p.ThumbOffset(), 100);
+  p.Tick(1);
+  EXPECT_EQ(p.ThumbOffset(), 3);
+  EXPECT_EQ(p.media.Log().back(), "play");
+}
+
+TEST(TransportTest, ShutdownWhilePlayingClosesTheMediaAndStopsTheTicks) {
+  PlaybackPlayer p;
+  Prepare(p);
+  p.Choose(kA);
+  p.player.run->Shutdown();
+  EXPECT_EQ(p.media.OpenDevices(), 0);
+  EXPECT_EQ(p.media.Log().back(), "close");
+  p.player.display.Advance(1'000);
+  p.player.run->Application().ProcessMessages();  // no timer, no tick left
+  EXPECT_TRUE(p.Boxes().empty());
+}
+
+}  // namespace
+}  // namespace testing_support
