@@ -1,11 +1,44 @@
 #include "platform/media/gst_audio_sink.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <memory>
 #include <string>
 
 #include "platform/media/gst_support.h"
 
 namespace platform::gst {
 namespace {
+
+bool PathExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+bool AnyAlsaPlaybackDevice() {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir("/dev/snd"), ::closedir);
+  if (!dir) return false;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string name = entry->d_name;
+    if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return true;
+  }
+  return false;
+}
+
+// False only when no sound server and no sound hardware can be there (a build
+// machine, CI, a server). Probing autoaudiosink there would load the client
+// libraries of every sound system (about 9 MB) only to end with a fake sink.
+bool AudioOutputMayExist() {
+  if (g_getenv("PULSE_SERVER") || g_getenv("PIPEWIRE_REMOTE")) return true;
+  const std::string runtime = g_get_user_runtime_dir();
+  const std::string sockets[] = {runtime + "/pulse/native", runtime + "/pipewire-0", "/run/pulse/native",
+                                 "/var/run/pulse/native"};
+  for (const auto& socket : sockets) {
+    if (PathExists(socket)) return true;
+  }
+  return AnyAlsaPlaybackDevice() || PathExists("/dev/dsp");
+}
 
 // The factory of the sink autoaudiosink settles on once it is READY, or ""
 // when it found nothing real and fell back to a fake sink of its own.
@@ -32,7 +65,7 @@ std::string ProbeDeviceSinkFactory() {
 
 // "" means the silent sink.
 std::string& ChosenFactory() {
-  static std::string factory = ProbeDeviceSinkFactory();
+  static std::string factory = AudioOutputMayExist() ? ProbeDeviceSinkFactory() : std::string();
   return factory;
 }
 
