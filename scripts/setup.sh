@@ -11,7 +11,7 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-base-apps
   libgtest-dev googletest
   xvfb xdotool imagemagick x11-utils
-  sox
+  sox gstreamer1.0-tools
 )
 
 missing=()
