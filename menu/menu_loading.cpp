@@ -1,6 +1,16 @@
 #include "menu/menu_loading.h"
 
-TDer* LoadMenuTree(const std::string&, platform::TForm&) {
-  // Until the coded menu is read, the menu is an empty root.
-  return new TDer;
+#include "menu/coder_decoder.h"
+
+TDer* LoadMenuTree(const std::string& file_name, platform::TForm& owner, const MenuItemObserver& observer) {
+  std::string text = ReadCodedFile(file_name);
+  TDer* root = new TDer;
+  try {
+    Init(root, nullptr, text, owner, observer);
+  } catch (...) {
+    FreeTree(root);
+    delete root;
+    throw;
+  }
+  return root;
 }

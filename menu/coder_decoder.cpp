@@ -1,0 +1,60 @@
+#include "menu/coder_decoder.h"
+
+#include <filesystem>
+
+#include "menu/menu_constants.h"
+#include "platform/files/files.h"
+#include "platform/text/convert.h"
+#include "platform/text/errors.h"
+
+namespace {
+constexpr char kCtrlZ = 26;
+}
+
+std::string ReadCodedFile(const std::string& file_name) {
+  const auto bytes = platform::ReadFileBytes(file_name);
+  if (!bytes) {
+    std::error_code ignored;
+    const bool exists = std::filesystem::exists(platform::ResolveFileName(file_name), ignored);
+    throw platform::EInOutError(exists ? "Access denied" : "File not found");
+  }
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  return DecodeText(JoinCodedLines(text));
+}
+
+std::string JoinCodedLines(std::string_view file_bytes) {
+  std::string joined;
+  joined.reserve(file_bytes.size());
+  bool line_start = true;
+  for (const char c : file_bytes) {
+    if (line_start && c == kCtrlZ) break;
+    if (c == '\n') {
+      line_start = true;
+    } else if (c != '\r') {
+      // A CR never ends a line on its own; with or without its LF it is dropped.
+      joined.push_back(c);
+      line_start = false;
+    }
+  }
+  return joined;
+}
+
+std::string DecodeText(std::string_view coded) {
+  const std::int32_t Modulus = (FactorP - 1) * (FactorQ - 1);
+  std::string result;
+  std::size_t p = 0;
+  while (p < coded.size()) {
+    // A single character converts only when it is a digit, so length is 0..9.
+    const std::int32_t length = platform::StrToInt(coded.substr(p, 1));
+    const std::string_view digits = coded.substr(p + 1, static_cast<std::size_t>(length));
+    p += static_cast<std::size_t>(length) + 1;
+    const std::int32_t number = platform::StrToInt(digits);
+    result.push_back(static_cast<char>(MulMod(number, Multiplier, Modulus) & 0xFF));
+  }
+  return result;
+}
+
+std::int32_t MulMod(std::int32_t a, std::int32_t b, std::int32_t m) {
+  const auto product = static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+  return product % m;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The coded menu file: a run of digit groups, one group per byte of the
+// menu text, split into lines anywhere.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Reads and decodes the coded menu file. Raises EInOutError "File not found"
+// when there is no such file, and the decoder's EConvertError for a damaged
+// group.
+std::string ReadCodedFile(const std::string& file_name);
+
+// The coded text without its line breaks, as the file's lines joined: LF and
+// CR LF end a line, a lone CR is dropped, and a line that begins with Ctrl+Z
+// ends the text there.
+std::string JoinCodedLines(std::string_view file_bytes);
+
+// The menu text of a coded text: each group is a length digit L and L digits
+// of a number N, standing for the low 8 bits of N * Multiplier mod Modulus.
+std::string DecodeText(std::string_view coded);
+
+// a * b with 32-bit wrap, then the remainder truncated toward zero (so it
+// carries the product's sign). m must not be 0.
+std::int32_t MulMod(std::int32_t a, std::int32_t b, std::int32_t m);

@@ -1,0 +1,138 @@
+#include "menu/menu_coder_tool.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "menu/coder_decoder.h"
+#include "menu/menu_encoder.h"
+#include "menu/menu_loading.h"
+#include "platform/display/memory/memory_display.h"
+#include "platform/text/cp1251.h"
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: menu-coder encode MENU.txt tree.ini   code a menu text into a menu file\n"
+    "       menu-coder decode tree.ini            print the menu text of a menu file\n"
+    "       menu-coder check tree.ini             build the menu as the player does and list it\n";
+
+// A failure of the tool's own file handling.
+class ToolError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ToolError("cannot read " + path);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw ToolError("cannot read " + path);
+  return bytes;
+}
+
+void WriteWholeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (out) out.close();
+  if (!out) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);  // leave no half-written menu behind
+    throw ToolError("cannot write " + path);
+  }
+}
+
+std::string Shown(const std::string& cp1251) { return "'" + platform::Cp1251ToUtf8(cp1251) + "'"; }
+
+struct ListedItem {
+  const TDer* node;
+  MenuItemText text;
+  int level;
+};
+
+int NumberAmongSiblings(const TDer& node) {
+  for (int i = 0; i < node.Parent->Count; ++i) {
+    if (node.Parent->Children[i] == &node) return i + 1;
+  }
+  return 0;
+}
+
+void ListItem(const ListedItem& item, std::ostream& out) {
+  out << std::string(static_cast<std::size_t>(item.level) * 2, ' ');
+  out << (item.node->Parent ? std::to_string(NumberAmongSiblings(*item.node)) : std::string("menu"));
+  out << "  pictures " << Shown(item.text.pictures[0]) << " " << Shown(item.text.pictures[1]) << " "
+      << Shown(item.text.pictures[2]);
+  out << "  at " << item.node->Left << "," << item.node->Top;
+  if (item.node->Count > 0) {
+    out << "  " << item.node->Count << (item.node->Count == 1 ? " item" : " items");
+  } else {
+    out << "  plays " << Shown(item.node->Music);
+  }
+  out << "\n";
+}
+
+void Encode(const std::string& menu_path, const std::string& coded_path) {
+  WriteWholeFile(coded_path, MakeCodedFile(ReadWholeFile(menu_path)));
+}
+
+void Decode(const std::string& coded_path, std::ostream& out) {
+  out << ReadCodedFile(platform::Utf8ToCp1251(coded_path));
+}
+
+// Builds the tree on a window that is never shown, through the same loading
+// the player's constructor runs, so it meets the same errors in the same order.
+void Check(const std::string& coded_path, std::ostream& out) {
+  platform::MemoryDisplay display;
+  platform::TApplication application(display);
+  platform::TForm form(application, "Form1", 612, 393);
+  std::vector<ListedItem> items;
+  auto record = [&items](const TDer& node, const MenuItemText& text, int level) {
+    items.push_back({&node, text, level});
+  };
+  auto free_tree = [](TDer* root) {
+    FreeTree(root);
+    delete root;
+  };
+  std::unique_ptr<TDer, decltype(free_tree)> root(
+      LoadMenuTree(platform::Utf8ToCp1251(coded_path), form, record), free_tree);
+  std::ostringstream listing;
+  for (const ListedItem& item : items) ListItem(item, listing);
+  out << listing.str();
+}
+
+}  // namespace
+
+int RunMenuCoder(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const std::string command = args.empty() ? "" : args[0];
+  if (args.size() == 1 && (command == "help" || command == "--help" || command == "-h")) {
+    out << kUsage;
+    return kCoderDone;
+  }
+  const bool usage_ok = (command == "encode" && args.size() == 3) ||
+                        ((command == "decode" || command == "check") && args.size() == 2);
+  if (!usage_ok) {
+    err << kUsage;
+    return kCoderUsage;
+  }
+  try {
+    if (command == "encode") {
+      Encode(args[1], args[2]);
+    } else if (command == "decode") {
+      Decode(args[1], out);
+    } else {
+      Check(args[1], out);
+    }
+  } catch (const ToolError& error) {
+    err << "menu-coder: " << error.what() << "\n";
+    return kCoderProblem;
+  } catch (const std::exception& error) {
+    // The player's errors carry Windows-1251 messages.
+    err << "menu-coder: " << args[1] << ": " << platform::Cp1251ToUtf8(error.what()) << "\n";
+    return kCoderProblem;
+  }
+  return kCoderDone;
+}

@@ -1,0 +1,57 @@
+#include "menu/menu_encoder.h"
+
+#include <cstdint>
+
+#include "menu/coder_decoder.h"
+#include "menu/menu_constants.h"
+#include "platform/text/errors.h"
+
+namespace {
+
+// The N with N * Multiplier = 1 (mod Modulus), by the extended Euclidean algorithm.
+constexpr std::int64_t InverseOfMultiplier() {
+  std::int64_t r0 = CodedModulus, r1 = Multiplier;
+  std::int64_t t0 = 0, t1 = 1;
+  while (r1 != 0) {
+    const std::int64_t q = r0 / r1;
+    const std::int64_t r2 = r0 - q * r1;
+    r0 = r1;
+    r1 = r2;
+    const std::int64_t t2 = t0 - q * t1;
+    t0 = t1;
+    t1 = t2;
+  }
+  return (t0 % CodedModulus + CodedModulus) % CodedModulus;
+}
+
+constexpr std::int64_t kInverse = InverseOfMultiplier();
+static_assert(kInverse * Multiplier % CodedModulus == 1);
+
+}  // namespace
+
+std::string EncodeText(std::string_view menu_text) {
+  std::string coded;
+  coded.reserve(menu_text.size() * 6);
+  for (const char c : menu_text) {
+    const auto byte = static_cast<unsigned char>(c);
+    // The residue is the byte itself, so the decoder's low 8 bits give it back.
+    const auto number = static_cast<std::int32_t>(byte * kInverse % CodedModulus);
+    if ((MulMod(number, Multiplier, CodedModulus) & 0xFF) != byte) {
+      throw platform::EMenuError("Menu text byte " + std::to_string(byte) + " cannot be coded");
+    }
+    const std::string digits = std::to_string(number);
+    coded += static_cast<char>('0' + digits.size());
+    coded += digits;
+  }
+  return coded;
+}
+
+std::string MakeCodedFile(std::string_view menu_text) {
+  const std::string coded = EncodeText(menu_text);
+  std::string file;
+  for (std::size_t at = 0; at < coded.size(); at += kCodedLineWidth) {
+    file += coded.substr(at, kCodedLineWidth);
+    file += kCodedLineEnd;
+  }
+  return file;
+}

@@ -1,0 +1,324 @@
+// The menu tree and its parser: menu texts against the trees they build or
+// the errors they raise, with real picture files in the current folder.
+#include "menu/der.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "menu/menu_encoder.h"
+#include "menu/menu_loading.h"
+#include "menu_test_support.h"
+#include "platform/display/memory/memory_display.h"
+#include "platform/text/errors.h"
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+#include "support/skin_fixture.h"
+
+namespace testing_support {
+namespace {
+
+const char kExample[] =
+    "pict1=;pict2=;pict3=;music=;left=0;top=0;[pict1=a1.bmp;pict2=a2.bmp;pict3=a3.bmp;music=;left=40;top=300;"
+    "[pict1=b1.bmp;pict2=b2.bmp;pict3=b3.bmp;music=song.mp3;left=40;top=300;]][pict1=c1.bmp;pict2=c2.bmp;"
+    "pict3=c3.bmp;music=talk.wav;left=140;top=300;]";
+const char kExampleTree[] =
+    "(- - - '' 0,0 (a1.bmp a2.bmp a3.bmp '' 40,300 (b1.bmp b2.bmp b3.bmp 'song.mp3' 40,300)) "
+    "(c1.bmp c2.bmp c3.bmp 'talk.wav' 140,300))";
+
+// Builds trees on a window that is never shown, in a temporary folder that is
+// the current folder. Each picture file has a colour of its own, so a
+// holder's picture tells which file it came from.
+class MenuTreeTest : public ::testing::Test {
+ protected:
+  MenuTreeTest() {
+    for (const char* name : {"a1.bmp", "a2.bmp", "a3.bmp", "b1.bmp", "b2.bmp", "b3.bmp", "c1.bmp", "c2.bmp",
+                             "c3.bmp", "top.bmp", "left.bmp", "music.bmp", "p=q.bmp", "sub/d1.bmp"}) {
+      WritePicture(name);
+    }
+  }
+  ~MenuTreeTest() override { Free(); }
+
+  void WritePicture(const std::string& name) {
+    const std::uint32_t colour = 0x204060u + 0x000301u * static_cast<std::uint32_t>(names_.size());
+    names_[colour] = name;
+    dir.Write(name, MakeKeyedBmp(3, 3, colour));
+  }
+
+  // The tree that `text` builds, or "error: " and the message it raised.
+  std::string Build(std::string text) {
+    Free();
+    root = new TDer;
+    try {
+      Init(root, nullptr, text, form);
+    } catch (const std::exception& error) {
+      return std::string("error: ") + error.what();
+    }
+    return Describe(*root);
+  }
+
+  // "(pict1 pict2 pict3 'music' left,top children...)", "-" for no picture.
+  std::string Describe(const TDer& node) {
+    std::string out = "(" + PictureName(node.NormalImage) + " " + PictureName(node.HoverImage) + " " +
+                      PictureName(node.SelectedImage) + " '" + node.Music + "' " + std::to_string(node.Left) + "," +
+                      std::to_string(node.Top);
+    for (int i = 0; i < node.Count; ++i) {
+      EXPECT_EQ(node.Children[i]->Parent, &node);
+      out += " " + Describe(*node.Children[i]);
+    }
+    return out + ")";
+  }
+
+  std::string PictureName(const platform::TImage* holder) {
+    if (!holder->GetPicture()) return "-";
+    const auto found = names_.find(holder->GetPicture()->At(1, 1) & 0xFFFFFFu);
+    return found == names_.end() ? "?" : found->second;
+  }
+
+  void Free() {
+    if (!root) return;
+    FreeTree(root);
+    delete root;
+    root = nullptr;
+  }
+
+  TempDir dir;
+  CurrentFolder in_dir{dir.path()};
+  platform::MemoryDisplay display;
+  platform::TApplication application{display};
+  platform::TForm form{application, "Form1", 612, 393};
+  TDer* root = nullptr;
+
+ private:
+  std::map<std::uint32_t, std::string> names_;
+};
+
+TEST_F(MenuTreeTest, MenuTextsAndTheTreesTheyBuild) {
+  const std::string bare = BarePairs();
+  const struct {
+    const char* what;
+    std::string text;
+    std::string tree;
+  } cases[] = {
+      {"documented example, bare form", kExample, kExampleTree},
+      {"bracket form", std::string("[") + kExample + "]", kExampleTree},
+      {"bracket form ignores what follows its group", std::string("[") + kExample + "] junk [x", kExampleTree},
+      {"blanks and line breaks around and between",
+       "\r\n \t" + bare + "\n  [ \r\n" + Pairs("a1.bmp", "", "", "", 1, 2) + " \n]\n\t[" +
+           Pairs("", "", "c3.bmp", "", 3, 4) + "]  \r\n",
+       "(- - - '' 0,0 (a1.bmp - - '' 1,2) (- - c3.bmp '' 3,4))"},
+      {"child in doubled brackets", bare + "[[" + BarePairs(1, 2) + "]]", "(- - - '' 0,0 (- - - '' 1,2))"},
+      {"root without children", bare, "(- - - '' 0,0)"},
+      {"negative places", BarePairs(-5, -7), "(- - - '' -5,-7)"},
+      {"blank before a number", "pict1=;pict2=;pict3=;music=;left= 5;top=  6;", "(- - - '' 5,6)"},
+      {"blanks inside a value stay", "pict1=;pict2=;pict3=;music= x y ;left=0;top=0;", "(- - - ' x y ' 0,0)"},
+      {"value holding '='", Pairs("p=q.bmp", "", "", "a=b.wav", 0, 0), "(p=q.bmp - - 'a=b.wav' 0,0)"},
+      {"values holding later keys", Pairs("top.bmp", "left.bmp", "music.bmp", "top", 0, 0),
+       "(top.bmp left.bmp music.bmp 'top' 0,0)"},
+      {"all pictures empty", bare + "[" + Pairs("", "", "", "x.wav", 1, 2) + "]", "(- - - '' 0,0 (- - - 'x.wav' 1,2))"},
+      {"path with folder, backslash and other case", Pairs("sub/d1.bmp", "SUB\\D1.BMP", "A1.bmp", "", 0, 0),
+       "(sub/d1.bmp sub/d1.bmp a1.bmp '' 0,0)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Build(c.text), c.tree);
+  }
+}
+
+TEST_F(MenuTreeTest, MenuTextsThatAreRefused) {
+  const std::string bare = BarePairs();
+  const std::string not_integer = "error: '' is not a valid integer value";
+  const std::string unmatched = "error: Menu text has an opening bracket without its closing one";
+  const std::string trailing = "error: Menu text has text after an item that is not a bracketed sub-item: ";
+  const struct {
+    const char* what;
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"empty menu text", "", not_integer},
+      {"blanks only", " \r\n\t ", not_integer},
+      {"blank after a number", "pict1=;pict2=;pict3=;music=;left=5 ;top=6;", "error: '5 ' is not a valid integer value"},
+      {"blank before a picture name is part of it", Pairs(" a1.bmp", "", "", "", 0, 0),
+       "error: Cannot open file  a1.bmp"},
+      {"missing picture", Pairs("x.bmp", "", "", "", 0, 0), "error: Cannot open file x.bmp"},
+      {"unknown picture extension", Pairs("a1.png", "", "", "", 0, 0), "error: Unknown picture file extension (.png)"},
+      {"missing music pair shifts the values",
+       "pict1=;pict2=;pict3=;left=10;top=20;[" + Pairs("", "", "", "m.wav", 1, 2) + "]",
+       "error: 'top20' is not a valid integer value"},
+      {"[] is no group", bare + "[]", not_integer},
+      {"[] after a child", bare + "[" + BarePairs(1, 2) + "][]", not_integer},
+      {"bracket form with blanks before its closing bracket", "[" + bare + "  ]", not_integer},
+      {"unclosed child", bare + "[" + BarePairs(1, 2), unmatched},
+      {"unclosed root", "[" + bare, unmatched},
+      {"bracket in a child's value", bare + "[" + Pairs("a[.bmp", "", "", "", 1, 2) + "]", unmatched},
+      {"bracket in a bare root's value", Pairs("a[.bmp", "", "", "", 0, 0), "error: Cannot open file a[.bmp"},
+      {"closing bracket too many", bare + "[" + BarePairs(1, 2) + "]]", trailing + "']'"},
+      {"text after the pairs", bare + " junk ", trailing + "'junk'"},
+      {"text after a child", bare + "[" + BarePairs(1, 2) + "]\r\n junk [" + BarePairs(3, 4) + "]",
+       trailing + "'junk [pict1=;pict2=;pict3=;music=;left=3...'"},
+      {"a sub-item without brackets", bare + BarePairs(1, 2), trailing + "'pict1=;pict2=;pict3=;music=;left=1;top=2...'"},
+      // The first failure in the order of building wins.
+      {"picture before place", "pict1=x.bmp;pict2=;pict3=;music=;left=a;top=0;", "error: Cannot open file x.bmp"},
+      {"parent's place before child's picture",
+       "pict1=;pict2=;pict3=;music=;left=a;top=0;[" + Pairs("x.bmp", "", "", "", 1, 2) + "]",
+       "error: 'a' is not a valid integer value"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Build(c.text), c.error);
+  }
+}
+
+std::string Children(int count) {
+  std::string text = BarePairs();
+  for (int i = 0; i < count; ++i) text += "[" + BarePairs(i, i) + "]";
+  return text;
+}
+
+TEST_F(MenuTreeTest, AtMost21SubItems) {
+  ASSERT_EQ(Build(Children(21)).substr(0, 1), "(");
+  EXPECT_EQ(root->Count, 21);
+  EXPECT_EQ(root->Children[20]->Left, 20);
+  EXPECT_EQ(Build(Children(22)), "error: Menu item has more than 21 sub-items");
+  EXPECT_EQ(root->Count, 21);  // what was built stays counted for FreeTree
+}
+
+// A chain of `depth` items below the root, each the only child of the one above.
+std::string Chain(int depth) {
+  std::string text;
+  for (int level = depth; level >= 1; --level) text = "[" + BarePairs(level, 0) + text + "]";
+  return BarePairs() + text;
+}
+
+TEST_F(MenuTreeTest, AtMost64LevelsBelowTheRoot) {
+  ASSERT_EQ(Build(Chain(64)).substr(0, 1), "(");
+  const TDer* node = root;
+  int depth = 0;
+  while (node->Count == 1) {
+    node = node->Children[0];
+    ++depth;
+  }
+  EXPECT_EQ(depth, 64);
+  EXPECT_EQ(node->Left, 64);
+  EXPECT_EQ(Build(Chain(65)), "error: Menu is nested deeper than 64 levels");
+  // Thousands of brackets neither recurse nor loop.
+  EXPECT_EQ(Build(Chain(5000)), "error: Menu is nested deeper than 64 levels");
+  EXPECT_EQ(Build(std::string(100000, '[')), "error: Menu text has an opening bracket without its closing one");
+  EXPECT_EQ(Build(BarePairs() + std::string(100000, '[') + std::string(100000, ']')), "error: '' is not a valid integer value");
+}
+
+TEST_F(MenuTreeTest, FailureLeavesACountedPartialTree) {
+  // A missing "music" pair: the value shifts, and the build stops at "left".
+  const std::string text = "pict1=;pict2=;pict3=;left=10;top=20;" + std::string("[") + BarePairs(1, 1) + "]";
+  EXPECT_EQ(Build(text), "error: 'top20' is not a valid integer value");
+  EXPECT_EQ(root->Music, "left10");
+  EXPECT_EQ(root->Count, 0);
+
+  // The third child's missing picture stops the build inside that child.
+  EXPECT_EQ(Build(BarePairs() + "[" + BarePairs(1, 1) + "][" + Pairs("a1.bmp", "", "", "", 2, 2) + "][" +
+                  Pairs("b1.bmp", "x.bmp", "", "", 3, 3) + "][" + BarePairs(4, 4) + "]"),
+            "error: Cannot open file x.bmp");
+  ASSERT_EQ(root->Count, 3);
+  const TDer* failed = root->Children[2];
+  EXPECT_EQ(PictureName(failed->NormalImage), "b1.bmp");
+  EXPECT_EQ(PictureName(failed->HoverImage), "-");
+  EXPECT_EQ(failed->Count, 0);
+  EXPECT_EQ(root->Children[3], nullptr);
+  // The fixture frees it; AddressSanitizer reports anything left behind.
+}
+
+TEST_F(MenuTreeTest, PictureHoldersAreHiddenTransparentImagesOfTheWindow) {
+  ASSERT_EQ(Build(kExample), kExampleTree);
+  const TDer* item = root->Children[0];
+  for (const platform::TImage* holder : {item->NormalImage, item->HoverImage, item->SelectedImage}) {
+    EXPECT_EQ(&holder->Owner(), &form);
+    EXPECT_FALSE(holder->Visible());
+    EXPECT_TRUE(holder->Transparent());
+  }
+  EXPECT_NE(item->NormalImage, item->HoverImage);
+}
+
+TEST_F(MenuTreeTest, PictureNamesAreRelativeToTheCurrentFolder) {
+  const std::string text = Pairs("d1.bmp", "", "", "", 0, 0);
+  EXPECT_EQ(Build(text), "error: Cannot open file d1.bmp");
+  CurrentFolder in_sub(dir.path() / "sub");
+  EXPECT_EQ(Build(text), "(sub/d1.bmp - - '' 0,0)");
+}
+
+TEST(TakeGroupTest, CutsTheFirstGroupOffTheFront) {
+  const struct {
+    std::string text;
+    std::string group;
+    std::string rest;
+  } cases[] = {
+      {"  [a[b]c] [d]", "a[b]c", " [d]"},
+      {"[a]", "a", ""},
+      {"\t[[a]]\n", "[a]", ""},
+      {" abc ", "abc", "abc"},  // no group: handed over whole, not cut off
+      {"", "", ""},
+      {"[] [a]", "[] [a]", ""},  // "[]" is no group
+      {"[a=[x];b] rest", "a=[x];b", " rest"},  // every bracket counts
+      {"[a=];b] rest", "a=", ";b] rest"},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    std::string group = "old";
+    TakeGroup(text, group);
+    EXPECT_EQ(group, c.group) << c.text;
+    EXPECT_EQ(text, c.rest) << c.text;
+  }
+  std::string open = " [a[b] ";
+  std::string group;
+  EXPECT_THROW(TakeGroup(open, group), platform::EMenuError);
+}
+
+TEST(TakeValueTest, KeyAndFirstEqualsGoWhereverTheyStand) {
+  const struct {
+    std::string key;
+    std::string text;
+    std::string value;
+    std::string rest;
+  } cases[] = {
+      {"pict1", "pict1=a.bmp;pict2=b;", "a.bmp", "pict2=b;"},
+      {"pict1", "pict1=a=b.bmp;x", "a=b.bmp", "x"},
+      {"music", "left=1;top=2;[music=m;]", "left1", "top=2;[=m;]"},
+      {"top", "pict1=top.bmp;top=5;", "pict1.bmp", "top=5;"},
+      {"left", "left=7", "", "7"},  // no ";": nothing taken, key and "=" still gone
+      {"top", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    std::string value = "old";
+    TakeValue(c.key, text, value);
+    EXPECT_EQ(value, c.value) << c.key << " in " << c.text;
+    EXPECT_EQ(text, c.rest) << c.key << " in " << c.text;
+  }
+}
+
+TEST(LoadMenuTreeTest, FailureHalfWayFreesWhatWasBuilt) {
+  TempDir dir;
+  CurrentFolder in_dir(dir.path());
+  dir.Write("a.bmp", MakeKeyedBmp(3, 3, 0x123456));
+  // Fails in a grandchild, with pictures loaded on every level above it.
+  dir.Write("tree.ini", MakeCodedFile(BarePairs() + "[" + Pairs("a.bmp", "a.bmp", "a.bmp", "", 1, 1) + "[" +
+                                      Pairs("a.bmp", "", "", "", 2, 2) + "]][" + Pairs("a.bmp", "", "", "", 3, 3) +
+                                      "[" + Pairs("a.bmp", "x.bmp", "", "", 4, 4) + "]]"));
+  platform::MemoryDisplay display;
+  platform::TApplication application(display);
+  platform::TForm form(application, "Form1", 612, 393);
+  EXPECT_THROW(LoadMenuTree(dir.dir() + "tree.ini", form), platform::EFOpenError);
+  // Nothing is left to free: AddressSanitizer's leak check has the last word.
+
+  dir.Write("tree.ini", MakeCodedFile(kExample));
+  for (const char* name : {"a1.bmp", "a2.bmp", "a3.bmp", "b1.bmp", "b2.bmp", "b3.bmp", "c1.bmp", "c2.bmp", "c3.bmp"}) {
+    dir.Write(name, MakeKeyedBmp(3, 3, 0x123456));
+  }
+  TDer* root = LoadMenuTree(dir.dir() + "tree.ini", form);
+  EXPECT_EQ(root->Count, 2);
+  EXPECT_EQ(root->Children[0]->Children[0]->Music, "song.mp3");
+  FreeTree(root);
+  delete root;
+}
+
+}  // namespace
+}  // namespace testing_support

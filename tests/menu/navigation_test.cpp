@@ -1,0 +1,298 @@
+// Menu navigation in the running player on the in-memory display: a small
+// menu of solid item pictures, walked with the mouse.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "app/player.h"
+#include "app/player_state.h"
+#include "menu_test_support.h"
+#include "support/skin_fixture.h"
+
+namespace testing_support {
+namespace {
+
+enum Look { kNormal, kHover, kSelected };
+
+struct Place {
+  int left;
+  int top;
+};
+
+// Items by number: 1 A (submenu of 5 .. 9), 2 and 3 leaves, 4 B (submenu of
+// 10, and 11, a submenu of 12).
+constexpr Place kPlaces[] = {{0, 0},    {10, 10},  {40, 10},  {70, 10},  {100, 10}, {10, 40}, {40, 40},
+                             {70, 40},  {100, 40}, {130, 40}, {10, 70},  {40, 70},  {70, 100}};
+constexpr int kItemCount = 12;
+constexpr int kWidth = 20;
+constexpr int kHeight = 15;
+
+std::uint32_t ItemColour(int item, Look look) {
+  return 0x300000u + static_cast<std::uint32_t>(item) * 0x0B0000u + 0x8000u + 0x30u * static_cast<std::uint32_t>(look + 1);
+}
+
+std::string PictureName(int item, Look look) {
+  return "menu/item" + std::to_string(item) + "_" + "nhs"[look] + ".bmp";
+}
+
+std::string Item(int item, const std::string& children = "") {
+  return "[" +
+         Pairs(PictureName(item, kNormal), PictureName(item, kHover), PictureName(item, kSelected),
+               "media/item" + std::to_string(item) + ".wav", kPlaces[item].left, kPlaces[item].top) +
+         children + "]";
+}
+
+std::string TestMenu() {
+  return BarePairs() + "\r\n" + Item(1, Item(5) + Item(6) + Item(7) + Item(8) + Item(9)) + Item(2) + Item(3) +
+         Item(4, Item(10) + Item(11, Item(12)));
+}
+
+void WriteItemPictures(const TempDir& dir) {
+  for (int item = 1; item <= kItemCount; ++item) {
+    for (Look look : {kNormal, kHover, kSelected}) {
+      dir.Write(PictureName(item, look), MakeKeyedBmp(kWidth, kHeight, ItemColour(item, look)));
+    }
+  }
+}
+
+class MenuNavigationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fixture.WriteSkin(DefaultSkinLines());
+    WriteItemPictures(fixture.dir);
+    fixture.WriteMenu(TestMenu());
+    ASSERT_TRUE(fixture.Start());
+    fixture.Pump();
+    ASSERT_TRUE(fixture.display.Boxes().empty()) << fixture.display.Boxes()[0];
+  }
+
+  TForm1& Main() { return *fixture.run->MainWindow(); }
+  std::uint32_t Shown(int x, int y) { return fixture.display.PixelAt(Main().WindowId(), x, y); }
+  std::uint32_t ShownAt(int item) { return Shown(kPlaces[item].left + 2, kPlaces[item].top + 2); }
+
+  void MoveTo(int x, int y) {
+    fixture.display.Move(Main().WindowId(), x, y);
+    fixture.Pump();
+  }
+  void MoveOnto(int item) { MoveTo(kPlaces[item].left + 3, kPlaces[item].top + 3); }
+  void MoveToBackground() { MoveTo(250, 100); }
+  void ClickAt(int x, int y) {
+    fixture.display.Click(Main().WindowId(), x, y);
+    fixture.Pump();
+  }
+  void Click(int item) { ClickAt(kPlaces[item].left + 3, kPlaces[item].top + 3); }
+  void ClickBack() { ClickAt(Main().backImage->Left() + 2, Main().backImage->Top() + 2); }
+
+  // The level shows exactly `items`, in slots Image1.., with these looks.
+  void ExpectLevel(const std::vector<int>& items, const std::vector<Look>& looks = {}) {
+    for (int slot = 1; slot <= 30; ++slot) {
+      const TImage* image = Main().Slots[slot - 1];
+      SCOPED_TRACE(image->Name());
+      if (slot > static_cast<int>(items.size())) {
+        EXPECT_FALSE(image->Visible());
+        continue;
+      }
+      const int item = items[slot - 1];
+      const Look look = looks.empty() ? kNormal : looks[slot - 1];
+      EXPECT_TRUE(image->Visible());
+      EXPECT_EQ(image->Left(), kPlaces[item].left);
+      EXPECT_EQ(image->Top(), kPlaces[item].top);
+      EXPECT_EQ(image->Width(), kWidth);
+      EXPECT_EQ(image->Height(), kHeight);
+      EXPECT_EQ(ShownAt(item), ItemColour(item, look)) << "item " << item << " look " << look;
+    }
+    for (int item = 1; item <= kItemCount; ++item) {
+      if (std::find(items.begin(), items.end(), item) == items.end()) {
+        EXPECT_EQ(ShownAt(item), SkinColour(2)) << "item " << item << " of another level shows";
+      }
+    }
+  }
+
+  PlayerFixture fixture;
+  CurrentFolder in_program_folder{fixture.dir.path()};
+};
+
+TEST_F(MenuNavigationTest, EachLevelShowsItsItemsAndHidesTheRest) {
+  ExpectLevel({1, 2, 3, 4});
+  Click(1);
+  ExpectLevel({5, 6, 7, 8, 9});
+  ClickBack();
+  ExpectLevel({1, 2, 3, 4});
+  Click(4);
+  ExpectLevel({10, 11});
+  Click(11);
+  ExpectLevel({12});
+  ClickBack();
+  ClickBack();
+  ExpectLevel({1, 2, 3, 4});
+  EXPECT_EQ(Main().GetCurrentNode()->Parent, nullptr);
+}
+
+TEST_F(MenuNavigationTest, HoverFollowsTheMouse) {
+  MoveOnto(2);
+  EXPECT_EQ(ShownAt(2), ItemColour(2, kHover));
+  EXPECT_EQ(HoverName, "Image2");
+  MoveOnto(3);  // straight from one slot onto the next
+  EXPECT_EQ(ShownAt(2), ItemColour(2, kNormal));
+  EXPECT_EQ(ShownAt(3), ItemColour(3, kHover));
+  MoveTo(kPlaces[3].left + 10, kPlaces[3].top + 8);
+  EXPECT_EQ(ShownAt(3), ItemColour(3, kHover));
+  MoveToBackground();
+  EXPECT_EQ(ShownAt(3), ItemColour(3, kNormal));
+  EXPECT_EQ(HoverName, "");
+  ExpectLevel({1, 2, 3, 4});
+}
+
+TEST_F(MenuNavigationTest, MovingOntoAnotherControlKeepsTheHover) {
+  MoveOnto(2);
+  MoveTo(Main().playImage->Left() + 2, Main().playImage->Top() + 2);
+  EXPECT_EQ(ShownAt(2), ItemColour(2, kHover));
+  EXPECT_EQ(HoverName, "Image2");
+  MoveToBackground();
+  EXPECT_EQ(ShownAt(2), ItemColour(2, kNormal));
+}
+
+TEST_F(MenuNavigationTest, ChosenLeafShowsItsSelectedPicture) {
+  MoveOnto(2);
+  Click(2);
+  EXPECT_EQ(SelectedName, "Image2");
+  ExpectLevel({1, 2, 3, 4}, {kNormal, kSelected, kNormal, kNormal});
+  // The selected slot keeps its look under the mouse and after it.
+  MoveOnto(3);
+  MoveOnto(2);
+  EXPECT_EQ(ShownAt(2), ItemColour(2, kSelected));
+  EXPECT_EQ(ShownAt(3), ItemColour(3, kNormal));
+  MoveToBackground();
+  EXPECT_EQ(ShownAt(2), ItemColour(2, kSelected));
+  // Another leaf takes the mark; clicking it again keeps it.
+  Click(3);
+  EXPECT_EQ(SelectedName, "Image3");
+  ExpectLevel({1, 2, 3, 4}, {kNormal, kNormal, kSelected, kNormal});
+  Click(3);
+  EXPECT_EQ(SelectedName, "Image3");
+  ExpectLevel({1, 2, 3, 4}, {kNormal, kNormal, kSelected, kNormal});
+}
+
+TEST_F(MenuNavigationTest, SelectedSlotNumberOutlivesBackButNotASubmenu) {
+  // A leaf chosen below marks the parent's slot of the same number on back.
+  Click(1);
+  Click(6);
+  EXPECT_EQ(SelectedName, "Image2");
+  ClickBack();
+  EXPECT_EQ(SelectedName, "Image2");
+  ExpectLevel({1, 2, 3, 4}, {kNormal, kSelected, kNormal, kNormal});
+  // Opening a submenu forgets the choice, also for the way back.
+  Click(4);
+  EXPECT_EQ(SelectedName, "");
+  ExpectLevel({10, 11});
+  ClickBack();
+  ExpectLevel({1, 2, 3, 4});
+}
+
+TEST_F(MenuNavigationTest, ChoiceBeyondTheParentsItemsResetsNoSlot) {
+  Click(1);
+  Click(9);  // Image5
+  EXPECT_EQ(SelectedName, "Image5");
+  ClickBack();
+  ExpectLevel({1, 2, 3, 4});
+  Click(3);
+  EXPECT_EQ(SelectedName, "Image3");
+  ExpectLevel({1, 2, 3, 4}, {kNormal, kNormal, kSelected, kNormal});
+  // The hidden slot still holds the picture it had; it was not reset.
+  const TDer* chosen_below = Main().GetCurrentNode()->Children[0]->Children[4];
+  EXPECT_EQ(Main().Slots[4]->GetPicture(), chosen_below->SelectedImage->GetPicture());
+}
+
+TEST_F(MenuNavigationTest, BackAtTheRootRedrawsAndForgetsTheHover) {
+  MoveOnto(2);
+  MoveTo(Main().backImage->Left() + 2, Main().backImage->Top() + 2);
+  EXPECT_EQ(ShownAt(2), ItemColour(2, kHover));
+  ClickBack();
+  EXPECT_EQ(HoverName, "");
+  EXPECT_EQ(Main().GetCurrentNode()->Parent, nullptr);
+  ExpectLevel({1, 2, 3, 4});
+  MoveOnto(2);
+  EXPECT_EQ(ShownAt(2), ItemColour(2, kHover));
+}
+
+TEST_F(MenuNavigationTest, LevelChangesForgetTheHover) {
+  MoveOnto(1);
+  Click(1);
+  EXPECT_EQ(HoverName, "");
+  // The first item below lies elsewhere; the mouse on it now hovers it.
+  MoveOnto(5);
+  EXPECT_EQ(ShownAt(5), ItemColour(5, kHover));
+  ClickBack();
+  EXPECT_EQ(HoverName, "");
+  ExpectLevel({1, 2, 3, 4});
+}
+
+TEST(MenuStartTest, RootWithoutItemsShowsNoSlot) {
+  PlayerFixture fixture;  // starts with a menu of no items
+  fixture.WriteSkin(DefaultSkinLines());
+  ASSERT_TRUE(fixture.Start());
+  fixture.Pump();
+  TForm1& form = *fixture.run->MainWindow();
+  for (const TImage* slot : form.Slots) EXPECT_FALSE(slot->Visible()) << slot->Name();
+  const auto before = form.Frame();
+  fixture.display.Click(form.WindowId(), form.backImage->Left() + 2, form.backImage->Top() + 2);
+  fixture.Pump();
+  EXPECT_EQ(form.GetCurrentNode()->Count, 0);
+  EXPECT_EQ(form.Frame(), before);
+  EXPECT_TRUE(fixture.display.Boxes().empty());
+}
+
+TEST(MenuStartTest, BadMenuStopsStartUpWithOneBoxAndNoWindow) {
+  std::string many = BarePairs();
+  for (int i = 0; i < 22; ++i) many += "[" + BarePairs(i, i) + "]";
+  const struct {
+    const char* what;
+    std::function<void(PlayerFixture&)> prepare;
+    std::string box;
+  } cases[] = {
+      {"no tree.ini", [](PlayerFixture& f) { std::filesystem::remove(f.dir.path() / "tree.ini"); }, "File not found"},
+      {"damaged group", [](PlayerFixture& f) { f.dir.Write("tree.ini", std::string("10\r\n0\r\n")); },
+       "'' is not a valid integer value"},
+      {"too many items", [&many](PlayerFixture& f) { f.WriteMenu(many); }, "Menu item has more than 21 sub-items"},
+      {"missing picture", [](PlayerFixture& f) { f.WriteMenu(TestMenu() + Item(13)); },
+       "Cannot open file menu/item13_n.bmp"},
+      {"empty menu text", [](PlayerFixture& f) { f.WriteMenu(""); }, "'' is not a valid integer value"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerFixture fixture;
+    CurrentFolder in_program_folder(fixture.dir.path());
+    fixture.WriteSkin(DefaultSkinLines());
+    WriteItemPictures(fixture.dir);
+    c.prepare(fixture);
+    EXPECT_FALSE(fixture.Start());
+    ASSERT_EQ(fixture.display.Boxes().size(), 1u);
+    EXPECT_EQ(fixture.display.Boxes()[0], c.box);
+    EXPECT_EQ(fixture.run->MainWindow(), nullptr);
+    for (const auto& entry : fixture.display.log) EXPECT_NE(entry.rfind("show", 0), 0u) << entry;
+  }
+}
+
+TEST(MenuStartTest, MenuPicturesComeFromTheCurrentFolderNotTheProgramFolder) {
+  PlayerFixture fixture;
+  fixture.WriteSkin(DefaultSkinLines());
+  WriteItemPictures(fixture.dir);
+  fixture.WriteMenu(TestMenu());
+  TempDir elsewhere;
+  {
+    CurrentFolder in_elsewhere(elsewhere.path());
+    EXPECT_FALSE(fixture.Start());
+  }
+  ASSERT_EQ(fixture.display.Boxes().size(), 1u);
+  EXPECT_EQ(fixture.display.Boxes()[0], "Cannot open file menu/item1_n.bmp");
+
+  WriteItemPictures(elsewhere);
+  CurrentFolder in_elsewhere(elsewhere.path());
+  EXPECT_TRUE(fixture.Start());
+}
+
+}  // namespace
+}  // namespace testing_support

@@ -1,0 +1,11 @@
+// menu-coder: codes menu texts into the player's tree.ini and checks them.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "menu/menu_coder_tool.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return RunMenuCoder(args, std::cout, std::cerr);
+}
