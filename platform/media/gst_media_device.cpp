@@ -11,6 +11,8 @@ namespace {
 
 // A broken file must not hang the GUI, but a slow disk must not fail either.
 constexpr GstClockTime kOpenTimeout = 10 * GST_SECOND;
+// A state change that failed at once has normally posted its error already.
+constexpr GstClockTime kFailureTextTimeout = 500 * GST_MSECOND;
 constexpr GstClockTime kSettleTimeout = 3 * GST_SECOND;
 
 // playbin's flags (GstPlayFlags lives inside the plugin): audio and video.
@@ -43,8 +45,7 @@ void GstMediaDevice::Preroll() {
   if (change == GST_STATE_CHANGE_SUCCESS || change == GST_STATE_CHANGE_NO_PREROLL) return;
   std::optional<std::string> error;
   bool audio_output_failed = false;
-  // A failed state change has usually posted its error already; take it at once.
-  const GstClockTime timeout = change == GST_STATE_CHANGE_FAILURE ? 0 : kOpenTimeout;
+  const GstClockTime timeout = change == GST_STATE_CHANGE_FAILURE ? kFailureTextTimeout : kOpenTimeout;
   const bool done = PumpBus(bus_.get(), timeout, [&](GstMessage* message) {
     if (!message) return false;
     if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {

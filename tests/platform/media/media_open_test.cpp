@@ -115,6 +115,7 @@ TEST_F(MediaOpenTest, WhatCannotPlayRaisesMciDeviceError) {
       EXPECT_NE(error, "") << name << " opened";
     }
   }
+  EXPECT_EQ(OpenError(""), "Resource not found.");
 }
 
 TEST_F(MediaOpenTest, UriLookingNamesAreNeverUris) {
