@@ -19,6 +19,11 @@ int TruncToInt(double value) {
   return static_cast<int>(value);  // toward zero
 }
 
+// Only a left-button drag has the pointer captured, so only it is sure to end
+// in the thumb's release; a drag with another button follows no pointer, or
+// it could outlive its button and hold the pointer on the drag's row.
+bool drag_follows_pointer = false;
+
 }  // namespace
 
 void TForm1::InitThumb() {
@@ -63,14 +68,15 @@ void TForm1::PolosaImageMouseDown(TImage*, MouseButton, int x, int) {
   Timer1->SetEnabled(true);
 }
 
-void TForm1::Image_begunMouseDown(TImage*, MouseButton, int x, int) {
+void TForm1::Image_begunMouseDown(TImage*, MouseButton button, int x, int) {
   ThumbButton->Active = true;
+  drag_follows_pointer = button == MouseButton::kLeft;
   DragScreenY = Application().GetDisplay().CursorPos().y;
   DragGrabX = x;
 }
 
 void TForm1::Image_begunMouseMove(TImage*, int x, int) {
-  if (!ThumbButton->Active) return;
+  if (!ThumbButton->Active || !drag_follows_pointer) return;
   const int lo = PolosaImage->Left();
   const int hi = PolosaImage->Left() + PolosaImage->Width() - Image_begun->Width();
   const int target = Image_begun->Left() + x - DragGrabX;
@@ -83,6 +89,9 @@ void TForm1::Image_begunMouseMove(TImage*, int x, int) {
 }
 
 void TForm1::Image_begunMouseUp(TImage*, MouseButton, int, int) {
+  // A right or middle button is not captured: its release can land on the
+  // thumb after a press elsewhere, and must not seek or play then.
+  if (!ThumbButton->Active) return;
   ThumbButton->Active = false;
   SeekFromThumb();
   Timer1->SetEnabled(true);

@@ -2,6 +2,8 @@
 // pictures, the media commands, the timer and the error boxes that follow.
 #include <functional>
 
+#include "platform/ui/timer.h"
+
 #include "playback/playback_fixture.h"
 
 namespace testing_support {
@@ -50,6 +52,20 @@ const Step kStopInsideTick = [](PlaybackPlayer& p) {
   });
   p.Tick(100'000);
 };
+// An item chosen while a tick runs at the media's end: a timer due just after
+// the tick's stands for the menu click waiting in the queue.
+Step ChooseInsideTickAtEnd(int slot) {
+  return [=](PlaybackPlayer& p) {
+    platform::TTimer chooser(p.player.run->Application());
+    chooser.SetInterval(p.Main().Timer1->Interval() + 1);
+    chooser.OnTimer = [&p, slot](platform::TTimer* timer) {
+      timer->SetEnabled(false);
+      ChooseItem(p.Main(), slot);
+    };
+    chooser.SetEnabled(true);
+    p.Tick(100'000);
+  };
+}
 // With the default skin and a.wav the thumb moves 0.01 pixel a millisecond:
 // grabbed 2 pixels in and moved 20 pixels right from 1,000 ms it stands for
 // 3,000 ms.
@@ -169,6 +185,11 @@ TEST(TransportTest, StateTable) {
       // The tick's later steps see what the stop left, not the end it saw.
       {"Playing", kPlaying, "stop press inside a tick at the end", kStopInsideTick, kStoppedLook,
        V{"stop", "seek 0"}, true, none, AtStartShowing("00 00 00")},
+      // ... and the new media, not the one the tick began with.
+      {"Playing", Choose(kA), "same item chosen inside a tick at the end", ChooseInsideTickAtEnd(kA), kPlayingLook,
+       V{"close", "open a.wav", "play"}, true, none, nullptr},
+      {"Playing", Choose(kA), "failing item chosen inside a tick at the end", ChooseInsideTickAtEnd(kBad),
+       kPlayingLook, V{"close", "open bad.wav"}, true, V{kBadText}, nullptr},
 
       {"Paused", kPaused, "play press", kPlay, kPlayingLook, V{"play"}, true, none, PositionIs(1'000)},
       {"Paused", kPaused, "right play press", PressOn(&TForm1::playImage, MouseButton::kRight), kPlayingLook,
@@ -218,7 +239,8 @@ TEST(TransportTest, StateTable) {
          EXPECT_DOUBLE_EQ(PixelsPerMs, 0.01);
          EXPECT_EQ(p.media.OpenDevices(), 0);
        }},
-      {"Failed open", kFailedOpen, "ticks", Then(kOneTick, kOneTick), kPlayingLook, none, true, none, nullptr},
+      {"Failed open", kFailedOpen, "ticks", Then(kOneTick, kOneTick), kPlayingLook, none, true, none,
+       [](PlaybackPlayer& p) { EXPECT_EQ(p.ThumbOffset(), 10); }},  // left where the last media put it
       {"Failed open", kFailedOpen, "pause press", kPause, kPausedLook, none, true, V{kNoDevice}, nullptr},
       {"Failed open", kFailedOpen, "stop press", kStop, kStoppedLook, none, true, V{kNoDevice},
        [](PlaybackPlayer& p) { EXPECT_EQ(p.ThumbOffset(), 10); }},  // no tick ran
