@@ -22,6 +22,15 @@ constexpr std::size_t kMaxSavedStates = 1024;
 // arithmetic away from overflow.
 constexpr double kFar = 1e9;
 
+// The picture limits' error, naming the file kind.
+Picture AllocateTransparent(const std::string& format, const Device& device) {
+  try {
+    return AllocatePicture(device.width, device.height, 0);
+  } catch (const EInvalidGraphic& e) {
+    throw EInvalidGraphic(format + ": " + e.what());
+  }
+}
+
 std::uint32_t Argb(std::uint32_t colorref) {
   return kOpaque | ((colorref & 0xFF) << 16) | (colorref & 0xFF00) | ((colorref >> 16) & 0xFF);
 }
@@ -107,7 +116,7 @@ bool HatchCovers(std::uint32_t hatch, int x, int y) {
 Canvas::Canvas(std::string format, const Device& device)
     : format_(std::move(format)),
       device_(device),
-      picture_(AllocatePicture(device.width, device.height, 0)),
+      picture_(AllocateTransparent(format_, device)),
       budget_(format_, BudgetFor(picture_)) {
   picture_.has_mask = true;
   ResetClip();
@@ -248,9 +257,10 @@ bool Canvas::InClip(int x, int y) const {
 
 // ---- Painting ----
 
-void Canvas::FillSolid(std::span<const Ring> picture_rings, FillRule rule, std::uint32_t color) {
+// `colorref` as the files store colours.
+void Canvas::FillSolid(std::span<const Ring> picture_rings, FillRule rule, std::uint32_t colorref) {
   Brush solid;
-  solid.color = color;
+  solid.color = colorref;
   Fill(picture_rings, rule, solid);
 }
 
@@ -308,7 +318,7 @@ void Canvas::Stroke(std::span<const Point> logical, bool closed) {
       pieces.push_back(Segment(points[i], points[i + 1], half, first ? extend : 0, last ? extend : 0));
     }
   }
-  FillSolid(pieces, FillRule::kNonZero, color);
+  FillSolid(pieces, FillRule::kNonZero, state_.pen.color);
 }
 
 // Rectangles, rounded rectangles and ellipses: the fill covers the pixel
@@ -332,7 +342,7 @@ void Canvas::DrawBox(const Rect& logical, Point radius, bool ellipse) {
     return RoundedBox(fill.left + inset - by, fill.top + inset - by, fill.right - inset + by, fill.bottom - inset + by, rx, ry);
   };
   std::vector<Ring> frame{grown(width / 2), grown(-width / 2)};
-  FillSolid(frame, FillRule::kEvenOdd, Argb(state_.pen.color));
+  FillSolid(frame, FillRule::kEvenOdd, state_.pen.color);
 }
 
 // ---- Drawing ----

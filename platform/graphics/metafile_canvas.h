@@ -136,7 +136,7 @@ class Canvas {
   void DrawBox(const Rect& logical, Point corner_radius_pixels, bool ellipse);
   void Stroke(std::span<const Point> logical, bool closed);
   void Fill(std::span<const Ring> picture_rings, FillRule rule, const Brush& brush);
-  void FillSolid(std::span<const Ring> picture_rings, FillRule rule, std::uint32_t color);
+  void FillSolid(std::span<const Ring> picture_rings, FillRule rule, std::uint32_t colorref);
   void Paint(int x, int y, std::uint32_t color) { picture_.At(x, y) = color; }
   bool InClip(int x, int y) const;
 

@@ -1,12 +1,12 @@
 #include "platform/graphics/metafile_objects.h"
 
-#include <algorithm>
-
 #include "platform/text/errors.h"
 
 namespace platform::metafile {
 
-ObjectTable::ObjectTable(std::string format, std::size_t size) : format_(std::move(format)), slots_(size) {}
+ObjectTable::ObjectTable(std::string format, std::size_t size) : format_(std::move(format)), slots_(size) {
+  for (std::uint32_t i = 0; i < size; ++i) free_.insert(free_.end(), i);
+}
 
 void ObjectTable::CheckIndex(std::uint32_t index) const {
   if (index >= slots_.size()) {
@@ -17,12 +17,12 @@ void ObjectTable::CheckIndex(std::uint32_t index) const {
 void ObjectTable::Put(std::uint32_t index, Object object) {
   CheckIndex(index);
   slots_[index] = std::move(object);
+  free_.erase(index);
 }
 
 void ObjectTable::PutInFreeSlot(Object object) {
-  auto free = std::find_if(slots_.begin(), slots_.end(), [](const auto& slot) { return !slot.has_value(); });
-  if (free == slots_.end()) throw EInvalidGraphic(format_ + ": object table is full");
-  *free = std::move(object);
+  if (free_.empty()) throw EInvalidGraphic(format_ + ": object table is full");
+  Put(*free_.begin(), std::move(object));
 }
 
 const Object* ObjectTable::Find(std::uint32_t index) const {
@@ -33,6 +33,7 @@ const Object* ObjectTable::Find(std::uint32_t index) const {
 void ObjectTable::Remove(std::uint32_t index) {
   CheckIndex(index);
   slots_[index].reset();
+  free_.insert(index);
 }
 
 std::optional<Object> StockObject(std::uint32_t index) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,9 @@ class ObjectTable {
 
   std::string format_;
   std::vector<std::optional<Object>> slots_;
+  // Kept apart so a file that keeps creating and deleting cannot make every
+  // creation search the whole table.
+  std::set<std::uint32_t> free_;
 };
 
 // The enhanced metafile's stock objects, addressed as 0x80000000 | number;
