@@ -114,6 +114,13 @@ class WmfBuilder {
                               .U16(hatch)  // hatch kind
                               .bytes);
   }
+  WmfBuilder& CreateDibPatternBrush(const Bytes& dib) {
+    return Record(0x0142, Writer()
+                              .U16(5)       // style: DIB pattern
+                              .U16(0)       // colour usage: RGB table
+                              .Append(dib)  // packed DIB
+                              .bytes);
+  }
   WmfBuilder& CreateFont() { return Record(0x02FB, Bytes(18 + 32, 0)); }  // a font: takes a slot
   WmfBuilder& Select(int index) { return Words(0x012D, {index}); }
   WmfBuilder& Delete(int index) { return Words(0x01F0, {index}); }
@@ -271,6 +278,15 @@ class EmfBuilder {
                           .U32(style)  // style
                           .U32(color)  // colour
                           .U32(hatch)  // hatch kind
+                          .bytes);
+  }
+  EmfBuilder& CreateDibPatternBrush(int index, const Bytes& dib) {
+    return Record(94, Writer()
+                          .U32(index)                                        // object index
+                          .U32(0)                                            // RGB colour table
+                          .U32(32).U32(40)                                   // header offset, size
+                          .U32(72).U32(static_cast<std::uint32_t>(dib.size() - 40))  // bits offset, size
+                          .Append(dib)
                           .bytes);
   }
   EmfBuilder& Select(std::uint32_t index) { return Record(37, Writer().U32(index).bytes); }

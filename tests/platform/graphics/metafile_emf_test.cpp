@@ -97,6 +97,11 @@ TEST(EmfDecoder, DrawsEachRecordKind) {
          b.SetMapMode(8).SetWindowExt(10, 10).SetViewportExt(20, 20).SetWindowOrg(5, 5).Rectangle(5, 5, 10, 10);
        },
        {{0, 0, kBlue}, {5, 5, kRed}, {9, 9, kBlue}, {10, 10, kNone}}},
+      {"pattern brush", [](EmfBuilder& b) {
+         b.CreateDibPatternBrush(3, Dib24({{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}})).Select(3);
+         b.Select(kStockNullPen).Rectangle(1, 1, 8, 8);
+       },
+       {{0, 0, kNone}, {1, 1, kWhite}, {2, 2, kRed}, {3, 2, kGreen}, {8, 8, kNone}}},
       {"clip rectangle", [](EmfBuilder& b) { b.IntersectClipRect(0, 0, 10, 24).Rectangle(0, 0, 24, 24); },
        {{9, 5, kRed}, {10, 5, kNone}}},
   };

@@ -124,6 +124,12 @@ TEST(WmfDecoder, DrawsEachRecordKind) {
       {"fonts take a slot too",
        [](WmfBuilder& b) { b.CreateFont().CreateBrush(0, Rgb(0, 255, 0)).Select(3).Rectangle(4, 4, 12, 12); },
        {{8, 8, kGreen}}},
+      {"pattern brush tiles its bitmap from the picture's corner",
+       [](WmfBuilder& b) {
+         b.CreateDibPatternBrush(Dib24({{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}})).Select(2);
+         b.CreatePen(kNullPen, 0, 0).Select(3).Rectangle(1, 1, 8, 8);
+       },
+       {{0, 0, kNone}, {1, 1, kWhite}, {2, 1, kBlue}, {2, 2, kRed}, {3, 2, kGreen}, {7, 7, kWhite}, {8, 8, kNone}}},
       {"clip rectangle",
        [](WmfBuilder& b) { b.IntersectClipRect(0, 0, 10, 24).Rectangle(0, 0, 24, 24); },
        {{5, 5, kRed}, {9, 5, kRed}, {10, 5, kNone}}},
