@@ -1,6 +1,7 @@
 // Transport buttons, the start of a chosen item and the playback tick. The
 // playing state lives only in the Active flags of the three buttons.
 #include <string>
+#include <string_view>
 
 #include "app/player.h"
 #include "app/player_state.h"

@@ -50,7 +50,9 @@ class PlaybackPlayer {
   // The colour the window presents inside the image.
   std::uint32_t ShownInside(const TImage* image);
   // "hh mm ss" as the six images of a display show it; '?' for no digit.
-  std::string CurrentTime() { return DigitsShown({Main().hhim, Main().lhim, Main().hmim, Main().lmim, Main().hsim, Main().lsim}); }
+  std::string CurrentTime() {
+    return DigitsShown({Main().hhim, Main().lhim, Main().hmim, Main().lmim, Main().hsim, Main().lsim});
+  }
   std::string TotalTime() {
     return DigitsShown({Main().hhimo, Main().lhimo, Main().hmimo, Main().lmimo, Main().hsimo, Main().lsimo});
   }

@@ -122,7 +122,10 @@ TEST(TimeDisplayTest, ModePressDuringATickShowsInThatTick) {
   p.Choose(1);
   p.Tick(1'000);
   ASSERT_EQ(p.CurrentTime(), "00 00 01");
-  p.media.OnNextPosition([&p] { p.player.display.Click(p.Window(), p.Main().plusImage->Left() + 2, p.Main().plusImage->Top() + 2); });
+  p.media.OnNextPosition([&p] {
+    const TImage* plus = p.Main().plusImage;
+    p.player.display.Click(p.Window(), plus->Left() + 2, plus->Top() + 2);
+  });
   p.Tick(300);
   EXPECT_TRUE(ModeButton->Active);
   EXPECT_EQ(p.CurrentTime(), "00 00 08");  // 10,000 - 1,300

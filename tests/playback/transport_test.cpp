@@ -2,6 +2,7 @@
 // pictures, the media commands, the timer and the error boxes that follow.
 #include <functional>
 
+#include "platform/text/errors.h"
 #include "platform/ui/timer.h"
 
 #include "playback/playback_fixture.h"
@@ -267,20 +268,36 @@ TEST(TransportTest, StateTable) {
   }
 }
 
-// Slots without an item behind them, and the item list of the level shown.
+// A slot without an item behind it starts nothing; a name without a slot
+// number fails in its conversion, before anything changed.
 TEST(TransportTest, ChoosingASlotWithoutItemChangesNothing) {
-  PlaybackPlayer p;
-  Prepare(p);
-  kPlaying(p);
-  p.media.ClearLog();
-  for (const char* name : {"Image0", "Image6", "Image30"}) {
-    SCOPED_TRACE(name);
-    SelectedName = name;
-    TForm1TestAccess::PlaySelected(p.Main());
+  const struct {
+    const char* name;
+    const char* box;
+  } cases[] = {
+      {"Image0", nullptr},
+      {"Image6", nullptr},
+      {"Image30", nullptr},
+      {"ImageX", "'X' is not a valid integer value"},
+      {"Image", "'' is not a valid integer value"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlaybackPlayer p;
+    Prepare(p);
+    kPlaying(p);
+    p.media.ClearLog();
+    SelectedName = c.name;
+    try {
+      TForm1TestAccess::PlaySelected(p.Main());
+    } catch (const platform::EConvertError& error) {
+      p.player.run->Application().HandleException(error);
+    }
     p.Pump();
     EXPECT_STREQ(LookName(p.PictureLook()), "Playing");
     EXPECT_TRUE(p.media.Log().empty());
     EXPECT_EQ(p.Main().MediaPlayer1->FileName, "a.wav");
+    EXPECT_EQ(p.Boxes(), c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
   }
 }
 
