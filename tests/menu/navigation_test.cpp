@@ -257,7 +257,7 @@ TEST(MenuStartTest, BadMenuStopsStartUpWithOneBoxAndNoWindow) {
       {"damaged group", [](PlayerFixture& f) { f.dir.Write("tree.ini", std::string("10\r\n0\r\n")); },
        "'' is not a valid integer value"},
       {"too many items", [&many](PlayerFixture& f) { f.WriteMenu(many); }, "Menu item has more than 21 sub-items"},
-      {"missing picture", [](PlayerFixture& f) { f.WriteMenu(TestMenu() + Item(13)); },
+      {"missing picture", [](PlayerFixture& f) { f.WriteMenu(TestMenu() + "[" + Pairs("menu/item13_n.bmp", "", "", "", 0, 0) + "]"); },
        "Cannot open file menu/item13_n.bmp"},
       {"empty menu text", [](PlayerFixture& f) { f.WriteMenu(""); }, "'' is not a valid integer value"},
   };
