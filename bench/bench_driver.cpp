@@ -1,0 +1,286 @@
+// Runs the benchmarks side by side and prints one table:
+//   first frame: the player (demo skin, splash 0) against a bare SDL window;
+//   playback: CPU time per minute and peak memory of the player playing a
+//   file, against gst-play-1.0 with a synchronised fake sink; idle CPU.
+// Usage: bench_driver APP_DIR BENCH_BIN_DIR WORK_DIR
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+double NowMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::string& dir, int* out_fd) {
+  std::vector<std::string> copy = args;
+  std::vector<char*> argv;
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int fds[2] = {-1, -1};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (out_fd) {
+    if (pipe(fds) != 0) return -1;
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
+  }
+  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, copy[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  if (out_fd) {
+    close(fds[1]);
+    *out_fd = fds[0];
+  }
+  return pid;
+}
+
+std::string ReadAll(int fd) {
+  std::string out;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(got));
+  close(fd);
+  return out;
+}
+
+// Milliseconds from spawn to the frame the program reports, or -1.
+double TimeToFrame(const std::string& program, const std::string& dir) {
+  int fd = -1;
+  const double start = NowMs();
+  const pid_t pid = Spawn({program}, dir, &fd);
+  if (pid < 0) return -1;
+  const std::string out = ReadAll(fd);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (out.empty()) return -1;
+  return std::atof(out.c_str()) - start;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? -1 : values[values.size() / 2];
+}
+
+void WriteLines(const fs::path& file, const std::vector<std::string>& lines) {
+  std::ofstream out(file);
+  for (const auto& line : lines) out << line << "\n";
+}
+
+std::vector<std::string> ReadLines(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+
+struct ProcessUsage {
+  double cpu_ms = 0;       // user + system
+  long peak_rss_kb = 0;    // VmHWM
+  long wakeups = 0;        // voluntary context switches
+};
+
+ProcessUsage Usage(pid_t pid) {
+  ProcessUsage usage;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close_paren = text.rfind(')');
+  if (close_paren != std::string::npos) {
+    std::istringstream fields(text.substr(close_paren + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int index = 3; fields >> field; ++index) {
+      if (index == 14) utime = std::atol(field.c_str());
+      if (index == 15) {
+        stime = std::atol(field.c_str());
+        break;
+      }
+    }
+    usage.cpu_ms = (utime + stime) * 1000.0 / sysconf(_SC_CLK_TCK);
+  }
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) usage.peak_rss_kb = std::atol(line.c_str() + 6);
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) usage.wakeups = std::atol(line.c_str() + 24);
+  }
+  return usage;
+}
+
+// CPU time of a child from rusage once it has ended.
+double ChildCpuMs(pid_t pid) {
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  return usage.ru_utime.tv_sec * 1000.0 + usage.ru_utime.tv_usec / 1000.0 + usage.ru_stime.tv_sec * 1000.0 +
+         usage.ru_stime.tv_usec / 1000.0;
+}
+
+bool Run(const std::vector<std::string>& args, const std::string& dir = "") {
+  const pid_t pid = Spawn(args, dir, nullptr);
+  if (pid < 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string Output(const std::vector<std::string>& args) {
+  int fd = -1;
+  const pid_t pid = Spawn(args, "", &fd);
+  if (pid < 0) return "";
+  std::string out = ReadAll(fd);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return out;
+}
+
+void SleepMs(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
+
+struct Track {
+  std::string file;
+  std::string encoder;  // gst-launch elements after the raw tone
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s APP_DIR BENCH_BIN_DIR WORK_DIR\n", argv[0]);
+    return 2;
+  }
+  const fs::path app = argv[1];
+  const fs::path bin = argv[2];
+  const fs::path work = argv[3];
+  fs::remove_all(work);
+  fs::create_directories(work);
+  fs::copy(app, work / "app", fs::copy_options::recursive);
+  auto lines = ReadLines(work / "app" / "player.ini");
+  if (lines.size() < 69) {
+    std::fprintf(stderr, "the demo player.ini is short\n");
+    return 1;
+  }
+  lines[0] = "0";
+  WriteLines(work / "app" / "player.ini", lines);
+  fs::copy_file(bin / "bench_first_frame", work / "app" / "bench_first_frame", fs::copy_options::overwrite_existing);
+
+  constexpr int kRuns = 15;
+  std::vector<double> bare, player;
+  for (int i = 0; i < kRuns; ++i) {
+    bare.push_back(TimeToFrame((bin / "bench_bare_window").string(), ""));
+    player.push_back(TimeToFrame((work / "app" / "bench_first_frame").string(), (work / "app").string()));
+  }
+  const double bare_ms = Median(bare);
+  const double player_ms = Median(player);
+  std::printf("%-44s %12s %12s %8s %8s\n", "measure", "player", "baseline", "ratio", "target");
+  std::printf("%-44s %12.1f %12.1f %8.2f %8s\n", "first frame, ms from start (median of 15)", player_ms, bare_ms,
+              player_ms / bare_ms, "<= 1.4");
+
+  // Playback: a menu of three leaves, the same tone as WAV, FLAC and MP3.
+  constexpr int kSeconds = 20;
+  const Track tracks[] = {
+      {"tone.wav", "wavenc"},
+      {"tone.flac", "flacenc"},
+      {"tone.mp3", "lamemp3enc target=bitrate bitrate=128 ! id3v2mux"},
+  };
+  const fs::path media = work / "app" / "bench-media";
+  fs::create_directories(media);
+  for (const Track& track : tracks) {
+    std::vector<std::string> args = {"gst-launch-1.0", "-q", "audiotestsrc", "wave=ticks",
+                                     "num-buffers=" + std::to_string(kSeconds * 44100 / 1024), "samplesperbuffer=1024",
+                                     "!", "audio/x-raw,rate=44100,channels=2", "!", "audioconvert", "!"};
+    std::istringstream encoder(track.encoder);
+    for (std::string word; encoder >> word;) args.push_back(word);
+    args.push_back("!");
+    args.push_back("filesink");
+    args.push_back("location=" + (media / track.file).string());
+    if (!Run(args)) {
+      std::fprintf(stderr, "cannot make %s\n", track.file.c_str());
+      return 1;
+    }
+  }
+  std::string menu = "pict1=;pict2=;pict3=;music=;left=0;top=0;";
+  for (int i = 0; i < 3; ++i) {
+    menu += "[pict1=skin/menu_chords_n.bmp;pict2=skin/menu_chords_h.bmp;pict3=skin/menu_chords_s.bmp;music=bench-media/" +
+            tracks[i].file + ";left=40;top=" + std::to_string(76 + 52 * i) + ";]";
+  }
+  std::ofstream(work / "app" / "bench-menu.txt") << menu;
+  if (!Run({(work / "app" / "menu-coder").string(), "encode", "bench-menu.txt", "tree.ini"}, (work / "app").string())) {
+    std::fprintf(stderr, "cannot code the bench menu\n");
+    return 1;
+  }
+
+  const pid_t player_pid = Spawn({(work / "app" / "player").string()}, (work / "app").string(), nullptr);
+  std::string window;
+  for (int i = 0; i < 100 && window.empty(); ++i) {
+    SleepMs(100);
+    std::istringstream ids(Output({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(player_pid), "--name", ""}));
+    for (std::string id; std::getline(ids, id);) {
+      const std::string geometry = Output({"xdotool", "getwindowgeometry", id});
+      if (geometry.find("612x393") != std::string::npos) window = id;
+    }
+  }
+  if (window.empty()) {
+    kill(player_pid, SIGKILL);
+    std::fprintf(stderr, "the player's window did not appear\n");
+    return 1;
+  }
+  SleepMs(500);
+  const ProcessUsage idle_start = Usage(player_pid);
+  SleepMs(5000);
+  const ProcessUsage idle_end = Usage(player_pid);
+
+  double player_cpu[3] = {0, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    const ProcessUsage before = Usage(player_pid);
+    Run({"xdotool", "mousemove", "--window", window, "60", std::to_string(90 + 52 * i), "click", "1"});
+    SleepMs(kSeconds * 1000 + 1000);
+    player_cpu[i] = Usage(player_pid).cpu_ms - before.cpu_ms;
+  }
+  const ProcessUsage after = Usage(player_pid);
+  kill(player_pid, SIGTERM);
+  waitpid(player_pid, nullptr, 0);
+
+  double engine_cpu[3] = {0, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    const pid_t pid = Spawn({"gst-play-1.0", "-q", "--no-interactive", "--audiosink=fakesink sync=true",
+                             (media / tracks[i].file).string()}, "", nullptr);
+    engine_cpu[i] = ChildCpuMs(pid);
+  }
+  const double per_minute = 60.0 / kSeconds;
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = "playback CPU, ms per minute (" + tracks[i].file.substr(5) + ")";
+    std::printf("%-44s %12.0f %12.0f %8.2f %8s\n", name.c_str(), player_cpu[i] * per_minute, engine_cpu[i] * per_minute,
+                player_cpu[i] / engine_cpu[i], "<= 1.1");
+  }
+  std::printf("%-44s %12.1f %12s %8s %8s\n", "peak RSS while playing, MB", after.peak_rss_kb / 1024.0, "", "",
+              "< 30");
+  std::printf("%-44s %12.1f %12s %8s %8s\n", "idle CPU, ms per minute", (idle_end.cpu_ms - idle_start.cpu_ms) * 12,
+              "", "", "~0");
+  std::printf("%-44s %12ld %12s %8s %8s\n", "idle wake-ups in 5 s", idle_end.wakeups - idle_start.wakeups, "", "",
+              "~0");
+  return 0;
+}
