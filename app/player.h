@@ -88,9 +88,6 @@ class TForm1 : public platform::TForm {
   TDer* GetCurrentNode() const { return CurrentNode; }
 
  private:
-  // Lets tests start an item the way the menu does.
-  friend struct TForm1TestAccess;
-
   void CreateComponents();
   void BindEvents();
   void RunSplash();

@@ -1,5 +1,7 @@
 #include "playback/playback_fixture.h"
 
+#include <filesystem>
+
 namespace testing_support {
 
 const char* LookName(Look look) {
@@ -30,11 +32,42 @@ Look LookOf(bool play, bool pause, bool stop) {
 
 }  // namespace
 
-PlaybackPlayer::PlaybackPlayer(const std::vector<std::string>& lines, const std::map<int, Size>& sizes) {
+std::string MenuItem(int place, const std::string& music, const std::string& children) {
+  const std::string picture = "menu/item.bmp";
+  return "[pict1=" + picture + ";pict2=" + picture + ";pict3=" + picture + ";music=" + music +
+         ";left=" + std::to_string(10 + 25 * place) + ";top=100;" + children + "]";
+}
+
+std::string MenuText(const std::string& items) {
+  return "pict1=;pict2=;pict3=;music=;left=0;top=0;\r\n" + items;
+}
+
+std::string LeafMenu(const std::vector<std::string>& music) {
+  std::string items;
+  for (std::size_t i = 0; i < music.size(); ++i) items += MenuItem(static_cast<int>(i), music[i]);
+  return MenuText(items);
+}
+
+PlaybackPlayer::PlaybackPlayer(const std::string& menu_text, const std::vector<std::string>& lines,
+                               const std::map<int, Size>& sizes) {
   player.sizes = sizes;
   player.WriteSkin(lines);
-  if (!player.Start(&media)) throw std::runtime_error("the player did not start");
+  player.dir.Write("menu/item.bmp", MakeKeyedBmp(20, 15, 0x1A2B3C));
+  player.WriteMenu(menu_text);
+  // Menu pictures are named relative to the current folder and read at start.
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(player.dir.path());
+  const bool started = player.Start(&media);
+  std::filesystem::current_path(previous);
+  if (!started) {
+    throw std::runtime_error("the player did not start: " + (Boxes().empty() ? "" : Boxes()[0]));
+  }
   Pump();  // the splash
+}
+
+void PlaybackPlayer::QueueChoice(int slot) {
+  const TImage* image = Main().Slots[slot - 1];
+  player.display.Click(Window(), image->Left() + 2, image->Top() + 2);
 }
 
 void PlaybackPlayer::ClickAt(int x, int y, MouseButton button) {

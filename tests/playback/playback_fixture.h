@@ -1,6 +1,6 @@
 #pragma once
 // The player started on the in-memory display with scripted media and a
-// stand-in menu, and the small vocabulary the playback tests share.
+// menu of plain items, and the small vocabulary the playback tests share.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,7 +9,6 @@
 
 #include "app/player.h"
 #include "app/player_state.h"
-#include "support/menu_stand_in.h"
 #include "support/scripted_media.h"
 #include "support/skin_fixture.h"
 
@@ -19,21 +18,28 @@ namespace testing_support {
 enum class Look { kIdle, kPlaying, kPaused, kStopped, kOther };
 const char* LookName(Look look);
 
+// Menu text: an item at place `place` (0, 1, ..: a row above the transport
+// buttons) playing `music`, with `children` as its sub-items; and a whole
+// menu of such items under a bare root.
+std::string MenuItem(int place, const std::string& music, const std::string& children = "");
+std::string MenuText(const std::string& items);
+// A menu of leaves only: slot n plays music[n - 1].
+std::string LeafMenu(const std::vector<std::string>& music);
+
 class PlaybackPlayer {
  public:
-  // Writes the skin (with `sizes` for chosen picture lines) and starts.
-  explicit PlaybackPlayer(const std::vector<std::string>& lines = DefaultSkinLines(),
+  // Writes the skin (with `sizes` for chosen picture lines), the menu and its
+  // pictures, and starts.
+  explicit PlaybackPlayer(const std::string& menu_text, const std::vector<std::string>& lines = DefaultSkinLines(),
                           const std::map<int, Size>& sizes = {});
 
   TForm1& Main() { return *player.run->MainWindow(); }
   int Window() { return Main().WindowId(); }
 
-  // Hangs the items under the current level; slot n plays music[n - 1].
-  void Menu(const std::vector<std::string>& music) { GiveMenuItems(Main(), music); }
-  void Choose(int slot) {
-    ChooseItem(Main(), slot);
-    Pump();
-  }
+  // A click on the slot Image<slot> of the level on show.
+  void Choose(int slot) { Press(Main().Slots[slot - 1]); }
+  // Queues that click without handling it.
+  void QueueChoice(int slot);
   // A press and release of `button` inside the image, handled at once.
   void Press(const TImage* image, MouseButton button = MouseButton::kLeft);
   // A press and release at client point (x, y).

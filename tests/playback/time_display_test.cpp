@@ -29,9 +29,8 @@ TEST(TimeDisplayTest, ValuesAsBothDisplaysShowThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    PlaybackPlayer p;
+    PlaybackPlayer p(LeafMenu({"m.wav"}));
     p.media.Set("m.wav", c.media);
-    p.Menu({"m.wav"});
     p.Choose(1);
     EXPECT_EQ(p.TotalTime(), c.total);
     EXPECT_EQ(p.CurrentTime(), "00 00 00");  // until the first tick
@@ -51,9 +50,8 @@ TEST(TimeDisplayTest, ValuesAsBothDisplaysShowThem) {
 // The display is redrawn only when its whole seconds change: a mark painted
 // over a digit stays until then.
 TEST(TimeDisplayTest, RedrawnOncePerWholeSecond) {
-  PlaybackPlayer p;
+  PlaybackPlayer p(LeafMenu({"m.wav"}));
   p.media.Add("m.wav", 60'000);
-  p.Menu({"m.wav"});
   p.Choose(1);
   TImage* units = p.Main().lsim;
   // The bottom row keeps the key colour that makes the image transparent.
@@ -79,9 +77,8 @@ TEST(TimeDisplayTest, RedrawnOncePerWholeSecond) {
 }
 
 TEST(TimeDisplayTest, ModeSwitchWhileTheTimerIsOffChangesOnlyTheButton) {
-  PlaybackPlayer p;
+  PlaybackPlayer p(LeafMenu({"m.wav"}));
   p.media.Add("m.wav", 10'000);
-  p.Menu({"m.wav"});
   p.Choose(1);
   p.Tick(3'000);
   p.Press(p.Main().pauseImage);
@@ -116,9 +113,8 @@ TEST(TimeDisplayTest, ModeSwitchWhileTheTimerIsOffChangesOnlyTheButton) {
 // A press waiting when the tick begins is handled before the display is
 // refreshed, so it shows in that same tick.
 TEST(TimeDisplayTest, ModePressDuringATickShowsInThatTick) {
-  PlaybackPlayer p;
+  PlaybackPlayer p(LeafMenu({"m.wav"}));
   p.media.Add("m.wav", 10'000);
-  p.Menu({"m.wav"});
   p.Choose(1);
   p.Tick(1'000);
   ASSERT_EQ(p.CurrentTime(), "00 00 01");
@@ -132,10 +128,9 @@ TEST(TimeDisplayTest, ModePressDuringATickShowsInThatTick) {
 }
 
 TEST(TimeDisplayTest, TotalTimeFollowsTheLastStartedMediaAndTheModeStays) {
-  PlaybackPlayer p;
+  PlaybackPlayer p(LeafMenu({"a.wav", "b.wav"}));
   p.media.Add("a.wav", 10'000);
   p.media.Add("b.wav", 75'000);
-  p.Menu({"a.wav", "b.wav"});
   p.Choose(1);
   p.Tick(2'000);
   p.Press(p.Main().StopImage);
@@ -153,9 +148,8 @@ TEST(TimeDisplayTest, TotalTimeFollowsTheLastStartedMediaAndTheModeStays) {
 // digit is cut to digit 0's size, a smaller one leaves the earlier digit
 // showing around it.
 TEST(TimeDisplayTest, DigitsOfOtherSizesKeepTheSizeOfDigitZero) {
-  PlaybackPlayer p(DefaultSkinLines(), {{17, {6, 9}}, {18, {3, 4}}, {25, {9, 9}}});
+  PlaybackPlayer p(LeafMenu({"m.wav"}), DefaultSkinLines(), {{17, {6, 9}}, {18, {3, 4}}, {25, {9, 9}}});
   p.media.Add("m.wav", 88'000);
-  p.Menu({"m.wav"});
   p.Choose(1);
   EXPECT_EQ(p.TotalTime(), "00 01 28");
   const TImage* eight = p.Main().lsimo;

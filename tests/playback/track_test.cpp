@@ -23,12 +23,12 @@ std::vector<std::string> TrackLines() {
 class TrackPlayer : public PlaybackPlayer {
  public:
   explicit TrackPlayer(Size track = {200, 8}, Size thumb = {10, 12})
-      : PlaybackPlayer(TrackLines(), {{14, track}, {15, thumb}}) {
+      : PlaybackPlayer(LeafMenu({"long.wav", "short.wav", "zero.wav", "bad.wav"}), TrackLines(),
+                       {{14, track}, {15, thumb}}) {
     media.Add("long.wav", 95'000);
     media.Add("short.wav", 95);
     media.Add("zero.wav", 0);
     media.AddFailing("bad.wav", "cannot open");
-    Menu({"long.wav", "short.wav", "zero.wav", "bad.wav"});
   }
   // The pointer moves to client (x, y) with the left button held.
   void MoveTo(int x, int y) {

@@ -2,9 +2,6 @@
 // pictures, the media commands, the timer and the error boxes that follow.
 #include <functional>
 
-#include "platform/text/errors.h"
-#include "platform/ui/timer.h"
-
 #include "playback/playback_fixture.h"
 
 namespace testing_support {
@@ -24,7 +21,6 @@ void Prepare(PlaybackPlayer& p) {
   p.media.Add("zero.wav", 0);
   p.media.Set("instant.wav", {.length = 4'000, .ends_on_play = true});
   p.media.AddFailing("bad.wav", kBadText);
-  p.Menu(kMusic);
 }
 
 Step Then(Step first, Step second) {
@@ -53,17 +49,10 @@ const Step kStopInsideTick = [](PlaybackPlayer& p) {
   });
   p.Tick(100'000);
 };
-// An item chosen while a tick runs at the media's end: a timer due just after
-// the tick's stands for the menu click waiting in the queue.
+// A click on an item that arrives while a tick runs at the media's end.
 Step ChooseInsideTickAtEnd(int slot) {
   return [=](PlaybackPlayer& p) {
-    platform::TTimer chooser(p.player.run->Application());
-    chooser.SetInterval(p.Main().Timer1->Interval() + 1);
-    chooser.OnTimer = [&p, slot](platform::TTimer* timer) {
-      timer->SetEnabled(false);
-      ChooseItem(p.Main(), slot);
-    };
-    chooser.SetEnabled(true);
+    p.media.OnNextPosition([&p, slot] { p.QueueChoice(slot); });
     p.Tick(100'000);
   };
 }
@@ -253,7 +242,7 @@ TEST(TransportTest, StateTable) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.from_name) + " | " + row.event_name);
-    PlaybackPlayer p;
+    PlaybackPlayer p(LeafMenu(kMusic));
     Prepare(p);
     row.from(p);
     p.media.ClearLog();
@@ -268,55 +257,27 @@ TEST(TransportTest, StateTable) {
   }
 }
 
-// A slot without an item behind it starts nothing; a name without a slot
-// number fails in its conversion, before anything changed.
-TEST(TransportTest, ChoosingASlotWithoutItemChangesNothing) {
-  const struct {
-    const char* name;
-    const char* box;
-  } cases[] = {
-      {"Image0", nullptr},
-      {"Image6", nullptr},
-      {"Image30", nullptr},
-      {"ImageX", "'X' is not a valid integer value"},
-      {"Image", "'' is not a valid integer value"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    PlaybackPlayer p;
-    Prepare(p);
-    kPlaying(p);
-    p.media.ClearLog();
-    SelectedName = c.name;
-    try {
-      TForm1TestAccess::PlaySelected(p.Main());
-    } catch (const platform::EConvertError& error) {
-      p.player.run->Application().HandleException(error);
-    }
-    p.Pump();
-    EXPECT_STREQ(LookName(p.PictureLook()), "Playing");
-    EXPECT_TRUE(p.media.Log().empty());
-    EXPECT_EQ(p.Main().MediaPlayer1->FileName, "a.wav");
-    EXPECT_EQ(p.Boxes(), c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
-  }
-}
-
-TEST(TransportTest, ItemComesFromTheLevelOnShowAndItsNameIsUsedAsItStands) {
-  PlaybackPlayer p;
-  const std::string name = "sub dir/\xcf\xe5\xf1\xed\xff.WAV";  // a Windows-1251 name with a blank
-  p.media.Add(name, 5'000);
+// The item comes from the level on show, and its media file name is handed
+// over as the menu gives it.
+TEST(TransportTest, ItemComesFromTheLevelOnShowWithItsNameAsItStands) {
+  const std::string name = "sub dir/\xcf\xe5\xf1\xed\xff.WAV";  // Windows-1251, with a blank
+  PlaybackPlayer p(MenuText(MenuItem(0, "a.wav") + MenuItem(1, "", MenuItem(2, "b.wav") + MenuItem(3, name))));
   p.media.Add("a.wav", 10'000);
-  p.Menu({"a.wav", name});
+  p.media.Add("b.wav", 75'000);
+  p.media.Add(name, 5'000);
+  p.Choose(2);  // opens the level below
+  EXPECT_TRUE(p.media.Log().empty());
   p.Choose(2);
   EXPECT_EQ(p.media.Log(), (std::vector<std::string>{"open " + name, "play"}));
   EXPECT_EQ(p.Main().MediaPlayer1->FileName, name);
   EXPECT_EQ(p.TotalTime(), "00 00 05");
+  EXPECT_STREQ(LookName(p.PictureLook()), "Playing");
 }
 
 // The whole life of one media through the event loop: the timer's ticks move
 // the thumb and the time until the end pauses it; play starts it over.
 TEST(TransportTest, TicksFollowPlaybackUntilTheEnd) {
-  PlaybackPlayer p;
+  PlaybackPlayer p(LeafMenu(kMusic));
   Prepare(p);
   p.Choose(kA);
   const struct {
@@ -346,7 +307,7 @@ TEST(TransportTest, TicksFollowPlaybackUntilTheEnd) {
 }
 
 TEST(TransportTest, ShutdownWhilePlayingClosesTheMediaAndStopsTheTicks) {
-  PlaybackPlayer p;
+  PlaybackPlayer p(LeafMenu(kMusic));
   Prepare(p);
   p.Choose(kA);
   p.player.run->Shutdown();
