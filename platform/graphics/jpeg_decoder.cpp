@@ -1,11 +1,184 @@
 #include "platform/graphics/jpeg_decoder.h"
 
+// libjpeg reports errors through error_exit, which must not return. A C++
+// exception may not pass through libjpeg's C frames, so error_exit longjmps
+// back to a setjmp inside one of the small "protected" functions below; those
+// hold no objects with destructors, return false, and the C++ caller throws.
+// jpeg_destroy_decompress runs from a guard in every case.
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
 #include "platform/text/errors.h"
 
 namespace platform {
+namespace {
 
-Picture DecodeJpeg(std::span<const std::uint8_t>) {
-  throw EInvalidGraphic("JPEG pictures are not supported yet");
+// A progressive picture with more scans than this is refused: each scan
+// passes over the whole picture, so a small file could otherwise take very
+// long to decode.
+constexpr int kMaxScans = 500;
+
+struct ErrorManager {
+  jpeg_error_mgr pub;  // first, so libjpeg's pointer to it is one to this
+  std::jmp_buf jump;
+  // The data ran out: jpeg_mem_src made up an end-of-image mark.
+  bool input_ended;
+  char message[JMSG_LENGTH_MAX];
+};
+
+enum class Output { kRgb, kGray, kCmyk, kInvertedCmyk };
+
+ErrorManager* Errors(j_common_ptr cinfo) { return reinterpret_cast<ErrorManager*>(cinfo->err); }
+
+[[noreturn]] void Abort(j_common_ptr cinfo, const char* message) {
+  ErrorManager* errors = Errors(cinfo);
+  std::snprintf(errors->message, sizeof errors->message, "%s", message);
+  std::longjmp(errors->jump, 1);
+}
+
+void ErrorExit(j_common_ptr cinfo) {
+  ErrorManager* errors = Errors(cinfo);
+  // After the data ran out libjpeg's own message ("JPEG datastream contains
+  // no image", ...) would only mislead.
+  if (errors->input_ended) Abort(cinfo, "data ends early");
+  (*cinfo->err->format_message)(cinfo, errors->message);
+  std::longjmp(errors->jump, 1);
+}
+
+void EmitMessage(j_common_ptr cinfo, int level) {
+  if (level >= 0) return;  // trace messages
+  // Warnings are printed nowhere. Running out of data is only a warning to
+  // libjpeg (it pads with an end-of-image mark); when the entropy decoder
+  // then needs data it does not have, the rest of the picture would be made
+  // up, and the file is refused.
+  const int code = cinfo->err->msg_code;
+  if (code == JWRN_JPEG_EOF) {
+    Errors(cinfo)->input_ended = true;
+  } else if (code == JWRN_HIT_MARKER && Errors(cinfo)->input_ended) {
+    Abort(cinfo, "data ends early");
+  }
+}
+
+void OutputMessage(j_common_ptr) {}
+
+void Progress(j_common_ptr cinfo) {
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) Abort(cinfo, "too many scans");
+}
+
+// Protected: creates the decompressor and reads the header.
+bool ReadHeader(j_decompress_ptr cinfo, const std::uint8_t* data, std::size_t size) {
+  if (setjmp(Errors(reinterpret_cast<j_common_ptr>(cinfo))->jump)) return false;
+  jpeg_create_decompress(cinfo);
+  jpeg_mem_src(cinfo, data, size);
+  jpeg_read_header(cinfo, TRUE);
+  return true;
+}
+
+std::uint32_t Rgb(unsigned r, unsigned g, unsigned b) { return kOpaque | (r << 16) | (g << 8) | b; }
+
+// Protected: decompresses into `pixels` (width * height, allocated by the
+// caller) through the row buffer `row` (width * 4 bytes).
+bool ReadPixels(j_decompress_ptr cinfo, Output output, std::uint32_t* pixels, std::uint8_t* row,
+                JDIMENSION width, JDIMENSION height) {
+  if (setjmp(Errors(reinterpret_cast<j_common_ptr>(cinfo))->jump)) return false;
+  jpeg_start_decompress(cinfo);
+  if (cinfo->output_width != width || cinfo->output_height != height) {
+    Abort(reinterpret_cast<j_common_ptr>(cinfo), "unexpected output size");
+  }
+  while (cinfo->output_scanline < height) {
+    const JDIMENSION y = cinfo->output_scanline;
+    JSAMPROW rows[1] = {row};
+    if (jpeg_read_scanlines(cinfo, rows, 1) != 1) Abort(reinterpret_cast<j_common_ptr>(cinfo), "data ends early");
+    std::uint32_t* dst = pixels + static_cast<std::size_t>(y) * width;
+    for (JDIMENSION x = 0; x < width; ++x) {
+      switch (output) {
+        case Output::kRgb: {
+          const std::uint8_t* p = row + 3 * x;
+          dst[x] = Rgb(p[0], p[1], p[2]);
+          break;
+        }
+        case Output::kGray:
+          dst[x] = Rgb(row[x], row[x], row[x]);
+          break;
+        case Output::kCmyk: {  // plain: 0 is no ink
+          const std::uint8_t* p = row + 4 * x;
+          const unsigned k = 255u - p[3];
+          dst[x] = Rgb(((255u - p[0]) * k + 127) / 255, ((255u - p[1]) * k + 127) / 255,
+                       ((255u - p[2]) * k + 127) / 255);
+          break;
+        }
+        case Output::kInvertedCmyk: {  // Adobe: 255 is no ink
+          const std::uint8_t* p = row + 4 * x;
+          dst[x] = Rgb((p[0] * p[3] + 127u) / 255, (p[1] * p[3] + 127u) / 255, (p[2] * p[3] + 127u) / 255);
+          break;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+struct Decompressor {
+  jpeg_decompress_struct cinfo{};
+  ErrorManager errors{};
+  jpeg_progress_mgr progress{};
+
+  Decompressor() {
+    cinfo.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = ErrorExit;
+    errors.pub.emit_message = EmitMessage;
+    errors.pub.output_message = OutputMessage;
+    progress.progress_monitor = Progress;
+  }
+  ~Decompressor() { jpeg_destroy_decompress(&cinfo); }  // safe on a struct never created: it is zeroed
+  Decompressor(const Decompressor&) = delete;
+  Decompressor& operator=(const Decompressor&) = delete;
+
+  [[noreturn]] void Fail() const { throw EInvalidGraphic(std::string("JPEG: ") + errors.message); }
+};
+
+}  // namespace
+
+Picture DecodeJpeg(std::span<const std::uint8_t> data) {
+  if (data.empty()) throw EInvalidGraphic("JPEG: the file is empty");
+  Decompressor d;
+  if (!ReadHeader(&d.cinfo, data.data(), data.size())) d.Fail();
+
+  Output output = Output::kRgb;
+  switch (d.cinfo.jpeg_color_space) {
+    case JCS_GRAYSCALE:
+      d.cinfo.out_color_space = JCS_GRAYSCALE;
+      output = Output::kGray;
+      break;
+    case JCS_YCbCr:
+    case JCS_RGB:
+      d.cinfo.out_color_space = JCS_RGB;
+      output = Output::kRgb;
+      break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+      d.cinfo.out_color_space = JCS_CMYK;
+      output = d.cinfo.saw_Adobe_marker ? Output::kInvertedCmyk : Output::kCmyk;
+      break;
+    default:
+      throw EInvalidGraphic("JPEG: pictures with " + std::to_string(d.cinfo.num_components) +
+                            " colour components are not supported");
+  }
+  d.cinfo.progress = &d.progress;
+
+  Picture picture = AllocatePicture(d.cinfo.image_width, d.cinfo.image_height, kOpaque);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.width) * 4);
+  if (!ReadPixels(&d.cinfo, output, picture.pixels.data(), row.data(), d.cinfo.image_width,
+                  d.cinfo.image_height)) {
+    d.Fail();
+  }
+  return picture;
 }
 
 }  // namespace platform

@@ -1,0 +1,210 @@
+#include "platform/graphics/ico_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/text/errors.h"
+#include "raster_fixtures.h"
+
+namespace platform {
+namespace {
+
+using namespace raster_fixtures;
+using Rows = std::vector<std::vector<std::uint32_t>>;
+
+// An icon image: a DIB whose header height is twice the picture's, the XOR
+// (colour) bits, then the AND mask. `values` are palette indices or raw
+// pixels, top to bottom; `mask` 1 = transparent (empty: all 0).
+std::vector<std::uint8_t> IconDib(const Rows& values, int bpp, const std::vector<std::uint32_t>& palette,
+                                  std::vector<std::vector<int>> mask = {}) {
+  const int height = static_cast<int>(values.size());
+  const int width = static_cast<int>(values[0].size());
+  if (mask.empty()) mask.assign(height, std::vector<int>(width, 0));
+  DibSpec spec;
+  spec.width = width;
+  spec.height = 2 * height;  // XOR bitmap + AND mask
+  spec.bpp = static_cast<std::uint16_t>(bpp);
+  spec.palette = palette;
+  if (bpp <= 8) spec.clr_used = static_cast<std::uint32_t>(palette.size());  // else 2^bpp entries are read
+  spec.bits = PackRows(values, bpp);
+  const std::vector<std::uint8_t> and_mask = PackMask(mask);
+  spec.bits.insert(spec.bits.end(), and_mask.begin(), and_mask.end());
+  return BuildDib(spec);
+}
+
+// A square icon image of one colour, `bpp` bits per pixel.
+IconImage Square(int side, int bpp, std::uint32_t colour) {
+  const Rows rows(side, std::vector<std::uint32_t>(side, bpp <= 8 ? 1 : colour));
+  std::vector<std::uint32_t> palette;
+  if (bpp <= 8) palette = {0x000000, colour};
+  IconImage image;
+  image.dir_width = static_cast<std::uint8_t>(side);  // 256 becomes 0
+  image.dir_height = static_cast<std::uint8_t>(side);
+  image.dir_bpp = static_cast<std::uint16_t>(bpp);
+  image.data = IconDib(rows, bpp, palette);
+  return image;
+}
+
+const std::vector<std::uint8_t> kPngStart = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+
+std::string Decode(const std::vector<std::uint8_t>& file, Picture* out = nullptr) {
+  try {
+    Picture picture = DecodeIco(file);
+    if (out != nullptr) *out = std::move(picture);
+    return "";
+  } catch (const EInvalidGraphic& e) {
+    return e.what();
+  }
+}
+
+TEST(DecodeIco, TakesTheLargestImageThenTheDeepest) {
+  struct Case {
+    const char* name;
+    std::vector<IconImage> images;
+    int side;
+    std::uint32_t colour;
+  };
+  const Case cases[] = {
+      {"larger wins",
+       {Square(16, 8, 0x111111), Square(32, 4, 0x222222), Square(24, 32, 0x333333)},
+       32, 0x222222},
+      {"same size: deeper wins",
+       {Square(32, 4, 0x111111), Square(32, 24, 0x222222), Square(32, 8, 0x333333), Square(16, 32, 0x444444)},
+       32, 0x222222},
+      {"a tie: the first",
+       {Square(16, 8, 0x111111), Square(32, 8, 0x222222), Square(32, 8, 0x333333)},
+       32, 0x222222},
+      {"width and height 0 mean 256",
+       {Square(48, 32, 0x111111), Square(256, 1, 0x222222), Square(64, 32, 0x333333)},
+       256, 0x222222},
+  };
+  for (const Case& c : cases) {
+    Picture picture;
+    ASSERT_EQ(Decode(BuildIco(c.images), &picture), "") << c.name;
+    EXPECT_EQ(picture.width, c.side) << c.name;
+    EXPECT_EQ(picture.height, c.side) << c.name;
+    EXPECT_TRUE(picture.has_mask) << c.name;
+    EXPECT_EQ(picture.At(c.side / 2, c.side / 2), kOpaque | c.colour) << c.name;
+  }
+}
+
+TEST(DecodeIco, DepthFromTheBitmapWhenTheDirectoryGivesNone) {
+  IconImage shallow = Square(32, 4, 0x111111);
+  IconImage deep = Square(32, 24, 0x222222);
+  shallow.dir_bpp = 0;
+  deep.dir_bpp = 0;
+  Picture picture;
+  ASSERT_EQ(Decode(BuildIco({shallow, deep}), &picture), "");
+  EXPECT_EQ(picture.At(0, 0), 0xFF222222u);
+}
+
+TEST(DecodeIco, TheAndMaskMakesPixelsTransparent) {
+  const Rows colours = {
+      {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000},
+      {0x808080, 0x800000, 0x008000, 0x000080, 0x808000},
+      {0x112233, 0x445566, 0x778899, 0xAABBCC, 0xDDEEFF},
+  };
+  const std::vector<std::vector<int>> mask = {
+      {1, 0, 0, 0, 1},
+      {0, 1, 0, 1, 0},
+      {1, 1, 0, 0, 0},
+  };
+  for (int bpp : {24, 32}) {
+    // 32 bits with an all-zero alpha channel: the AND mask decides.
+    IconImage image{5, 3, static_cast<std::uint16_t>(bpp), IconDib(colours, bpp, {}, mask)};
+    Picture picture;
+    ASSERT_EQ(Decode(BuildIco({image}), &picture), "") << bpp;
+    ASSERT_EQ(picture.width, 5);
+    ASSERT_EQ(picture.height, 3);
+    EXPECT_TRUE(picture.has_mask);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 5; ++x) {
+        const std::uint32_t expected = mask[y][x] ? 0u : (kOpaque | colours[y][x]);
+        EXPECT_EQ(picture.At(x, y), expected) << bpp << " bpp at " << x << ", " << y;
+      }
+    }
+  }
+}
+
+TEST(DecodeIco, PalettedImagesWithAMask) {
+  const Rows indices = {{0, 1, 2, 3}, {3, 2, 1, 0}};
+  const std::vector<std::vector<int>> mask = {{0, 0, 1, 1}, {1, 0, 0, 0}};
+  const std::vector<std::uint32_t> palette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  for (int bpp : {4, 8}) {
+    IconImage image{4, 2, static_cast<std::uint16_t>(bpp), IconDib(indices, bpp, palette, mask)};
+    Picture picture;
+    ASSERT_EQ(Decode(BuildIco({image}), &picture), "") << bpp;
+    const Picture expected = MakePicture({{0, 1, 4, 4}, {4, 2, 1, 0}},
+                                         {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0x00000000}, true);
+    EXPECT_EQ(Difference(picture, expected), "") << bpp;
+  }
+}
+
+TEST(DecodeIco, AlphaChannelOf32BitImagesWins) {
+  // Alpha 0, 127, 128, 255: opaque from 128. The AND mask (all 1 here) is
+  // not used when the alpha channel is not all zero.
+  const Rows pixels = {{0x00FF0000, 0x7F00FF00, 0x800000FF, 0xFFFFFFFF}};
+  IconImage image{4, 1, 32, IconDib(pixels, 32, {}, {{1, 1, 1, 1}})};
+  Picture picture;
+  ASSERT_EQ(Decode(BuildIco({image}), &picture), "");
+  const Picture expected = MakePicture({{0, 0, 1, 2}}, {0x00000000, 0xFF0000FF, 0xFFFFFFFF}, true);
+  EXPECT_EQ(Difference(picture, expected), "");
+
+  // Such an image may leave out its AND mask.
+  image.data.resize(image.data.size() - 4);
+  ASSERT_EQ(Decode(BuildIco({image}), &picture), "");
+  EXPECT_EQ(Difference(picture, expected), "");
+}
+
+TEST(DecodeIco, PngImagesAreNotSupported) {
+  IconImage png{0, 0, 32, kPngStart};
+  EXPECT_EQ(Decode(BuildIco({png})), "ICO: PNG-compressed icons are not supported");
+  // An icon with bitmap images besides (as Vista icons have): the largest
+  // bitmap image is taken.
+  Picture picture;
+  ASSERT_EQ(Decode(BuildIco({Square(16, 8, 0x111111), png, Square(32, 8, 0x222222)}), &picture), "");
+  EXPECT_EQ(picture.width, 32);
+  EXPECT_EQ(picture.At(0, 0), 0xFF222222u);
+}
+
+TEST(DecodeIco, DamagedFilesRaiseInvalidGraphic) {
+  const std::vector<std::uint8_t> valid = BuildIco({Square(16, 8, 0x123456)});
+  std::vector<std::pair<std::vector<std::uint8_t>, std::string>> cases;
+  auto changed = [&](std::size_t at, std::uint8_t value) {
+    std::vector<std::uint8_t> bytes = valid;
+    bytes[at] = value;
+    return bytes;
+  };
+  auto cut = [&](std::size_t size) { return std::vector<std::uint8_t>(valid.begin(), valid.begin() + size); };
+  cases.push_back({{}, "ICO: icon directory ends early"});
+  cases.push_back({cut(5), "ICO: icon directory ends early"});
+  cases.push_back({cut(12), "ICO: icon directory ends early"});
+  cases.push_back({changed(0, 1), "ICO: not an icon file"});
+  cases.push_back({changed(2, 3), "ICO: not an icon file"});
+  cases.push_back({changed(4, 0), "ICO: no image in file"});
+  cases.push_back({cut(6 + 16 + 30), "ICO: image data lies outside the file"});
+  cases.push_back({cut(valid.size() - 1), "ICO: image data lies outside the file"});
+  cases.push_back({changed(18, 0xFF), "ICO: image data lies outside the file"});  // offset far out
+  cases.push_back({changed(6 + 16 + 14, 7), "ICO: 7 bits per pixel is not supported"});
+  {
+    // An entry whose size (and data) stops inside the AND mask.
+    IconImage short_mask = Square(16, 8, 0x123456);
+    short_mask.data.resize(short_mask.data.size() - 10);
+    cases.push_back({BuildIco({short_mask}), "ICO: the AND mask ends early"});
+    IconImage short_bits = Square(16, 8, 0x123456);
+    short_bits.data.resize(short_bits.data.size() - 64 - 10);
+    cases.push_back({BuildIco({short_bits}), "ICO: bitmap bits run past the end of the data"});
+    IconImage flat = Square(16, 8, 0x123456);
+    flat.data[8] = 1;  // biHeight 1: no room for half a row
+    flat.data[9] = 0;
+    cases.push_back({BuildIco({flat}), "ICO: icon height 1 is not valid"});
+  }
+  for (const auto& [bytes, message] : cases) {
+    EXPECT_EQ(Decode(bytes), message) << message;
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,363 @@
+#include "raster_fixtures.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <gif_lib.h>
+#include <jpeglib.h>
+
+namespace raster_fixtures {
+
+Bytes& Bytes::U8(std::uint32_t value) {
+  data_.push_back(static_cast<std::uint8_t>(value));
+  return *this;
+}
+Bytes& Bytes::U16(std::uint32_t value) { return U8(value).U8(value >> 8); }
+Bytes& Bytes::U32(std::uint32_t value) { return U16(value).U16(value >> 16); }
+Bytes& Bytes::Append(const std::vector<std::uint8_t>& bytes) {
+  data_.insert(data_.end(), bytes.begin(), bytes.end());
+  return *this;
+}
+Bytes& Bytes::Zeros(std::size_t count) {
+  data_.insert(data_.end(), count, 0);
+  return *this;
+}
+
+namespace {
+
+std::uint32_t Mask(const DibSpec& spec, std::size_t i) { return i < spec.masks.size() ? spec.masks[i] : 0; }
+
+}  // namespace
+
+std::vector<std::uint8_t> BuildDib(const DibSpec& spec) {
+  Bytes b;
+  if (spec.header_size == 12) {
+    // BITMAPCOREHEADER
+    b.U32(12)           // bcSize
+        .U16(spec.width)   // bcWidth (unsigned 16 bits)
+        .U16(spec.height)  // bcHeight (unsigned: always bottom-up)
+        .U16(spec.planes)  // bcPlanes
+        .U16(spec.bpp);    // bcBitCount
+  } else {
+    // BITMAPINFOHEADER
+    b.U32(spec.header_size)          // biSize
+        .I32(spec.width)             // biWidth
+        .I32(spec.height)            // biHeight (negative: top-down)
+        .U16(spec.planes)            // biPlanes
+        .U16(spec.bpp)               // biBitCount
+        .U32(spec.compression)       // biCompression
+        .U32(static_cast<std::uint32_t>(spec.bits.size()))  // biSizeImage
+        .I32(2835)                   // biXPelsPerMeter (72 dpi)
+        .I32(2835)                   // biYPelsPerMeter
+        .U32(spec.clr_used)          // biClrUsed
+        .U32(0);                     // biClrImportant
+    if (spec.header_size >= 52) {
+      b.U32(Mask(spec, 0))    // bV4RedMask
+          .U32(Mask(spec, 1))   // bV4GreenMask
+          .U32(Mask(spec, 2));  // bV4BlueMask
+    }
+    if (spec.header_size >= 56) b.U32(Mask(spec, 3));  // bV4AlphaMask
+    if (spec.header_size >= 108) {
+      b.U32(0x73524742)  // bV4CSType: 'sRGB'
+          .Zeros(36)     // bV4Endpoints
+          .Zeros(12);    // bV4GammaRed, Green, Blue
+    }
+    if (spec.header_size >= 124) {
+      b.U32(4)       // bV5Intent: LCS_GM_IMAGES
+          .U32(0)    // bV5ProfileData
+          .U32(0)    // bV5ProfileSize
+          .U32(0);   // bV5Reserved
+    }
+    if (b.size() < spec.header_size) b.Zeros(spec.header_size - b.size());  // sizes no decoder knows
+    if (spec.header_size < 52) {
+      for (std::uint32_t mask : spec.masks) b.U32(mask);  // BI_BITFIELDS masks after a 40-byte header
+    }
+  }
+  for (std::uint32_t colour : spec.palette) {
+    b.U8(colour)            // blue
+        .U8(colour >> 8)    // green
+        .U8(colour >> 16);  // red
+    if (spec.header_size != 12) b.U8(0);  // rgbReserved
+  }
+  b.Append(spec.bits);
+  return b.data();
+}
+
+std::vector<std::uint8_t> BuildBmp(const DibSpec& spec, std::size_t gap, std::optional<std::uint32_t> off_bits) {
+  const std::vector<std::uint8_t> dib = BuildDib(spec);
+  const std::size_t bits_at = dib.size() - spec.bits.size();
+  Bytes b;
+  b.U8('B').U8('M')                                           // bfType
+      .U32(static_cast<std::uint32_t>(14 + dib.size() + gap))  // bfSize
+      .U16(0)                                                  // bfReserved1
+      .U16(0)                                                  // bfReserved2
+      .U32(off_bits ? *off_bits : static_cast<std::uint32_t>(14 + bits_at + gap));  // bfOffBits
+  b.Append(std::vector<std::uint8_t>(dib.begin(), dib.begin() + static_cast<std::ptrdiff_t>(bits_at)));
+  b.Append(std::vector<std::uint8_t>(gap, 0xEE));  // filler the decoder must skip
+  b.Append(spec.bits);
+  return b.data();
+}
+
+std::vector<std::uint8_t> PackRows(const std::vector<std::vector<std::uint32_t>>& rows, int bpp, bool top_down) {
+  std::vector<std::uint8_t> out;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<std::uint32_t>& row = rows[top_down ? i : rows.size() - 1 - i];
+    std::vector<std::uint8_t> bytes;
+    if (bpp < 8) {
+      bytes.assign((row.size() * bpp + 7) / 8, 0);
+      for (std::size_t x = 0; x < row.size(); ++x) {
+        const std::size_t bit = x * bpp;
+        bytes[bit / 8] |= static_cast<std::uint8_t>(row[x] << (8 - bpp - bit % 8));  // leftmost pixel in the high bits
+      }
+    } else {
+      for (std::uint32_t value : row) {
+        for (int k = 0; k < bpp / 8; ++k) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
+      }
+    }
+    while (bytes.size() % 4 != 0) bytes.push_back(0);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> EncodeRle(const std::vector<std::vector<std::uint32_t>>& rows, int bpp) {
+  const bool rle4 = bpp == 4;
+  std::vector<std::uint8_t> out;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<std::uint32_t>& row = rows[rows.size() - 1 - i];  // bottom-up
+    const std::size_t width = row.size();
+    std::size_t x = 0;
+    while (x < width) {
+      std::size_t run = 1;
+      while (x + run < width && row[x + run] == row[x] && run < 255) ++run;
+      if (run >= 2 || width - x < 3) {
+        out.push_back(static_cast<std::uint8_t>(run));  // a run: count, value
+        out.push_back(static_cast<std::uint8_t>(rle4 ? (row[x] << 4 | row[x]) : row[x]));
+        x += run;
+        continue;
+      }
+      std::size_t count = 0;  // pixels up to where the next run starts
+      while (x + count < width && count < 255 && !(x + count + 1 < width && row[x + count] == row[x + count + 1])) {
+        ++count;
+      }
+      if (count < 3) {  // absolute mode needs 3 or more: single runs instead
+        for (std::size_t k = 0; k < count; ++k) {
+          out.push_back(1);
+          out.push_back(static_cast<std::uint8_t>(rle4 ? (row[x + k] << 4 | row[x + k]) : row[x + k]));
+        }
+      } else {
+        out.push_back(0);  // escape
+        out.push_back(static_cast<std::uint8_t>(count));  // absolute mode: count pixels follow
+        std::vector<std::uint8_t> literal;
+        for (std::size_t k = 0; k < count; ++k) {
+          if (!rle4) {
+            literal.push_back(static_cast<std::uint8_t>(row[x + k]));
+          } else if (k % 2 == 0) {
+            literal.push_back(static_cast<std::uint8_t>(row[x + k] << 4));
+          } else {
+            literal.back() |= static_cast<std::uint8_t>(row[x + k]);
+          }
+        }
+        if (literal.size() % 2 != 0) literal.push_back(0);  // padded to 16 bits
+        out.insert(out.end(), literal.begin(), literal.end());
+      }
+      x += count;
+    }
+    out.push_back(0);
+    out.push_back(i + 1 == rows.size() ? 1 : 0);  // end of bitmap after the last row, else end of line
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> PackMask(const std::vector<std::vector<int>>& rows) {
+  std::vector<std::vector<std::uint32_t>> values;
+  for (const auto& row : rows) values.emplace_back(row.begin(), row.end());
+  return PackRows(values, 1);
+}
+
+std::vector<std::uint8_t> BuildIco(const std::vector<IconImage>& images, std::uint16_t type) {
+  Bytes b;
+  b.U16(0)                                         // idReserved
+      .U16(type)                                   // idType: 1 icon, 2 cursor
+      .U16(static_cast<std::uint32_t>(images.size()));  // idCount
+  std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * images.size());
+  for (const IconImage& image : images) {
+    b.U8(image.dir_width)    // bWidth (0 means 256)
+        .U8(image.dir_height)  // bHeight (0 means 256)
+        .U8(0)                 // bColorCount
+        .U8(0)                 // bReserved
+        .U16(1)                // wPlanes
+        .U16(image.dir_bpp)    // wBitCount
+        .U32(static_cast<std::uint32_t>(image.data.size()))  // dwBytesInRes
+        .U32(offset);          // dwImageOffset
+    offset += static_cast<std::uint32_t>(image.data.size());
+  }
+  for (const IconImage& image : images) b.Append(image.data);
+  return b.data();
+}
+
+std::vector<std::uint8_t> EncodeJpeg(int width, int height, const std::vector<std::uint32_t>& pixels, int components,
+                                     int quality, bool progressive) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr errors{};
+  cinfo.err = jpeg_std_error(&errors);  // fixtures are valid: the default (exit) never runs
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &out, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(width);
+  cinfo.image_height = static_cast<JDIMENSION>(height);
+  cinfo.input_components = components;
+  cinfo.in_color_space = components == 3 ? JCS_RGB : components == 1 ? JCS_GRAYSCALE : JCS_CMYK;
+  jpeg_set_defaults(&cinfo);  // CMYK in: stored as CMYK with an Adobe marker
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  if (progressive) jpeg_simple_progression(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * components);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const std::size_t y = cinfo.next_scanline;
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = pixels[y * width + x];
+      std::uint8_t* dst = row.data() + static_cast<std::size_t>(x) * components;
+      if (components == 3) {
+        dst[0] = static_cast<std::uint8_t>(p >> 16);
+        dst[1] = static_cast<std::uint8_t>(p >> 8);
+        dst[2] = static_cast<std::uint8_t>(p);
+      } else if (components == 1) {
+        dst[0] = static_cast<std::uint8_t>(p);
+      } else {
+        for (int k = 0; k < 4; ++k) dst[k] = static_cast<std::uint8_t>(p >> (24 - 8 * k));
+      }
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  std::vector<std::uint8_t> bytes(out, out + size);
+  std::free(out);
+  jpeg_destroy_compress(&cinfo);
+  return bytes;
+}
+
+namespace {
+
+int WriteToVector(GifFileType* gif, const GifByteType* data, int length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
+  out->insert(out->end(), data, data + length);
+  return length;
+}
+
+ColorMapObject* MakeMap(const std::vector<std::uint32_t>& colours) {
+  if (colours.empty()) return nullptr;
+  std::vector<GifColorType> entries;
+  for (std::uint32_t c : colours) {
+    entries.push_back({static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8), static_cast<GifByteType>(c)});
+  }
+  ColorMapObject* map = GifMakeMapObject(static_cast<int>(entries.size()), entries.data());
+  if (map == nullptr) throw std::logic_error("GIF colour tables need 2, 4, ..., 256 entries");
+  return map;
+}
+
+void Check(int result, const char* what) {
+  if (result != GIF_OK) throw std::logic_error(std::string("giflib refused ") + what);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeGif(const GifSpec& spec) {
+  std::vector<std::uint8_t> out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, WriteToVector, &error);
+  if (gif == nullptr) throw std::logic_error("EGifOpen failed");
+  EGifSetGifVersion(gif, true);  // GIF89a
+  ColorMapObject* global = MakeMap(spec.global_colours);
+  ColorMapObject* local = MakeMap(spec.local_colours);
+  Check(EGifPutScreenDesc(gif, spec.screen_width, spec.screen_height, 8, 0, global), "the screen");
+  for (int frame = 0; frame <= spec.extra_frames; ++frame) {
+    if (spec.transparent >= 0) {
+      GraphicsControlBlock control{};
+      control.DisposalMode = DISPOSAL_UNSPECIFIED;
+      control.TransparentColor = spec.transparent;
+      GifByteType extension[4];
+      const std::size_t length = EGifGCBToExtension(&control, extension);
+      Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension), "the GCE");
+    }
+    Check(EGifPutImageDesc(gif, spec.left, spec.top, spec.width, spec.height, spec.interlaced, local), "the frame");
+    // Rows go out in file order: for an interlaced image the four passes.
+    std::vector<int> order;
+    if (spec.interlaced) {
+      const int start[] = {0, 4, 2, 1};
+      const int step[] = {8, 8, 4, 2};
+      for (int pass = 0; pass < 4; ++pass) {
+        for (int y = start[pass]; y < spec.height; y += step[pass]) order.push_back(y);
+      }
+    } else {
+      for (int y = 0; y < spec.height; ++y) order.push_back(y);
+    }
+    for (int y : order) {
+      std::vector<GifPixelType> row(spec.indices.begin() + static_cast<std::ptrdiff_t>(y) * spec.width,
+                                    spec.indices.begin() + static_cast<std::ptrdiff_t>(y + 1) * spec.width);
+      Check(EGifPutLine(gif, row.data(), spec.width), "a row");
+    }
+  }
+  Check(EGifCloseFile(gif, &error), "closing");
+  GifFreeMapObject(global);
+  GifFreeMapObject(local);
+  return out;
+}
+
+platform::Picture MakePicture(const std::vector<std::vector<int>>& grid, const std::vector<std::uint32_t>& colours,
+                              bool has_mask) {
+  platform::Picture picture;
+  picture.height = static_cast<int>(grid.size());
+  picture.width = grid.empty() ? 0 : static_cast<int>(grid[0].size());
+  for (const auto& row : grid) {
+    for (int key : row) picture.pixels.push_back(colours.at(static_cast<std::size_t>(key)));
+  }
+  picture.has_mask = has_mask;
+  return picture;
+}
+
+namespace {
+
+std::string Hex(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", value);
+  return text;
+}
+
+bool Close(std::uint32_t a, std::uint32_t b, int tolerance) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int ca = static_cast<int>((a >> shift) & 0xFF);
+    const int cb = static_cast<int>((b >> shift) & 0xFF);
+    if (std::abs(ca - cb) > (shift == 24 ? 0 : tolerance)) return false;  // alpha exactly
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string Difference(const platform::Picture& actual, const platform::Picture& expected, int tolerance) {
+  if (actual.width != expected.width || actual.height != expected.height) {
+    return "size " + std::to_string(actual.width) + " x " + std::to_string(actual.height) + ", expected " +
+           std::to_string(expected.width) + " x " + std::to_string(expected.height);
+  }
+  if (actual.pixels.size() != expected.pixels.size()) return "pixel count differs";
+  if (actual.has_mask != expected.has_mask) return "has_mask is " + std::to_string(actual.has_mask);
+  for (int y = 0; y < actual.height; ++y) {
+    for (int x = 0; x < actual.width; ++x) {
+      if (!Close(actual.At(x, y), expected.At(x, y), tolerance)) {
+        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + Hex(actual.At(x, y)) +
+               ", expected " + Hex(expected.At(x, y));
+      }
+    }
+  }
+  return {};
+}
+
+std::string Difference(const platform::Picture& actual, const platform::Picture& expected) {
+  return Difference(actual, expected, 0);
+}
+
+}  // namespace raster_fixtures
