@@ -10,6 +10,7 @@ PACKAGES=(
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-base-apps
   libgtest-dev googletest
+  xdg-utils
   xvfb xdotool imagemagick x11-utils
   sox gstreamer1.0-tools
 )
