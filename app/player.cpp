@@ -183,18 +183,7 @@ void TForm1::RunSplash() {
 void TForm1::FormClick() { actBack.Execute(); }
 
 void TForm1::FormDestroy() {
-  SkinLines.reset();
-  PlayButton.reset();
-  PauseButton.reset();
-  StopButton.reset();
-  BackButton.reset();
-  ModeButton.reset();
-  ThumbButton.reset();
-  TrackGraphic.reset();
-  HelpGraphic.reset();
-  CloseGraphic.reset();
-  Digits.reset();
-  ReleaseSkinPictures();
+  FreeSkinObjects();
   MediaPlayer1->Close();
 }
 

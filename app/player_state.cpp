@@ -16,10 +16,7 @@ std::int32_t DragGrabX = 0;
 std::int32_t LastShownSecond = 0;
 bool FirstPaint = true;
 
-void ResetModuleState() {
-  Form1 = nullptr;
-  Form2 = nullptr;
-  AppDir.clear();
+void FreeSkinObjects() {
   SkinLines.reset();
   PlayButton.reset();
   PauseButton.reset();
@@ -31,6 +28,14 @@ void ResetModuleState() {
   HelpGraphic.reset();
   CloseGraphic.reset();
   Digits.reset();
+  ReleaseSkinPictures();
+}
+
+void ResetModuleState() {
+  Form1 = nullptr;
+  Form2 = nullptr;
+  AppDir.clear();
+  FreeSkinObjects();
   HoverName.clear();
   SelectedName.clear();
   PixelsPerMs = 0;
@@ -38,5 +43,4 @@ void ResetModuleState() {
   DragGrabX = 0;
   LastShownSecond = 0;
   FirstPaint = true;
-  ReleaseSkinPictures();
 }

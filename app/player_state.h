@@ -27,5 +27,7 @@ extern std::int32_t DragGrabX;
 extern std::int32_t LastShownSecond;
 extern bool FirstPaint;
 
+// Frees SkinLines, the skin element objects and their decoded pictures.
+void FreeSkinObjects();
 // Puts every item back to its value at program start.
 void ResetModuleState();
