@@ -1,65 +1,64 @@
 // The real player program in a real (virtual) X display: its window, its
-// pixels, and the close button ending the process.
+// pixels, a media file playing, and the close button ending the process.
 #include <gtest/gtest.h>
-#include <signal.h>
 
-#include <filesystem>
-
-#include "menu/menu_encoder.h"
-#include "support/skin_fixture.h"
-#include "support/xvfb.h"
+#include "real_window/real_player.h"
+#include "support/tone_wav.h"
 
 namespace testing_support {
 namespace {
 
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
+constexpr char kEmptyMenu[] = "pict1=;pict2=;pict3=;music=;left=0;top=0;";
 
 TEST(PlayerWindow, ShowsTheSkinCentredAndClosesFromItsButton) {
-  XvfbServer x(kScreenWidth, kScreenHeight);
-  ASSERT_TRUE(x.Ok()) << "Xvfb did not start";
+  RealPlayer player;
+  ASSERT_TRUE(player.Start(kEmptyMenu)) << "no window appeared";
+  EXPECT_EQ(player.geometry.width, 300);
+  EXPECT_EQ(player.geometry.height, 200);
+  EXPECT_EQ(player.geometry.x, (RealPlayer::kScreenWidth - 300) / 2);
+  EXPECT_EQ(player.geometry.y, (RealPlayer::kScreenHeight - 200) / 2);
 
-  PlayerFixture skin;
-  skin.WriteSkin(DefaultSkinLines());
-  skin.dir.Write("tree.ini", MakeCodedFile("pict1=;pict2=;pict3=;music=;left=0;top=0;"));
-  std::filesystem::copy_file(PLAYER_APP_DIR "player", skin.dir.path() / "player");
-  std::filesystem::permissions(skin.dir.path() / "player", std::filesystem::perms::owner_all);
+  EXPECT_TRUE(player.WaitForPixel(12, 152, SkinColour(3), 5000));  // play, idle
+  EXPECT_EQ(player.Pixel(52, 152), SkinColour(8));                 // stop, active
+  EXPECT_EQ(player.Pixel(5, 5), SkinColour(2));                    // background
+  EXPECT_EQ(player.Pixel(152, 132), SkinColour(17));               // a zero digit
 
-  const pid_t pid = SpawnInDir(x.Display(), "/", (skin.dir.path() / "player").string());
-  ASSERT_GT(pid, 0);
-  const auto geometry = WaitForWindow(x.Display(), pid, 10000);
-  if (!geometry) kill(pid, SIGKILL);
-  ASSERT_TRUE(geometry.has_value()) << "no window appeared";
-  EXPECT_EQ(geometry->width, 300);
-  EXPECT_EQ(geometry->height, 200);
-  EXPECT_EQ(geometry->x, (kScreenWidth - 300) / 2);
-  EXPECT_EQ(geometry->y, (kScreenHeight - 200) / 2);
+  player.Click(282, 7);
+  EXPECT_TRUE(player.WaitForCleanExit(5000)) << "the player did not end cleanly after its close button";
+}
 
-  // Give the first paint a moment, then look at a few pixels.
-  std::vector<std::uint32_t> screen;
-  const auto at = [&](int x_in_window, int y_in_window) {
-    return screen[static_cast<std::size_t>(geometry->y + y_in_window) * kScreenWidth + geometry->x + x_in_window];
-  };
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    screen = Screenshot(x.Display(), kScreenWidth, kScreenHeight);
-    if (!screen.empty() && at(12, 152) == SkinColour(3)) break;
-    usleep(100000);
-  }
-  ASSERT_FALSE(screen.empty());
-  EXPECT_EQ(at(12, 152), SkinColour(3));   // play, idle
-  EXPECT_EQ(at(52, 152), SkinColour(8));   // stop, active
-  EXPECT_EQ(at(5, 5), SkinColour(2));      // background
-  EXPECT_EQ(at(152, 132), SkinColour(17)); // a zero digit
+TEST(PlayerWindow, PlaysAChosenItemAndPauses) {
+  RealPlayer player;
+  player.skin.dir.Write("item.bmp", MakeKeyedBmp(40, 20, 0x3366AA));
+  player.skin.dir.Write("item_hover.bmp", MakeKeyedBmp(40, 20, 0x4477BB));
+  player.skin.dir.Write("item_selected.bmp", MakeKeyedBmp(40, 20, 0x5588CC));
+  WriteToneWav(player.skin.dir.path() / "tone.wav", 4000);
+  // Menu names are taken from the working folder, here the root folder.
+  const std::string dir = player.skin.dir.dir();
+  ASSERT_TRUE(player.Start("pict1=;pict2=;pict3=;music=;left=0;top=0;[pict1=" + dir + "item.bmp;pict2=" + dir +
+                           "item_hover.bmp;pict3=" + dir + "item_selected.bmp;music=" + dir +
+                           "tone.wav;left=150;top=20;]"));
+  ASSERT_TRUE(player.WaitForPixel(160, 30, 0x3366AA, 5000)) << "the item is not shown";
 
-  const int close_x = geometry->x + 282;
-  const int close_y = geometry->y + 7;
-  ASSERT_TRUE(RunWithDisplay(x.Display(), {"xdotool", "mousemove", std::to_string(close_x), std::to_string(close_y),
-                                           "click", "1"}));
-  int status = -1;
-  const bool ended = WaitForExit(pid, 5000, &status);
-  if (!ended) kill(pid, SIGKILL);
-  EXPECT_TRUE(ended) << "the player did not end after its close button";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  player.Click(160, 30);
+  EXPECT_TRUE(player.WaitForPixel(160, 30, 0x5588CC, 3000)) << "the item is not marked selected";
+  EXPECT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "play does not show its active look";
+  // The current-time seconds digit moves from 0 on.
+  const int seconds_x = 190, seconds_y = 132;
+  EXPECT_TRUE(player.WaitForPixel(seconds_x, seconds_y, SkinColour(18), 3000)) << "no 1 s on the time display";
+  EXPECT_TRUE(player.WaitForPixel(seconds_x, seconds_y, SkinColour(19), 3000)) << "no 2 s on the time display";
+  EXPECT_EQ(player.Pixel(212, 132), SkinColour(17));  // total 00 00 04: hours tens
+  EXPECT_EQ(player.Pixel(250, 132), SkinColour(21));  // total seconds units: 4
+
+  player.Click(32, 152);  // pause
+  EXPECT_TRUE(player.WaitForPixel(32, 152, SkinColour(6), 3000)) << "pause does not show its active look";
+  EXPECT_EQ(player.Pixel(12, 152), SkinColour(3));
+  const std::uint32_t paused_digit = player.Pixel(seconds_x, seconds_y);
+  usleep(1500000);
+  EXPECT_EQ(player.Pixel(seconds_x, seconds_y), paused_digit) << "time goes on while paused";
+
+  player.Click(282, 7);
+  EXPECT_TRUE(player.WaitForCleanExit(5000));
 }
 
 }  // namespace

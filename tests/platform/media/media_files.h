@@ -4,10 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "support/tone_wav.h"
+
 namespace media_testing {
 
-// A 16-bit mono WAV of a soft 440 Hz tone, written byte by byte.
-void WriteToneWav(const std::filesystem::path& file, int milliseconds, int rate = 22050);
+using testing_support::WriteToneWav;
 
 // Runs a GStreamer pipeline description, with "{out}" standing for the output
 // file, to its end. Returns false (with a test failure) when it failed.

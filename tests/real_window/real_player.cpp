@@ -1,0 +1,63 @@
+#include "real_window/real_player.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "menu/menu_encoder.h"
+
+namespace testing_support {
+
+RealPlayer::RealPlayer() { skin.WriteSkin(DefaultSkinLines()); }
+
+RealPlayer::~RealPlayer() {
+  if (pid_ > 0 && !WaitForExit(pid_, 0)) {
+    kill(pid_, SIGKILL);
+    WaitForExit(pid_, 2000);
+  }
+}
+
+bool RealPlayer::Start(const std::string& menu_text) {
+  if (!x.Ok()) return false;
+  skin.dir.Write("tree.ini", MakeCodedFile(menu_text));
+  const auto program = skin.dir.path() / "player";
+  std::filesystem::copy_file(PLAYER_APP_DIR "player", program);
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  // Started from elsewhere: the skin must come from the program's own folder.
+  pid_ = SpawnInDir(x.Display(), "/", program.string());
+  if (pid_ <= 0) return false;
+  auto found = WaitForWindow(x.Display(), pid_, 10000);
+  if (!found) return false;
+  geometry = *found;
+  return true;
+}
+
+std::uint32_t RealPlayer::Pixel(int px, int py) {
+  const auto screen = Screenshot(x.Display(), kScreenWidth, kScreenHeight);
+  if (screen.empty()) return 0xFFFFFFFF;
+  return screen[static_cast<std::size_t>(geometry.y + py) * kScreenWidth + geometry.x + px];
+}
+
+bool RealPlayer::WaitForPixel(int px, int py, std::uint32_t colour, int ms) {
+  for (int waited = 0; waited <= ms; waited += 100) {
+    if (Pixel(px, py) == colour) return true;
+    usleep(100000);
+  }
+  return false;
+}
+
+void RealPlayer::Click(int px, int py) {
+  RunWithDisplay(x.Display(), {"xdotool", "mousemove", std::to_string(geometry.x + px), std::to_string(geometry.y + py),
+                               "click", "1"});
+}
+
+bool RealPlayer::WaitForCleanExit(int ms) {
+  int status = -1;
+  if (!WaitForExit(pid_, ms, &status)) return false;
+  pid_ = -1;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace testing_support

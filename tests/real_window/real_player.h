@@ -1,0 +1,43 @@
+#pragma once
+// The real player program, copied alone into a folder with a test skin and
+// started on a private Xvfb display.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/skin_fixture.h"
+#include "support/xvfb.h"
+
+namespace testing_support {
+
+class RealPlayer {
+ public:
+  static constexpr int kScreenWidth = 800;
+  static constexpr int kScreenHeight = 600;
+
+  RealPlayer();
+  ~RealPlayer();
+
+  // Copies the player into the skin's folder and starts it from the root
+  // folder; true once its window is on screen.
+  bool Start(const std::string& menu_text);
+  // The window's pixel at a point of its client area, from a fresh screenshot.
+  std::uint32_t Pixel(int x, int y);
+  // Waits up to `ms` until the pixel shows `colour`.
+  bool WaitForPixel(int x, int y, std::uint32_t colour, int ms);
+  void Click(int x, int y);
+  // True when the process ended (with exit status 0) within `ms`.
+  bool WaitForCleanExit(int ms);
+
+  XvfbServer x{kScreenWidth, kScreenHeight};
+  PlayerFixture skin;
+  WindowGeometry geometry;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+}  // namespace testing_support
