@@ -146,7 +146,9 @@ TEST_F(StartupTest, BadSplashShowsTheErrorAndThenTheWindowAtOnce) {
     ASSERT_TRUE(local.Start());
     local.Pump();
     ASSERT_EQ(local.display.Boxes().size(), 1u) << c.duration;
-    if (c.box) EXPECT_EQ(local.display.Boxes()[0], c.box);
+    if (c.box) {
+      EXPECT_EQ(local.display.Boxes()[0], c.box);
+    }
     for (const auto& entry : local.display.log) EXPECT_EQ(entry.rfind("sleep", 0), std::string::npos) << entry;
     EXPECT_TRUE(local.run->MainWindow()->Visible());
     EXPECT_FALSE(local.run->Splash()->Visible());
@@ -210,7 +212,9 @@ TEST_F(StartupTest, BrokenSkinFilesStopStartUpWithTheirMessage) {
     local.dir.Write("skin/line7.png", MakeKeyedBmp(4, 4, 0x123456));
     EXPECT_FALSE(local.Start());
     ASSERT_EQ(local.display.Boxes().size(), 1u);
-    if (!c.box.empty()) EXPECT_EQ(local.display.Boxes()[0], c.box);
+    if (!c.box.empty()) {
+      EXPECT_EQ(local.display.Boxes()[0], c.box);
+    }
   }
   PlayerFixture missing_ini;
   EXPECT_FALSE(missing_ini.Start());
