@@ -19,6 +19,10 @@ EXTENT = SIDE * UNITS     # 448
 
 FACE = (0x2B, 0x2F, 0x36)
 ACCENT = (0x4F, 0xD1, 0xC5)
+CLOSE_CROSS = (0xEF, 0x7A, 0x7A)
+# The close button is drawn without transparency, so its corners are
+# painted in the title bar's colour instead of being left out.
+TITLE_BAR = (0x31, 0x35, 0x3E)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -135,18 +139,23 @@ def make_close_emf():
         emf_record(39, struct.pack("<IIII", 1, 0, colorref(FACE), 0)),
         # CreatePen 2: accent ring, 2 pixels inside the circle
         emf_record(38, struct.pack("<IIiiI", 2, 6, u(2), 0, colorref(ACCENT))),
+        # CreateBrushIndirect 4: the title bar behind the button
+        emf_record(39, struct.pack("<IIII", 4, 0, colorref(TITLE_BAR), 0)),
+        emf_ints(37, 4),                          # SelectObject
+        emf_record(37, struct.pack("<I", 0x80000008)),  # SelectObject: stock NULL_PEN
+        emf_ints(43, 0, 0, EXTENT, EXTENT),       # Rectangle: the whole picture
         emf_ints(37, 1),                          # SelectObject
         emf_ints(37, 2),
         emf_ints(42, 0, 0, EXTENT, EXTENT),       # Ellipse (left, top, right, bottom)
         # ExtCreatePen 3: geometric, round ends, 3 pixels wide, accent
         emf_record(95, struct.pack("<IIIIIIIIIII", 3, 0, 0, 0, 0,
-                                   0x00010000, u(3), 0, colorref(ACCENT), 0, 0)),
+                                   0x00010000, u(3), 0, colorref(CLOSE_CROSS), 0, 0)),
         emf_ints(37, 3),
         emf_ints(27, u(9), u(9)),                 # MoveToEx
         emf_ints(54, u(18), u(18)),               # LineTo
         emf_ints(27, u(18), u(9)),
         emf_ints(54, u(9), u(18)),
-        emf_ints(40, 1), emf_ints(40, 2), emf_ints(40, 3),  # DeleteObject
+        emf_ints(40, 1), emf_ints(40, 2), emf_ints(40, 3), emf_ints(40, 4),  # DeleteObject
         emf_record(14, struct.pack("<III", 0, 16, 20)),     # EOF: no palette
     ]
     body = b"".join(records)
@@ -160,7 +169,7 @@ def make_close_emf():
                          0x10000,                 # version
                          header_size + len(body),  # file size
                          1 + len(records),        # records
-                         4, 0,                    # handles, reserved
+                         5, 0,                    # handles, reserved
                          0, 0,                    # no description
                          0,                       # no palette
                          1920, 1080,              # reference device in pixels

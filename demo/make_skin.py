@@ -61,8 +61,8 @@ SANS_COND_BOLD = "DejaVuSansCondensed-Bold.ttf"
 TITLE_H = 38
 MENU_PANEL = (16, 46, 376, 290)
 LCD_PANEL = (392, 46, 596, 290)
-HELP_POS = (544, 7)
-CLOSE_POS = (574, 7)
+HELP_POS = (542, 5)
+CLOSE_POS = (572, 5)
 BUTTON_SIZES = {"back": 44, "stop": 48, "play": 60, "pause": 48}
 BUTTON_POS = {"back": (24, 334), "stop": (214, 332), "play": (276, 326), "pause": (350, 332)}
 TRACK_POS = (24, 302)
@@ -448,27 +448,6 @@ def transport_button(bg, name, icon, active):
     save_gif(rgb, op, f"{name}_{'on' if active else 'off'}.gif")
 
 
-def draw_help(bg):
-    size = 24
-    c = Canvas(size, size)
-    c.grad_ellipse((1, 1, 23, 23), (62, 68, 78), (44, 49, 57))
-    c.ring((1, 1, 23, 23), (84, 92, 104), 1, alpha=170)
-    c.text((12, 12.5), "?", font(SANS_BOLD, 14), ACCENT, anchor="mm")
-    rgb, op = flatten(c, crop(bg, HELP_POS, (size, size)))
-    save_bmp(keyed(rgb, op), "help.bmp")
-
-
-def draw_close(bg):
-    # Drawn whole (no key), so it is cut from the very background it covers.
-    size = 24
-    c = Canvas(size, size, crop(bg, CLOSE_POS, (size, size)))
-    c.grad_ellipse((1, 1, 23, 23), (66, 52, 56), (52, 41, 45))
-    c.ring((1, 1, 23, 23), (110, 78, 84), 1, alpha=170)
-    for a, b in (((8, 8), (16, 16)), ((16, 8), (8, 16))):
-        c.line([a, b], RED_SOFT, 2.2)
-    save_bmp(clean(c.reduce().convert("RGB")), "close.bmp")
-
-
 def draw_track(bg):
     w, h = TRACK_SIZE
     c = Canvas(w, h)
@@ -722,9 +701,9 @@ def ini_lines():
         "skin/pause_off.gif", "skin/pause_on.gif",
         "skin/stop_off.gif", "skin/stop_on.gif",
         "skin/back_off.gif", "skin/back_on.gif",
-        "skin/help.bmp",
+        "skin/help.wmf",
         "skin/time_elapsed.ico", "skin/time_remaining.ico",
-        "skin/track.bmp", "skin/thumb.gif", "skin/close.bmp",
+        "skin/track.bmp", "skin/thumb.gif", "skin/close.emf",
     ] + digits
     for pos in (BUTTON_POS["play"], BUTTON_POS["pause"], BUTTON_POS["stop"], BUTTON_POS["back"],
                 HELP_POS, TIMEMODE_POS, TRACK_POS, CLOSE_POS):
@@ -750,8 +729,7 @@ def build():
     for name, icon in (("play", icon_play), ("pause", icon_pause), ("stop", icon_stop), ("back", icon_back)):
         for active in (False, True):
             transport_button(bg, name, icon, active)
-    draw_help(bg)
-    draw_close(bg)
+    # The help and close buttons are metafiles: demo/make_metafiles.py.
     track_rgb, track_op = draw_track(bg)
     draw_thumb(bg, track_rgb, track_op)
     draw_digits()
