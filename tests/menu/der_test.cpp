@@ -100,7 +100,7 @@ TEST_F(MenuTreeTest, MenuTextsAndTheTreesTheyBuild) {
     std::string text;
     std::string tree;
   } cases[] = {
-      {"documented example, bare form", kExample, kExampleTree},
+      {"two items, one a submenu, bare form", kExample, kExampleTree},
       {"bracket form", std::string("[") + kExample + "]", kExampleTree},
       {"bracket form ignores what follows its group", std::string("[") + kExample + "] junk [x", kExampleTree},
       {"blanks and line breaks around and between",
@@ -157,7 +157,7 @@ TEST_F(MenuTreeTest, MenuTextsThatAreRefused) {
       {"text after a child", bare + "[" + BarePairs(1, 2) + "]\r\n junk [" + BarePairs(3, 4) + "]",
        trailing + "'junk [pict1=;pict2=;pict3=;music=;left=3...'"},
       {"a sub-item without brackets", bare + BarePairs(1, 2), trailing + "'pict1=;pict2=;pict3=;music=;left=1;top=2...'"},
-      // The first failure in the order of building wins.
+      // Errors are met in the order of the text; the first one wins.
       {"picture before place", "pict1=x.bmp;pict2=;pict3=;music=;left=a;top=0;", "error: Cannot open file x.bmp"},
       {"parent's place before child's picture",
        "pict1=;pict2=;pict3=;music=;left=a;top=0;[" + Pairs("x.bmp", "", "", "", 1, 2) + "]",

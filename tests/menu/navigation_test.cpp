@@ -10,6 +10,7 @@
 #include "app/player.h"
 #include "app/player_state.h"
 #include "menu_test_support.h"
+#include "support/scripted_media.h"
 #include "support/skin_fixture.h"
 
 namespace testing_support {
@@ -38,10 +39,12 @@ std::string PictureName(int item, Look look) {
   return "menu/item" + std::to_string(item) + "_" + "nhs"[look] + ".bmp";
 }
 
+std::string MediaName(int item) { return "media/item" + std::to_string(item) + ".wav"; }
+
 std::string Item(int item, const std::string& children = "") {
   return "[" +
-         Pairs(PictureName(item, kNormal), PictureName(item, kHover), PictureName(item, kSelected),
-               "media/item" + std::to_string(item) + ".wav", kPlaces[item].left, kPlaces[item].top) +
+         Pairs(PictureName(item, kNormal), PictureName(item, kHover), PictureName(item, kSelected), MediaName(item),
+               kPlaces[item].left, kPlaces[item].top) +
          children + "]";
 }
 
@@ -64,9 +67,20 @@ class MenuNavigationTest : public ::testing::Test {
     fixture.WriteSkin(DefaultSkinLines());
     WriteItemPictures(fixture.dir);
     fixture.WriteMenu(TestMenu());
-    ASSERT_TRUE(fixture.Start());
+    for (int item = 1; item <= kItemCount; ++item) media.Add(MediaName(item), 60000);
+    ASSERT_TRUE(fixture.Start(&media));
     fixture.Pump();
     ASSERT_TRUE(fixture.display.Boxes().empty()) << fixture.display.Boxes()[0];
+  }
+
+  // The media files opened since the last call.
+  std::vector<std::string> Opened() {
+    std::vector<std::string> opened;
+    for (const std::string& command : media.Log()) {
+      if (command.rfind("open ", 0) == 0) opened.push_back(command.substr(5));
+    }
+    media.ClearLog();
+    return opened;
   }
 
   TForm1& Main() { return *fixture.run->MainWindow(); }
@@ -112,6 +126,7 @@ class MenuNavigationTest : public ::testing::Test {
   }
 
   PlayerFixture fixture;
+  ScriptedMediaSystem media{fixture.display};
   CurrentFolder in_program_folder{fixture.dir.path()};
 };
 
@@ -190,6 +205,25 @@ TEST_F(MenuNavigationTest, SelectedSlotNumberOutlivesBackButNotASubmenu) {
   ExpectLevel({10, 11});
   ClickBack();
   ExpectLevel({1, 2, 3, 4});
+}
+
+TEST_F(MenuNavigationTest, LeavesPlayTheirMediaAndSubmenusPlayNothing) {
+  EXPECT_EQ(Opened(), std::vector<std::string>{});
+  Click(2);
+  EXPECT_EQ(Opened(), std::vector<std::string>{MediaName(2)});
+  Click(2);  // the selected leaf again: played again
+  EXPECT_EQ(Opened(), std::vector<std::string>{MediaName(2)});
+  Click(1);
+  EXPECT_EQ(Opened(), std::vector<std::string>{});
+  Click(6);
+  EXPECT_EQ(Opened(), std::vector<std::string>{MediaName(6)});
+  // Back shows the parent's slot 2 as selected, but nothing new starts.
+  ClickBack();
+  ExpectLevel({1, 2, 3, 4}, {kNormal, kSelected, kNormal, kNormal});
+  EXPECT_EQ(Opened(), std::vector<std::string>{});
+  MoveOnto(3);
+  MoveToBackground();
+  EXPECT_EQ(Opened(), std::vector<std::string>{});
 }
 
 TEST_F(MenuNavigationTest, ChoiceBeyondTheParentsItemsResetsNoSlot) {
