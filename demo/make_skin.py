@@ -20,7 +20,7 @@ import re
 import struct
 import sys
 
-from PIL import Image, ImageDraw, ImageFilter, ImageFont
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SKIN_DIR = os.path.join(HERE, "skin")
@@ -444,8 +444,18 @@ def transport_button(bg, name, icon, active):
         c.grad_ellipse((box[0] + 1, box[1] + 1.5, box[2] - 1, box[3] - 1), (54, 60, 69), (38, 42, 49))
         glyph = ACCENT if name == "play" else (208, 215, 222)
     icon(c, cx + (0.05 * d if name == "play" else 0), cy, d * 0.36, glyph)
-    rgb, op = flatten(c, crop(bg, pos, (size, size)))
-    save_gif(rgb, op, f"{name}_{'on' if active else 'off'}.gif")
+    return flatten(c, crop(bg, pos, (size, size)))
+
+
+def transport_pair(bg, name, icon):
+    """The player draws a button's two looks over each other without clearing,
+    so both must paint the same pixels: each covers the union of the two
+    shapes, with the background where its own shape leaves off."""
+    idle_rgb, idle_op = transport_button(bg, name, icon, False)
+    lit_rgb, lit_op = transport_button(bg, name, icon, True)
+    union = ImageChops.lighter(idle_op, lit_op)
+    save_gif(idle_rgb, union, f"{name}_off.gif")
+    save_gif(lit_rgb, union, f"{name}_on.gif")
 
 
 def draw_track(bg):
@@ -727,8 +737,7 @@ def build():
     bg = save_jpeg(bg, "background.jpg", 95)
     check_jpeg_key(bg, "background.jpg", corner_boxes(W, H, 8))
     for name, icon in (("play", icon_play), ("pause", icon_pause), ("stop", icon_stop), ("back", icon_back)):
-        for active in (False, True):
-            transport_button(bg, name, icon, active)
+        transport_pair(bg, name, icon)
     # The help and close buttons are metafiles: demo/make_metafiles.py.
     track_rgb, track_op = draw_track(bg)
     draw_thumb(bg, track_rgb, track_op)
