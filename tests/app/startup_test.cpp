@@ -10,6 +10,7 @@
 #include "app/zastavka.h"
 #include "platform/shell/shell_open.h"
 #include "platform/text/cp1251.h"
+#include "support/raster_fixtures.h"
 #include "support/skin_fixture.h"
 
 namespace testing_support {
@@ -328,6 +329,64 @@ TEST_F(StartupTest, ClickOnTheBackgroundChangesNothing) {
   EXPECT_EQ(Main().Frame(), before);
   EXPECT_TRUE(fixture.display.Boxes().empty());
   EXPECT_FALSE(fixture.run->Application().Terminated());
+}
+
+TEST_F(StartupTest, GifHoleKeepsTheEarlierPictureOfTheButton) {
+  auto lines = DefaultSkinLines();
+  lines[10] = "skin/back_pressed.GIF";
+  fixture.WriteSkin(lines);
+  // The pressed look: a colour with transparent pixels at (2, 2) and at the
+  // bottom-left, so the surface keeps the idle picture's key colour there.
+  const Size size = SkinSize(9);
+  raster_fixtures::GifSpec gif;
+  gif.screen_width = gif.width = size.width;
+  gif.screen_height = gif.height = size.height;
+  gif.global_colours = {0x3355AA, 0x000000};
+  gif.transparent = 1;
+  gif.indices.assign(static_cast<std::size_t>(size.width * size.height), 0);
+  gif.indices[2 * size.width + 2] = 1;
+  gif.indices[(size.height - 1) * size.width] = 1;
+  fixture.dir.Write("skin/back_pressed.GIF", raster_fixtures::EncodeGif(gif));
+  ASSERT_TRUE(fixture.Start());
+  fixture.Pump();
+  TForm1& form = Main();
+  const int x = form.backImage->Left(), y = form.backImage->Top();
+  fixture.display.Push({platform::DisplayEvent::Kind::kMouseDown, form.WindowId(), MouseButton::kRight, x + 5, y + 5});
+  fixture.Pump();
+  EXPECT_EQ(Shown(x + 5, y + 5), 0x3355AAu);
+  EXPECT_EQ(Shown(x + 2, y + 2), SkinColour(9));  // the idle picture shows through the hole
+}
+
+TEST_F(StartupTest, SkinPicturesInEveryFormatWithUpperCaseExtensions) {
+  auto lines = DefaultSkinLines();
+  lines[2] = "skin/BACK.JPG";
+  lines[12] = "skin/mode.ICO";
+  fixture.WriteSkin(lines);
+  std::vector<std::uint32_t> grey(40 * 30, 0x808080);
+  fixture.dir.Write("skin/BACK.JPG", raster_fixtures::EncodeJpeg(40, 30, grey));
+  // A 24-bit icon whose AND mask leaves the bottom-left pixel out.
+  const Size size = SkinSize(12);
+  std::vector<std::vector<std::uint32_t>> rows(size.height, std::vector<std::uint32_t>(size.width, 0xC08040));
+  std::vector<std::vector<int>> mask(size.height, std::vector<int>(size.width, 0));
+  mask[size.height - 1][0] = 1;
+  raster_fixtures::DibSpec dib;
+  dib.width = size.width;
+  dib.height = 2 * size.height;  // picture and mask
+  dib.bits = raster_fixtures::PackRows(rows, 24);
+  const auto and_mask = raster_fixtures::PackMask(mask);
+  dib.bits.insert(dib.bits.end(), and_mask.begin(), and_mask.end());
+  raster_fixtures::IconImage icon;
+  icon.dir_width = static_cast<std::uint8_t>(size.width);
+  icon.dir_height = static_cast<std::uint8_t>(size.height);
+  icon.dir_bpp = 24;
+  icon.data = raster_fixtures::BuildDib(dib);
+  fixture.dir.Write("skin/mode.ICO", raster_fixtures::BuildIco({icon}));
+  ASSERT_TRUE(fixture.Start());
+  fixture.Pump();
+  ASSERT_TRUE(fixture.display.Boxes().empty()) << fixture.display.Boxes()[0];
+  const std::uint32_t background = Shown(5, 5);
+  for (int shift : {16, 8, 0}) EXPECT_NEAR(static_cast<int>((background >> shift) & 0xFF), 0x80, 3);
+  EXPECT_EQ(ShownInside(Main().plusImage), 0xC08040u);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/text/errors.h"
-#include "raster_fixtures.h"
+#include "support/raster_fixtures.h"
 
 namespace platform {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/graphics/ico_decoder.h"
 #include "platform/graphics/jpeg_decoder.h"
 #include "platform/text/errors.h"
-#include "raster_fixtures.h"
+#include "support/raster_fixtures.h"
 
 namespace platform {
 namespace {

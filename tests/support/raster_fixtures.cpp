@@ -1,4 +1,4 @@
-#include "raster_fixtures.h"
+#include "support/raster_fixtures.h"
 
 #include <cstdio>
 #include <cstdlib>
