@@ -26,67 +26,67 @@ Bytes& Bytes::Zeros(std::size_t count) {
 
 namespace {
 
-std::uint32_t Mask(const DibSpec& spec, std::size_t i) { return i < spec.masks.size() ? spec.masks[i] : 0; }
+std::uint32_t Mask(const DibSpec& layout, std::size_t i) { return i < layout.masks.size() ? layout.masks[i] : 0; }
 
 }  // namespace
 
-std::vector<std::uint8_t> BuildDib(const DibSpec& spec) {
+std::vector<std::uint8_t> BuildDib(const DibSpec& layout) {
   Bytes b;
-  if (spec.header_size == 12) {
+  if (layout.header_size == 12) {
     // BITMAPCOREHEADER
     b.U32(12)           // bcSize
-        .U16(spec.width)   // bcWidth (unsigned 16 bits)
-        .U16(spec.height)  // bcHeight (unsigned: always bottom-up)
-        .U16(spec.planes)  // bcPlanes
-        .U16(spec.bpp);    // bcBitCount
+        .U16(layout.width)   // bcWidth (unsigned 16 bits)
+        .U16(layout.height)  // bcHeight (unsigned: always bottom-up)
+        .U16(layout.planes)  // bcPlanes
+        .U16(layout.bpp);    // bcBitCount
   } else {
     // BITMAPINFOHEADER
-    b.U32(spec.header_size)          // biSize
-        .I32(spec.width)             // biWidth
-        .I32(spec.height)            // biHeight (negative: top-down)
-        .U16(spec.planes)            // biPlanes
-        .U16(spec.bpp)               // biBitCount
-        .U32(spec.compression)       // biCompression
-        .U32(static_cast<std::uint32_t>(spec.bits.size()))  // biSizeImage
+    b.U32(layout.header_size)          // biSize
+        .I32(layout.width)             // biWidth
+        .I32(layout.height)            // biHeight (negative: top-down)
+        .U16(layout.planes)            // biPlanes
+        .U16(layout.bpp)               // biBitCount
+        .U32(layout.compression)       // biCompression
+        .U32(static_cast<std::uint32_t>(layout.bits.size()))  // biSizeImage
         .I32(2835)                   // biXPelsPerMeter (72 dpi)
         .I32(2835)                   // biYPelsPerMeter
-        .U32(spec.clr_used)          // biClrUsed
+        .U32(layout.clr_used)          // biClrUsed
         .U32(0);                     // biClrImportant
-    if (spec.header_size >= 52) {
-      b.U32(Mask(spec, 0))    // bV4RedMask
-          .U32(Mask(spec, 1))   // bV4GreenMask
-          .U32(Mask(spec, 2));  // bV4BlueMask
+    if (layout.header_size >= 52) {
+      b.U32(Mask(layout, 0))    // bV4RedMask
+          .U32(Mask(layout, 1))   // bV4GreenMask
+          .U32(Mask(layout, 2));  // bV4BlueMask
     }
-    if (spec.header_size >= 56) b.U32(Mask(spec, 3));  // bV4AlphaMask
-    if (spec.header_size >= 108) {
+    if (layout.header_size >= 56) b.U32(Mask(layout, 3));  // bV4AlphaMask
+    if (layout.header_size >= 108) {
       b.U32(0x73524742)  // bV4CSType: 'sRGB'
           .Zeros(36)     // bV4Endpoints
           .Zeros(12);    // bV4GammaRed, Green, Blue
     }
-    if (spec.header_size >= 124) {
+    if (layout.header_size >= 124) {
       b.U32(4)       // bV5Intent: LCS_GM_IMAGES
           .U32(0)    // bV5ProfileData
           .U32(0)    // bV5ProfileSize
           .U32(0);   // bV5Reserved
     }
-    if (b.size() < spec.header_size) b.Zeros(spec.header_size - b.size());  // sizes no decoder knows
-    if (spec.header_size < 52) {
-      for (std::uint32_t mask : spec.masks) b.U32(mask);  // BI_BITFIELDS masks after a 40-byte header
+    if (b.size() < layout.header_size) b.Zeros(layout.header_size - b.size());  // sizes no decoder knows
+    if (layout.header_size < 52) {
+      for (std::uint32_t mask : layout.masks) b.U32(mask);  // BI_BITFIELDS masks after a 40-byte header
     }
   }
-  for (std::uint32_t colour : spec.palette) {
+  for (std::uint32_t colour : layout.palette) {
     b.U8(colour)            // blue
         .U8(colour >> 8)    // green
         .U8(colour >> 16);  // red
-    if (spec.header_size != 12) b.U8(0);  // rgbReserved
+    if (layout.header_size != 12) b.U8(0);  // rgbReserved
   }
-  b.Append(spec.bits);
+  b.Append(layout.bits);
   return b.data();
 }
 
-std::vector<std::uint8_t> BuildBmp(const DibSpec& spec, std::size_t gap, std::optional<std::uint32_t> off_bits) {
-  const std::vector<std::uint8_t> dib = BuildDib(spec);
-  const std::size_t bits_at = dib.size() - spec.bits.size();
+std::vector<std::uint8_t> BuildBmp(const DibSpec& layout, std::size_t gap, std::optional<std::uint32_t> off_bits) {
+  const std::vector<std::uint8_t> dib = BuildDib(layout);
+  const std::size_t bits_at = dib.size() - layout.bits.size();
   Bytes b;
   b.U8('B').U8('M')                                           // bfType
       .U32(static_cast<std::uint32_t>(14 + dib.size() + gap))  // bfSize
@@ -95,7 +95,7 @@ std::vector<std::uint8_t> BuildBmp(const DibSpec& spec, std::size_t gap, std::op
       .U32(off_bits ? *off_bits : static_cast<std::uint32_t>(14 + bits_at + gap));  // bfOffBits
   b.Append(std::vector<std::uint8_t>(dib.begin(), dib.begin() + static_cast<std::ptrdiff_t>(bits_at)));
   b.Append(std::vector<std::uint8_t>(gap, 0xEE));  // filler the decoder must skip
-  b.Append(spec.bits);
+  b.Append(layout.bits);
   return b.data();
 }
 
@@ -265,40 +265,40 @@ void Check(int result, const char* what) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeGif(const GifSpec& spec) {
+std::vector<std::uint8_t> EncodeGif(const GifSpec& layout) {
   std::vector<std::uint8_t> out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, WriteToVector, &error);
   if (gif == nullptr) throw std::logic_error("EGifOpen failed");
   EGifSetGifVersion(gif, true);  // GIF89a
-  ColorMapObject* global = MakeMap(spec.global_colours);
-  ColorMapObject* local = MakeMap(spec.local_colours);
-  Check(EGifPutScreenDesc(gif, spec.screen_width, spec.screen_height, 8, 0, global), "the screen");
-  for (int frame = 0; frame <= spec.extra_frames; ++frame) {
-    if (spec.transparent >= 0) {
+  ColorMapObject* global = MakeMap(layout.global_colours);
+  ColorMapObject* local = MakeMap(layout.local_colours);
+  Check(EGifPutScreenDesc(gif, layout.screen_width, layout.screen_height, 8, 0, global), "the screen");
+  for (int frame = 0; frame <= layout.extra_frames; ++frame) {
+    if (layout.transparent >= 0) {
       GraphicsControlBlock control{};
       control.DisposalMode = DISPOSAL_UNSPECIFIED;
-      control.TransparentColor = spec.transparent;
+      control.TransparentColor = layout.transparent;
       GifByteType extension[4];
       const std::size_t length = EGifGCBToExtension(&control, extension);
       Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension), "the GCE");
     }
-    Check(EGifPutImageDesc(gif, spec.left, spec.top, spec.width, spec.height, spec.interlaced, local), "the frame");
+    Check(EGifPutImageDesc(gif, layout.left, layout.top, layout.width, layout.height, layout.interlaced, local), "the frame");
     // Rows go out in file order: for an interlaced image the four passes.
     std::vector<int> order;
-    if (spec.interlaced) {
+    if (layout.interlaced) {
       const int start[] = {0, 4, 2, 1};
       const int step[] = {8, 8, 4, 2};
       for (int pass = 0; pass < 4; ++pass) {
-        for (int y = start[pass]; y < spec.height; y += step[pass]) order.push_back(y);
+        for (int y = start[pass]; y < layout.height; y += step[pass]) order.push_back(y);
       }
     } else {
-      for (int y = 0; y < spec.height; ++y) order.push_back(y);
+      for (int y = 0; y < layout.height; ++y) order.push_back(y);
     }
     for (int y : order) {
-      std::vector<GifPixelType> row(spec.indices.begin() + static_cast<std::ptrdiff_t>(y) * spec.width,
-                                    spec.indices.begin() + static_cast<std::ptrdiff_t>(y + 1) * spec.width);
-      Check(EGifPutLine(gif, row.data(), spec.width), "a row");
+      std::vector<GifPixelType> row(layout.indices.begin() + static_cast<std::ptrdiff_t>(y) * layout.width,
+                                    layout.indices.begin() + static_cast<std::ptrdiff_t>(y + 1) * layout.width);
+      Check(EGifPutLine(gif, row.data(), layout.width), "a row");
     }
   }
   Check(EGifCloseFile(gif, &error), "closing");

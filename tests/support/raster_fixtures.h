@@ -50,10 +50,10 @@ struct DibSpec {
 };
 
 // A packed DIB: header, masks, colour table, bits.
-std::vector<std::uint8_t> BuildDib(const DibSpec& spec);
+std::vector<std::uint8_t> BuildDib(const DibSpec& layout);
 // BITMAPFILEHEADER + the DIB. `gap` bytes of filler lie between the colour
 // table and the bits (bfOffBits counts them); `off_bits` overrides bfOffBits.
-std::vector<std::uint8_t> BuildBmp(const DibSpec& spec, std::size_t gap = 0,
+std::vector<std::uint8_t> BuildBmp(const DibSpec& layout, std::size_t gap = 0,
                                    std::optional<std::uint32_t> off_bits = std::nullopt);
 
 // Rows of pixel values (palette indices for 1/4/8 bits, 0xRRGGBB-style raw
@@ -100,7 +100,7 @@ struct GifSpec {
   int extra_frames = 0;  // copies of the frame appended after it
 };
 // GIF89a through giflib's EGif* encoder.
-std::vector<std::uint8_t> EncodeGif(const GifSpec& spec);
+std::vector<std::uint8_t> EncodeGif(const GifSpec& layout);
 
 // A picture filled from a grid of keys mapped through `colours` (0xAARRGGBB).
 platform::Picture MakePicture(const std::vector<std::vector<int>>& grid, const std::vector<std::uint32_t>& colours,

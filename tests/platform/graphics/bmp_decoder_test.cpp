@@ -51,14 +51,14 @@ std::vector<std::uint32_t> Palette(int size, const std::vector<int>& where) {
   return palette;
 }
 
-DibSpec Spec(std::uint16_t bpp, std::uint32_t compression, std::vector<std::uint8_t> bits) {
-  DibSpec spec;
-  spec.width = kWidth;
-  spec.height = kHeight;
-  spec.bpp = bpp;
-  spec.compression = compression;
-  spec.bits = std::move(bits);
-  return spec;
+DibSpec Layout(std::uint16_t bpp, std::uint32_t compression, std::vector<std::uint8_t> bits) {
+  DibSpec layout;
+  layout.width = kWidth;
+  layout.height = kHeight;
+  layout.bpp = bpp;
+  layout.compression = compression;
+  layout.bits = std::move(bits);
+  return layout;
 }
 
 struct GoodCase {
@@ -70,116 +70,116 @@ struct GoodCase {
 std::vector<GoodCase> KnownPictureCases() {
   const Picture known = MakePicture(kGrid, Opaque(kColours));
   std::vector<GoodCase> cases;
-  auto add = [&](std::string name, const DibSpec& spec, std::size_t gap = 0) {
-    cases.push_back({std::move(name), BuildBmp(spec, gap), known});
+  auto add = [&](std::string name, const DibSpec& layout, std::size_t gap = 0) {
+    cases.push_back({std::move(name), BuildBmp(layout, gap), known});
   };
 
   {  // 1 bit: only two colours, so the grid's keys taken modulo 2.
-    DibSpec spec = Spec(1, kBiRgb, PackRows(Map({0, 1}, 2), 1));
-    spec.palette = {kColours[0], kColours[1]};
+    DibSpec layout = Layout(1, kBiRgb, PackRows(Map({0, 1}, 2), 1));
+    layout.palette = {kColours[0], kColours[1]};
     const std::vector<std::vector<int>> grid1 = [] {
       auto g = kGrid;
       for (auto& row : g) for (int& key : row) key %= 2;
       return g;
     }();
-    cases.push_back({"1 bpp", BuildBmp(spec), MakePicture(grid1, Opaque(kColours))});
+    cases.push_back({"1 bpp", BuildBmp(layout), MakePicture(grid1, Opaque(kColours))});
   }
   {
-    DibSpec spec = Spec(4, kBiRgb, PackRows(Map({5, 9, 15, 0}), 4));
-    spec.palette = Palette(16, {5, 9, 15, 0});
-    add("4 bpp", spec);
+    DibSpec layout = Layout(4, kBiRgb, PackRows(Map({5, 9, 15, 0}), 4));
+    layout.palette = Palette(16, {5, 9, 15, 0});
+    add("4 bpp", layout);
   }
   {
-    DibSpec spec = Spec(8, kBiRgb, PackRows(Map({200, 7, 255, 1}), 8));
-    spec.palette = Palette(256, {200, 7, 255, 1});
-    add("8 bpp, 256 colours", spec);
+    DibSpec layout = Layout(8, kBiRgb, PackRows(Map({200, 7, 255, 1}), 8));
+    layout.palette = Palette(256, {200, 7, 255, 1});
+    add("8 bpp, 256 colours", layout);
   }
   {
-    DibSpec spec = Spec(8, kBiRgb, PackRows(Map({0, 1, 2, 3}), 8));
-    spec.palette = kColours;
-    spec.clr_used = 4;
-    add("8 bpp, clrUsed 4", spec);
+    DibSpec layout = Layout(8, kBiRgb, PackRows(Map({0, 1, 2, 3}), 8));
+    layout.palette = kColours;
+    layout.clr_used = 4;
+    add("8 bpp, clrUsed 4", layout);
   }
   {
-    DibSpec spec = Spec(8, kBiRgb, PackRows(Map({0, 1, 2, 3}), 8));
-    spec.palette = kColours;
-    spec.clr_used = 4;
-    add("8 bpp, 5 filler bytes before the bits", spec, 5);
+    DibSpec layout = Layout(8, kBiRgb, PackRows(Map({0, 1, 2, 3}), 8));
+    layout.palette = kColours;
+    layout.clr_used = 4;
+    add("8 bpp, 5 filler bytes before the bits", layout, 5);
   }
   {
-    DibSpec spec = Spec(8, kBiRgb, PackRows(Map({3, 2, 1, 0}), 8));
-    spec.header_size = 12;
-    spec.palette = Palette(256, {3, 2, 1, 0});
-    add("8 bpp, OS/2 core header", spec);
+    DibSpec layout = Layout(8, kBiRgb, PackRows(Map({3, 2, 1, 0}), 8));
+    layout.header_size = 12;
+    layout.palette = Palette(256, {3, 2, 1, 0});
+    add("8 bpp, OS/2 core header", layout);
   }
   {
-    DibSpec spec = Spec(4, kBiRgb, PackRows(Map({1, 2, 3, 4}), 4));
-    spec.header_size = 12;
-    spec.palette = Palette(16, {1, 2, 3, 4});
-    add("4 bpp, OS/2 core header", spec);
+    DibSpec layout = Layout(4, kBiRgb, PackRows(Map({1, 2, 3, 4}), 4));
+    layout.header_size = 12;
+    layout.palette = Palette(16, {1, 2, 3, 4});
+    add("4 bpp, OS/2 core header", layout);
   }
   // 5-5-5 values; the unused top bit is set in some of them.
-  add("16 bpp 5-5-5", Spec(16, kBiRgb, PackRows(Map({0x7C00, 0x83E0, 0x001F, 0xFFFF}), 16)));
+  add("16 bpp 5-5-5", Layout(16, kBiRgb, PackRows(Map({0x7C00, 0x83E0, 0x001F, 0xFFFF}), 16)));
   {
-    DibSpec spec = Spec(16, kBiBitfields, PackRows(Map({0xF800, 0x07E0, 0x001F, 0xFFFF}), 16));
-    spec.masks = {0xF800, 0x07E0, 0x001F};
-    add("16 bpp BI_BITFIELDS 5-6-5", spec);
+    DibSpec layout = Layout(16, kBiBitfields, PackRows(Map({0xF800, 0x07E0, 0x001F, 0xFFFF}), 16));
+    layout.masks = {0xF800, 0x07E0, 0x001F};
+    add("16 bpp BI_BITFIELDS 5-6-5", layout);
   }
   {
-    DibSpec spec = Spec(16, kBiBitfields, PackRows(Map({0x0F00, 0x00F0, 0x000F, 0x0FFF}), 16));
-    spec.header_size = 108;
-    spec.masks = {0x0F00, 0x00F0, 0x000F, 0xF000};
-    add("16 bpp BI_BITFIELDS 4-4-4, V4 header", spec);
+    DibSpec layout = Layout(16, kBiBitfields, PackRows(Map({0x0F00, 0x00F0, 0x000F, 0x0FFF}), 16));
+    layout.header_size = 108;
+    layout.masks = {0x0F00, 0x00F0, 0x000F, 0xF000};
+    add("16 bpp BI_BITFIELDS 4-4-4, V4 header", layout);
   }
-  add("24 bpp", Spec(24, kBiRgb, PackRows(Map(kColours), 24)));
+  add("24 bpp", Layout(24, kBiRgb, PackRows(Map(kColours), 24)));
   {
-    DibSpec spec = Spec(24, kBiRgb, PackRows(Map(kColours), 24, /*top_down=*/true));
-    spec.height = -kHeight;
-    add("24 bpp top-down", spec);
-  }
-  {
-    DibSpec spec = Spec(24, kBiRgb, PackRows(Map(kColours), 24));
-    spec.header_size = 12;
-    add("24 bpp, OS/2 core header", spec);
+    DibSpec layout = Layout(24, kBiRgb, PackRows(Map(kColours), 24, /*top_down=*/true));
+    layout.height = -kHeight;
+    add("24 bpp top-down", layout);
   }
   {
-    DibSpec spec = Spec(24, kBiRgb, PackRows(Map(kColours), 24));
-    spec.header_size = 124;
-    add("24 bpp, V5 header", spec);
+    DibSpec layout = Layout(24, kBiRgb, PackRows(Map(kColours), 24));
+    layout.header_size = 12;
+    add("24 bpp, OS/2 core header", layout);
+  }
+  {
+    DibSpec layout = Layout(24, kBiRgb, PackRows(Map(kColours), 24));
+    layout.header_size = 124;
+    add("24 bpp, V5 header", layout);
   }
   // The fourth byte is not alpha in a BMP: ignored.
-  add("32 bpp BI_RGB", Spec(32, kBiRgb, PackRows(Map({0x00FF0000, 0x7F00FF00, 0xFF0000FF, 0x12FFFFFF}), 32)));
+  add("32 bpp BI_RGB", Layout(32, kBiRgb, PackRows(Map({0x00FF0000, 0x7F00FF00, 0xFF0000FF, 0x12FFFFFF}), 32)));
   {
-    DibSpec spec = Spec(32, kBiRgb, PackRows(Map(kColours), 32, /*top_down=*/true));
-    spec.height = -kHeight;
-    add("32 bpp BI_RGB top-down", spec);
+    DibSpec layout = Layout(32, kBiRgb, PackRows(Map(kColours), 32, /*top_down=*/true));
+    layout.height = -kHeight;
+    add("32 bpp BI_RGB top-down", layout);
   }
   {
-    DibSpec spec = Spec(32, kBiBitfields, PackRows(Map({0x000000FF, 0x0000FF00, 0x00FF0000, 0x00FFFFFF}), 32));
-    spec.masks = {0x000000FF, 0x0000FF00, 0x00FF0000};
-    add("32 bpp BI_BITFIELDS, blue and red swapped", spec);
+    DibSpec layout = Layout(32, kBiBitfields, PackRows(Map({0x000000FF, 0x0000FF00, 0x00FF0000, 0x00FFFFFF}), 32));
+    layout.masks = {0x000000FF, 0x0000FF00, 0x00FF0000};
+    add("32 bpp BI_BITFIELDS, blue and red swapped", layout);
   }
   {
-    DibSpec spec = Spec(32, kBiBitfields, PackRows(Map({0x3FF00000, 0x000FFC00, 0x000003FF, 0x3FFFFFFF}), 32));
-    spec.header_size = 124;
-    spec.masks = {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000};
-    add("32 bpp BI_BITFIELDS 10-10-10, V5 header", spec);
+    DibSpec layout = Layout(32, kBiBitfields, PackRows(Map({0x3FF00000, 0x000FFC00, 0x000003FF, 0x3FFFFFFF}), 32));
+    layout.header_size = 124;
+    layout.masks = {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000};
+    add("32 bpp BI_BITFIELDS 10-10-10, V5 header", layout);
   }
   {
-    DibSpec spec = Spec(32, kBiBitfields, PackRows(Map({0xFF000000, 0x00FF0000, 0x0000FF00, 0xFFFFFF00}), 32));
-    spec.header_size = 56;
-    spec.masks = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF};
-    add("32 bpp BI_BITFIELDS, V3 (56-byte) header", spec);
+    DibSpec layout = Layout(32, kBiBitfields, PackRows(Map({0xFF000000, 0x00FF0000, 0x0000FF00, 0xFFFFFF00}), 32));
+    layout.header_size = 56;
+    layout.masks = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF};
+    add("32 bpp BI_BITFIELDS, V3 (56-byte) header", layout);
   }
   {
-    DibSpec spec = Spec(8, kBiRle8, EncodeRle(Map({10, 20, 30, 40}), 8));
-    spec.palette = Palette(256, {10, 20, 30, 40});
-    add("8 bpp BI_RLE8", spec);
+    DibSpec layout = Layout(8, kBiRle8, EncodeRle(Map({10, 20, 30, 40}), 8));
+    layout.palette = Palette(256, {10, 20, 30, 40});
+    add("8 bpp BI_RLE8", layout);
   }
   {
-    DibSpec spec = Spec(4, kBiRle4, EncodeRle(Map({1, 2, 3, 4}), 4));
-    spec.palette = Palette(16, {1, 2, 3, 4});
-    add("4 bpp BI_RLE4", spec);
+    DibSpec layout = Layout(4, kBiRle4, EncodeRle(Map({1, 2, 3, 4}), 4));
+    layout.palette = Palette(16, {1, 2, 3, 4});
+    add("4 bpp BI_RLE4", layout);
   }
   return cases;
 }
@@ -197,43 +197,43 @@ TEST(DecodeBmp, EveryDepthAndCompressionGivesTheKnownPicture) {
 
 TEST(DecodeDib, PackedDibsDecodeAsTheFilesDo) {
   const Picture known = MakePicture(kGrid, Opaque(kColours));
-  std::vector<std::pair<std::string, DibSpec>> specs;
+  std::vector<std::pair<std::string, DibSpec>> layouts;
   {
-    DibSpec spec = Spec(8, kBiRgb, PackRows(Map({0, 1, 2, 3}), 8));
-    spec.palette = kColours;
-    spec.clr_used = 4;
-    specs.emplace_back("8 bpp, clrUsed 4", spec);
+    DibSpec layout = Layout(8, kBiRgb, PackRows(Map({0, 1, 2, 3}), 8));
+    layout.palette = kColours;
+    layout.clr_used = 4;
+    layouts.emplace_back("8 bpp, clrUsed 4", layout);
   }
   {
-    DibSpec spec = Spec(4, kBiRgb, PackRows(Map({5, 9, 15, 0}), 4));
-    spec.palette = Palette(16, {5, 9, 15, 0});
-    specs.emplace_back("4 bpp, full table", spec);
+    DibSpec layout = Layout(4, kBiRgb, PackRows(Map({5, 9, 15, 0}), 4));
+    layout.palette = Palette(16, {5, 9, 15, 0});
+    layouts.emplace_back("4 bpp, full table", layout);
   }
   {
-    DibSpec spec = Spec(16, kBiBitfields, PackRows(Map({0xF800, 0x07E0, 0x001F, 0xFFFF}), 16));
-    spec.masks = {0xF800, 0x07E0, 0x001F};  // after the 40-byte header
-    specs.emplace_back("16 bpp BI_BITFIELDS", spec);
+    DibSpec layout = Layout(16, kBiBitfields, PackRows(Map({0xF800, 0x07E0, 0x001F, 0xFFFF}), 16));
+    layout.masks = {0xF800, 0x07E0, 0x001F};  // after the 40-byte header
+    layouts.emplace_back("16 bpp BI_BITFIELDS", layout);
   }
   {
-    DibSpec spec = Spec(24, kBiRgb, PackRows(Map(kColours), 24));
-    spec.clr_used = 2;  // an optional table above 8 bpp: skipped
-    spec.palette = {0x111111, 0x222222};
-    specs.emplace_back("24 bpp with an optional colour table", spec);
+    DibSpec layout = Layout(24, kBiRgb, PackRows(Map(kColours), 24));
+    layout.clr_used = 2;  // an optional table above 8 bpp: skipped
+    layout.palette = {0x111111, 0x222222};
+    layouts.emplace_back("24 bpp with an optional colour table", layout);
   }
   {
-    DibSpec spec = Spec(8, kBiRle8, EncodeRle(Map({0, 1, 2, 3}), 8));
-    spec.palette = kColours;
-    spec.clr_used = 4;
-    specs.emplace_back("8 bpp BI_RLE8", spec);
+    DibSpec layout = Layout(8, kBiRle8, EncodeRle(Map({0, 1, 2, 3}), 8));
+    layout.palette = kColours;
+    layout.clr_used = 4;
+    layouts.emplace_back("8 bpp BI_RLE8", layout);
   }
   {
-    DibSpec spec = Spec(24, kBiRgb, PackRows(Map(kColours), 24));
-    spec.header_size = 12;
-    specs.emplace_back("24 bpp core header", spec);
+    DibSpec layout = Layout(24, kBiRgb, PackRows(Map(kColours), 24));
+    layout.header_size = 12;
+    layouts.emplace_back("24 bpp core header", layout);
   }
-  for (const auto& [name, spec] : specs) {
+  for (const auto& [name, layout] : layouts) {
     try {
-      EXPECT_EQ(Difference(DecodeDib(BuildDib(spec)), known), "") << name;
+      EXPECT_EQ(Difference(DecodeDib(BuildDib(layout)), known), "") << name;
     } catch (const EInvalidGraphic& e) {
       ADD_FAILURE() << name << ": " << e.what();
     }
@@ -261,17 +261,17 @@ TEST(DecodeBmp, BottomUpAndTopDownGiveTheSamePicture) {
 TEST(DecodeBmp, BitfieldsScaleEachMaskToEightBits) {
   // One pixel per row, 16 bits, masks red 0x7C00 (5 bits), green 0x03F0 (6
   // bits), blue 0x000F (4 bits).
-  DibSpec spec;
-  spec.width = 1;
-  spec.height = 3;
-  spec.bpp = 16;
-  spec.compression = kBiBitfields;
-  spec.masks = {0x7C00, 0x03F0, 0x000F};
-  spec.bits = PackRows({{(16u << 10) | (32u << 4) | 8u},  // half way: 16/31, 32/63, 8/15
+  DibSpec layout;
+  layout.width = 1;
+  layout.height = 3;
+  layout.bpp = 16;
+  layout.compression = kBiBitfields;
+  layout.masks = {0x7C00, 0x03F0, 0x000F};
+  layout.bits = PackRows({{(16u << 10) | (32u << 4) | 8u},  // half way: 16/31, 32/63, 8/15
                         {(31u << 10)},                   // full red
                         {(1u << 4) | 1u}},               // the smallest green and blue
                        16);
-  const Picture picture = DecodeBmp(BuildBmp(spec));
+  const Picture picture = DecodeBmp(BuildBmp(layout));
   // value * 255 / max, rounded: 16*255/31 = 131.6, 32*255/63 = 129.5, 8*255/15 = 136.
   EXPECT_EQ(picture.At(0, 0), 0xFF848288u);
   EXPECT_EQ(picture.At(0, 1), 0xFFFF0000u);
@@ -292,14 +292,14 @@ TEST(DecodeBmp, Rle8WithDeltaAndEndOfLine) {
       0x01, 0x03,                    // 1 x index 3 (blue)
       0x00, 0x01,                    // end of bitmap
   };
-  DibSpec spec;
-  spec.width = 6;
-  spec.height = 4;
-  spec.bpp = 8;
-  spec.compression = kBiRle8;
-  spec.clr_used = 4;
-  spec.palette = {0x808080, 0xFF0000, 0x00FF00, 0x0000FF};  // grey (index 0), red, green, blue
-  spec.bits = rle;
+  DibSpec layout;
+  layout.width = 6;
+  layout.height = 4;
+  layout.bpp = 8;
+  layout.compression = kBiRle8;
+  layout.clr_used = 4;
+  layout.palette = {0x808080, 0xFF0000, 0x00FF00, 0x0000FF};  // grey (index 0), red, green, blue
+  layout.bits = rle;
   // Pixels the data skips keep index 0's colour.
   const Picture expected = MakePicture(
       {
@@ -308,9 +308,9 @@ TEST(DecodeBmp, Rle8WithDeltaAndEndOfLine) {
           {0, 0, 0, 0, 2, 2},
           {1, 1, 1, 0, 0, 0},
       },
-      Opaque(spec.palette));
-  EXPECT_EQ(Difference(DecodeBmp(BuildBmp(spec)), expected), "");
-  EXPECT_EQ(Difference(DecodeDib(BuildDib(spec)), expected), "");
+      Opaque(layout.palette));
+  EXPECT_EQ(Difference(DecodeBmp(BuildBmp(layout)), expected), "");
+  EXPECT_EQ(Difference(DecodeDib(BuildDib(layout)), expected), "");
 }
 
 TEST(DecodeBmp, Rle4WithDeltaAndEndOfLine) {
@@ -321,17 +321,17 @@ TEST(DecodeBmp, Rle4WithDeltaAndEndOfLine) {
       0x00, 0x03, 0x31, 0x20,  // absolute: 3 pixels 3, 1, 2 (2 bytes: already 16-bit aligned)
       0x00, 0x01,              // end of bitmap: the top row is left alone
   };
-  DibSpec spec;
-  spec.width = 6;
-  spec.height = 3;
-  spec.bpp = 4;
-  spec.compression = kBiRle4;
-  spec.palette = std::vector<std::uint32_t>(16, 0x555555);
-  spec.palette[0] = 0x808080;
-  spec.palette[1] = 0xFF0000;
-  spec.palette[2] = 0x00FF00;
-  spec.palette[3] = 0x0000FF;
-  spec.bits = rle;
+  DibSpec layout;
+  layout.width = 6;
+  layout.height = 3;
+  layout.bpp = 4;
+  layout.compression = kBiRle4;
+  layout.palette = std::vector<std::uint32_t>(16, 0x555555);
+  layout.palette[0] = 0x808080;
+  layout.palette[1] = 0xFF0000;
+  layout.palette[2] = 0x00FF00;
+  layout.palette[3] = 0x0000FF;
+  layout.bits = rle;
   const Picture expected = MakePicture(
       {
           {0, 0, 0, 0, 0, 0},
@@ -339,24 +339,24 @@ TEST(DecodeBmp, Rle4WithDeltaAndEndOfLine) {
           {1, 2, 1, 2, 1, 0},
       },
       Opaque({0x808080, 0xFF0000, 0x00FF00, 0x0000FF}));
-  EXPECT_EQ(Difference(DecodeBmp(BuildBmp(spec)), expected), "");
+  EXPECT_EQ(Difference(DecodeBmp(BuildBmp(layout)), expected), "");
 }
 
 TEST(DecodeBmp, ColourIndexBeyondTheTableDrawsBlack) {
   // The choice made: such an index is not an error (Windows and the browsers
   // draw it too); it draws black.
-  DibSpec spec;
-  spec.width = 3;
-  spec.height = 1;
-  spec.bpp = 8;
-  spec.clr_used = 2;
-  spec.palette = {0xFF0000, 0x00FF00};
-  spec.bits = PackRows({{1, 2, 255}}, 8);
+  DibSpec layout;
+  layout.width = 3;
+  layout.height = 1;
+  layout.bpp = 8;
+  layout.clr_used = 2;
+  layout.palette = {0xFF0000, 0x00FF00};
+  layout.bits = PackRows({{1, 2, 255}}, 8);
   const Picture expected = MakePicture({{0, 1, 1}}, Opaque({0x00FF00, 0x000000}));
-  EXPECT_EQ(Difference(DecodeBmp(BuildBmp(spec)), expected), "");
+  EXPECT_EQ(Difference(DecodeBmp(BuildBmp(layout)), expected), "");
 
   // A table cut short by bfOffBits: the entries before the bits are used.
-  DibSpec cut = spec;
+  DibSpec cut = layout;
   cut.clr_used = 0;  // 256 entries announced, 2 present
   const std::vector<std::uint8_t> file = BuildBmp(cut);  // bfOffBits right after the two entries
   EXPECT_EQ(Difference(DecodeBmp(file), expected), "");
@@ -374,27 +374,27 @@ std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t size)
   return bytes;
 }
 
-DibSpec Valid24() { return Spec(24, kBiRgb, PackRows(Map(kColours), 24)); }
+DibSpec Valid24() { return Layout(24, kBiRgb, PackRows(Map(kColours), 24)); }
 
 DibSpec ValidRle8(std::vector<std::uint8_t> rle) {
-  DibSpec spec;
-  spec.width = 4;
-  spec.height = 2;
-  spec.bpp = 8;
-  spec.compression = kBiRle8;
-  spec.clr_used = 2;
-  spec.palette = {0x000000, 0xFFFFFF};
-  spec.bits = std::move(rle);
-  return spec;
+  DibSpec layout;
+  layout.width = 4;
+  layout.height = 2;
+  layout.bpp = 8;
+  layout.compression = kBiRle8;
+  layout.clr_used = 2;
+  layout.palette = {0x000000, 0xFFFFFF};
+  layout.bits = std::move(rle);
+  return layout;
 }
 
 std::vector<BadCase> BadCases() {
   std::vector<BadCase> cases;
   const std::vector<std::uint8_t> valid = BuildBmp(Valid24());
   auto with = [](auto change) {
-    DibSpec spec = Valid24();
-    change(spec);
-    return BuildBmp(spec);
+    DibSpec layout = Valid24();
+    change(layout);
+    return BuildBmp(layout);
   };
   cases.push_back({"empty file", {}, "BMP: file header ends early"});
   cases.push_back({"file header cut", Cut(valid, 10), "BMP: file header ends early"});
@@ -434,20 +434,20 @@ std::vector<BadCase> BadCases() {
   cases.push_back({"BI_PNG", with([](DibSpec& s) { s.compression = 5; }), "BMP: PNG-compressed bitmaps are not supported"});
   cases.push_back({"compression 9", with([](DibSpec& s) { s.compression = 9; }), "BMP: compression 9 is not supported"});
   {
-    DibSpec spec = Spec(32, kBiBitfields, PackRows(Map(kColours), 32));
-    spec.masks = {0xFF0000, 0xFF00, 0xF0F};
-    cases.push_back({"mask not contiguous", BuildBmp(spec), "BMP: colour mask 0x00000F0F is not contiguous"});
-    spec = Spec(16, kBiBitfields, PackRows(Map({1, 2, 3, 4}), 16));
-    spec.masks = {0xF80000, 0x07E0, 0x001F};
-    cases.push_back({"mask beyond 16 bits", BuildBmp(spec), "BMP: colour mask 0x00F80000 does not fit 16 bits per pixel"});
-    spec.masks.clear();
-    cases.push_back({"masks missing", Cut(BuildDib(spec), 44), "BMP: colour masks end early", true});
+    DibSpec layout = Layout(32, kBiBitfields, PackRows(Map(kColours), 32));
+    layout.masks = {0xFF0000, 0xFF00, 0xF0F};
+    cases.push_back({"mask not contiguous", BuildBmp(layout), "BMP: colour mask 0x00000F0F is not contiguous"});
+    layout = Layout(16, kBiBitfields, PackRows(Map({1, 2, 3, 4}), 16));
+    layout.masks = {0xF80000, 0x07E0, 0x001F};
+    cases.push_back({"mask beyond 16 bits", BuildBmp(layout), "BMP: colour mask 0x00F80000 does not fit 16 bits per pixel"});
+    layout.masks.clear();
+    cases.push_back({"masks missing", Cut(BuildDib(layout), 44), "BMP: colour masks end early", true});
   }
   {
-    DibSpec spec = Spec(8, kBiRgb, PackRows(Map({0, 1, 2, 3}), 8));
-    spec.clr_used = 1000000000;
-    spec.palette = kColours;
-    cases.push_back({"colour table past the end", BuildDib(spec), "BMP: colour table ends early", true});
+    DibSpec layout = Layout(8, kBiRgb, PackRows(Map({0, 1, 2, 3}), 8));
+    layout.clr_used = 1000000000;
+    layout.palette = kColours;
+    cases.push_back({"colour table past the end", BuildDib(layout), "BMP: colour table ends early", true});
   }
   cases.push_back({"packed DIB bits cut", Cut(BuildDib(Valid24()), 60), "BMP: bitmap bits run past the end of the data", true});
 
@@ -471,10 +471,10 @@ std::vector<BadCase> BadCases() {
                    "BMP: RLE8 data ends before its end-of-bitmap mark"});
   cases.push_back({"RLE8 no data", BuildBmp(ValidRle8({})), "BMP: RLE8 data ends before its end-of-bitmap mark"});
   {
-    DibSpec spec = ValidRle8({0x07, 0x12, 0x00, 0x01});
-    spec.bpp = 4;
-    spec.compression = kBiRle4;
-    cases.push_back({"RLE4 run past the row end", BuildBmp(spec), "BMP: RLE4 data runs past the end of the picture"});
+    DibSpec layout = ValidRle8({0x07, 0x12, 0x00, 0x01});
+    layout.bpp = 4;
+    layout.compression = kBiRle4;
+    cases.push_back({"RLE4 run past the row end", BuildBmp(layout), "BMP: RLE4 data runs past the end of the picture"});
   }
   return cases;
 }

@@ -20,14 +20,14 @@ const std::vector<std::uint32_t> kPalette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFF
 const std::vector<std::uint32_t> kExpectedColours = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0x00000000};
 
 GifSpec Frame(int width, int height, std::vector<std::uint8_t> indices) {
-  GifSpec spec;
-  spec.screen_width = width;
-  spec.screen_height = height;
-  spec.global_colours = kPalette;
-  spec.width = width;
-  spec.height = height;
-  spec.indices = std::move(indices);
-  return spec;
+  GifSpec layout;
+  layout.screen_width = width;
+  layout.screen_height = height;
+  layout.global_colours = kPalette;
+  layout.width = width;
+  layout.height = height;
+  layout.indices = std::move(indices);
+  return layout;
 }
 
 std::string Error(const std::vector<std::uint8_t>& data) {
@@ -40,32 +40,32 @@ std::string Error(const std::vector<std::uint8_t>& data) {
 }
 
 TEST(DecodeGif, WholeOpaqueFrameHasNoMask) {
-  const GifSpec spec = Frame(3, 2, {0, 1, 2, 3, 2, 1});
+  const GifSpec layout = Frame(3, 2, {0, 1, 2, 3, 2, 1});
   const Picture expected = MakePicture({{0, 1, 2}, {3, 2, 1}}, kExpectedColours, false);
-  EXPECT_EQ(Difference(DecodeGif(EncodeGif(spec)), expected), "");
+  EXPECT_EQ(Difference(DecodeGif(EncodeGif(layout)), expected), "");
 }
 
 TEST(DecodeGif, TransparentIndexGivesAlphaZeroExactlyThere) {
-  GifSpec spec = Frame(4, 3, {0, 1, 2, 3,  //
+  GifSpec layout = Frame(4, 3, {0, 1, 2, 3,  //
                               2, 2, 0, 1,  //
                               3, 1, 2, 0});
-  spec.transparent = 2;
+  layout.transparent = 2;
   const Picture expected = MakePicture({{0, 1, 4, 3}, {4, 4, 0, 1}, {3, 1, 4, 0}}, kExpectedColours, true);
-  EXPECT_EQ(Difference(DecodeGif(EncodeGif(spec)), expected), "");
+  EXPECT_EQ(Difference(DecodeGif(EncodeGif(layout)), expected), "");
 
   // A transparent index no pixel uses still makes a mask.
-  spec.transparent = 7;
+  layout.transparent = 7;
   const Picture opaque = MakePicture({{0, 1, 2, 3}, {2, 2, 0, 1}, {3, 1, 2, 0}}, kExpectedColours, true);
-  EXPECT_EQ(Difference(DecodeGif(EncodeGif(spec)), opaque), "");
+  EXPECT_EQ(Difference(DecodeGif(EncodeGif(layout)), opaque), "");
 }
 
 TEST(DecodeGif, FrameIsDrawnAtItsOffsetOnTheScreen) {
-  GifSpec spec = Frame(3, 2, {0, 1, 2,  //
+  GifSpec layout = Frame(3, 2, {0, 1, 2,  //
                               3, 0, 1});
-  spec.screen_width = 6;
-  spec.screen_height = 5;
-  spec.left = 2;
-  spec.top = 1;
+  layout.screen_width = 6;
+  layout.screen_height = 5;
+  layout.left = 2;
+  layout.top = 1;
   const Picture expected = MakePicture(
       {
           {4, 4, 4, 4, 4, 4},
@@ -75,29 +75,29 @@ TEST(DecodeGif, FrameIsDrawnAtItsOffsetOnTheScreen) {
           {4, 4, 4, 4, 4, 4},
       },
       kExpectedColours, true);
-  EXPECT_EQ(Difference(DecodeGif(EncodeGif(spec)), expected), "");
+  EXPECT_EQ(Difference(DecodeGif(EncodeGif(layout)), expected), "");
 }
 
 TEST(DecodeGif, FrameReachingPastTheScreenIsCut) {
-  GifSpec spec = Frame(3, 2, {0, 1, 2,  //
+  GifSpec layout = Frame(3, 2, {0, 1, 2,  //
                               3, 0, 1});
-  spec.screen_width = 4;
-  spec.screen_height = 2;
-  spec.left = 2;
-  spec.top = 1;
+  layout.screen_width = 4;
+  layout.screen_height = 2;
+  layout.left = 2;
+  layout.top = 1;
   // Only the frame's first row lies on the screen, and only its first two pixels.
   const Picture expected = MakePicture({{4, 4, 4, 4}, {4, 4, 0, 1}}, kExpectedColours, true);
-  EXPECT_EQ(Difference(DecodeGif(EncodeGif(spec)), expected), "");
+  EXPECT_EQ(Difference(DecodeGif(EncodeGif(layout)), expected), "");
 }
 
 TEST(DecodeGif, ScreenOfSizeZeroTakesTheFramesExtent) {
-  GifSpec spec = Frame(2, 2, {0, 1, 2, 3});
-  spec.screen_width = 0;
-  spec.screen_height = 0;
-  spec.left = 1;
-  spec.top = 0;
+  GifSpec layout = Frame(2, 2, {0, 1, 2, 3});
+  layout.screen_width = 0;
+  layout.screen_height = 0;
+  layout.left = 1;
+  layout.top = 0;
   const Picture expected = MakePicture({{4, 0, 1}, {4, 2, 3}}, kExpectedColours, true);
-  EXPECT_EQ(Difference(DecodeGif(EncodeGif(spec)), expected), "");
+  EXPECT_EQ(Difference(DecodeGif(EncodeGif(layout)), expected), "");
 }
 
 TEST(DecodeGif, InterlacedRowsComeOutInOrder) {
@@ -109,35 +109,35 @@ TEST(DecodeGif, InterlacedRowsComeOutInOrder) {
     grid.push_back({y % 4, (y / 4) % 4, (y + 1) % 4});
     for (int key : grid.back()) indices.push_back(static_cast<std::uint8_t>(key));
   }
-  GifSpec spec = Frame(3, kHeight, indices);
-  spec.interlaced = true;
-  const std::vector<std::uint8_t> gif = EncodeGif(spec);
-  spec.interlaced = false;
-  ASSERT_NE(gif, EncodeGif(spec));  // the rows are stored in another order
+  GifSpec layout = Frame(3, kHeight, indices);
+  layout.interlaced = true;
+  const std::vector<std::uint8_t> gif = EncodeGif(layout);
+  layout.interlaced = false;
+  ASSERT_NE(gif, EncodeGif(layout));  // the rows are stored in another order
   EXPECT_EQ(Difference(DecodeGif(gif), MakePicture(grid, kExpectedColours, false)), "");
 }
 
 TEST(DecodeGif, LocalColourTableWinsAndIndicesBeyondItDrawBlack) {
-  GifSpec spec = Frame(3, 1, {0, 1, 3});
-  spec.local_colours = {0x102030, 0x405060};  // 2 entries: index 3 lies beyond
+  GifSpec layout = Frame(3, 1, {0, 1, 3});
+  layout.local_colours = {0x102030, 0x405060};  // 2 entries: index 3 lies beyond
   const Picture expected = MakePicture({{0, 1, 2}}, {0xFF102030, 0xFF405060, 0xFF000000}, false);
-  EXPECT_EQ(Difference(DecodeGif(EncodeGif(spec)), expected), "");
+  EXPECT_EQ(Difference(DecodeGif(EncodeGif(layout)), expected), "");
 
-  spec.global_colours.clear();  // a local table alone
-  EXPECT_EQ(Difference(DecodeGif(EncodeGif(spec)), expected), "");
+  layout.global_colours.clear();  // a local table alone
+  EXPECT_EQ(Difference(DecodeGif(EncodeGif(layout)), expected), "");
 }
 
 TEST(DecodeGif, OnlyTheFirstFrameIsRead) {
-  GifSpec spec = Frame(2, 1, {0, 1});
-  spec.extra_frames = 2;
-  std::vector<std::uint8_t> gif = EncodeGif(spec);
+  GifSpec layout = Frame(2, 1, {0, 1});
+  layout.extra_frames = 2;
+  std::vector<std::uint8_t> gif = EncodeGif(layout);
   const Picture expected = MakePicture({{0, 1}}, kExpectedColours, false);
   EXPECT_EQ(Difference(DecodeGif(gif), expected), "");
 
   // Whatever follows the first frame is not read: a frame claiming 65535 x
   // 65535 pixels, then nothing.
-  spec.extra_frames = 0;
-  gif = EncodeGif(spec);
+  layout.extra_frames = 0;
+  gif = EncodeGif(layout);
   ASSERT_EQ(gif.back(), 0x3B);
   gif.pop_back();
   const std::uint8_t huge_frame[] = {0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x02};

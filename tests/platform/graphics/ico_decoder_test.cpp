@@ -22,16 +22,16 @@ std::vector<std::uint8_t> IconDib(const Rows& values, int bpp, const std::vector
   const int height = static_cast<int>(values.size());
   const int width = static_cast<int>(values[0].size());
   if (mask.empty()) mask.assign(height, std::vector<int>(width, 0));
-  DibSpec spec;
-  spec.width = width;
-  spec.height = 2 * height;  // XOR bitmap + AND mask
-  spec.bpp = static_cast<std::uint16_t>(bpp);
-  spec.palette = palette;
-  if (bpp <= 8) spec.clr_used = static_cast<std::uint32_t>(palette.size());  // else 2^bpp entries are read
-  spec.bits = PackRows(values, bpp);
+  DibSpec layout;
+  layout.width = width;
+  layout.height = 2 * height;  // XOR bitmap + AND mask
+  layout.bpp = static_cast<std::uint16_t>(bpp);
+  layout.palette = palette;
+  if (bpp <= 8) layout.clr_used = static_cast<std::uint32_t>(palette.size());  // else 2^bpp entries are read
+  layout.bits = PackRows(values, bpp);
   const std::vector<std::uint8_t> and_mask = PackMask(mask);
-  spec.bits.insert(spec.bits.end(), and_mask.begin(), and_mask.end());
-  return BuildDib(spec);
+  layout.bits.insert(layout.bits.end(), and_mask.begin(), and_mask.end());
+  return BuildDib(layout);
 }
 
 // A square icon image of one colour, `bpp` bits per pixel.

@@ -16,32 +16,32 @@ using namespace raster_fixtures;
 using testing_support::TempDir;
 
 std::vector<std::uint8_t> SmallBmp() {
-  DibSpec spec;
-  spec.width = 2;
-  spec.height = 1;
-  spec.bits = PackRows({{0xFF0000, 0x0000FF}}, 24);
-  return BuildBmp(spec);
+  DibSpec layout;
+  layout.width = 2;
+  layout.height = 1;
+  layout.bits = PackRows({{0xFF0000, 0x0000FF}}, 24);
+  return BuildBmp(layout);
 }
 
 std::vector<std::uint8_t> SmallJpeg() { return EncodeJpeg(8, 8, std::vector<std::uint32_t>(64, 0x808080)); }
 
 std::vector<std::uint8_t> SmallGif() {
-  GifSpec spec;
-  spec.screen_width = spec.width = 2;
-  spec.screen_height = spec.height = 1;
-  spec.global_colours = {0x000000, 0xFFFFFF};
-  spec.indices = {0, 1};
-  return EncodeGif(spec);
+  GifSpec layout;
+  layout.screen_width = layout.width = 2;
+  layout.screen_height = layout.height = 1;
+  layout.global_colours = {0x000000, 0xFFFFFF};
+  layout.indices = {0, 1};
+  return EncodeGif(layout);
 }
 
 std::vector<std::uint8_t> SmallIco() {
-  DibSpec spec;
-  spec.width = 2;
-  spec.height = 2;  // one row of colour, one of mask
-  spec.bits = PackRows({{0xFF0000, 0x0000FF}}, 24);
+  DibSpec layout;
+  layout.width = 2;
+  layout.height = 2;  // one row of colour, one of mask
+  layout.bits = PackRows({{0xFF0000, 0x0000FF}}, 24);
   const std::vector<std::uint8_t> mask = PackMask({{0, 1}});
-  spec.bits.insert(spec.bits.end(), mask.begin(), mask.end());
-  return BuildIco({{2, 1, 24, BuildDib(spec)}});
+  layout.bits.insert(layout.bits.end(), mask.begin(), mask.end());
+  return BuildIco({{2, 1, 24, BuildDib(layout)}});
 }
 
 template <typename Error>

@@ -130,16 +130,16 @@ TEST(RasterRobustness, Bmp) {
 
 TEST(RasterRobustness, Ico) {
   auto icon = [](int bpp, std::vector<std::uint32_t> palette, int keys) {
-    DibSpec spec;
-    spec.width = 6;
-    spec.height = 2 * 4;
-    spec.bpp = static_cast<std::uint16_t>(bpp);
-    spec.clr_used = static_cast<std::uint32_t>(palette.size());
-    spec.palette = std::move(palette);
-    spec.bits = PackRows(Rows(6, 4, keys), bpp);
+    DibSpec layout;
+    layout.width = 6;
+    layout.height = 2 * 4;
+    layout.bpp = static_cast<std::uint16_t>(bpp);
+    layout.clr_used = static_cast<std::uint32_t>(palette.size());
+    layout.palette = std::move(palette);
+    layout.bits = PackRows(Rows(6, 4, keys), bpp);
     const std::vector<std::uint8_t> mask = PackMask({{1, 0, 0, 0, 0, 1}, {0, 0, 1, 1, 0, 0}, {0}, {1, 1}});
-    spec.bits.insert(spec.bits.end(), mask.begin(), mask.end());
-    return IconImage{6, 4, static_cast<std::uint16_t>(bpp), BuildDib(spec)};
+    layout.bits.insert(layout.bits.end(), mask.begin(), mask.end());
+    return IconImage{6, 4, static_cast<std::uint16_t>(bpp), BuildDib(layout)};
   };
   Shake("ICO", DecodeIco,
         BuildIco({icon(4, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF}, 4), icon(32, {}, 0x7FFFFFFF)}), 11);
@@ -155,22 +155,22 @@ TEST(RasterRobustness, Jpeg) {
 }
 
 TEST(RasterRobustness, Gif) {
-  GifSpec spec;
-  spec.screen_width = 8;
-  spec.screen_height = 7;
-  spec.global_colours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
-  spec.left = 1;
-  spec.top = 1;
-  spec.width = 6;
-  spec.height = 5;
-  spec.transparent = 2;
-  for (int i = 0; i < 30; ++i) spec.indices.push_back(static_cast<std::uint8_t>((i * 7 / 3) % 4));
-  Shake("GIF", DecodeGif, EncodeGif(spec), 31);
-  spec.interlaced = true;
-  spec.local_colours = {0x112233, 0x445566};
-  spec.extra_frames = 1;
-  for (auto& index : spec.indices) index %= 2;
-  Shake("GIF interlaced, local colours, two frames", DecodeGif, EncodeGif(spec), 32);
+  GifSpec layout;
+  layout.screen_width = 8;
+  layout.screen_height = 7;
+  layout.global_colours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+  layout.left = 1;
+  layout.top = 1;
+  layout.width = 6;
+  layout.height = 5;
+  layout.transparent = 2;
+  for (int i = 0; i < 30; ++i) layout.indices.push_back(static_cast<std::uint8_t>((i * 7 / 3) % 4));
+  Shake("GIF", DecodeGif, EncodeGif(layout), 31);
+  layout.interlaced = true;
+  layout.local_colours = {0x112233, 0x445566};
+  layout.extra_frames = 1;
+  for (auto& index : layout.indices) index %= 2;
+  Shake("GIF interlaced, local colours, two frames", DecodeGif, EncodeGif(layout), 32);
 }
 
 }  // namespace
