@@ -31,7 +31,10 @@ bool PlayerRun::Start() {
     splash_ = std::make_unique<TForm2>(application_);
     splash_->FormCreate();
   } catch (const std::exception& error) {
+    // Without its windows (the window system refused them) the program
+    // could only wait unseen.
     application_.HandleException(error);
+    application_.Terminate();
   }
   return true;
 }

@@ -21,4 +21,8 @@ void TForm2::FormCreate() {
   Show();
 }
 
-void TForm2::FormHide() { Form1->DoubleBuffered = true; }
+void TForm2::FormHide() {
+  Form1->DoubleBuffered = true;
+  // The splash is shown once; its picture is not needed again.
+  Image1->SetPicture(nullptr);
+}

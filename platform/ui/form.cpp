@@ -11,7 +11,6 @@ constexpr std::size_t kMaxDirtyRects = 16;
 
 TForm::TForm(TApplication& application, std::string name, int client_width, int client_height)
     : application_(application), name_(std::move(name)), width_(client_width), height_(client_height) {
-  frame_.assign(static_cast<std::size_t>(width_) * height_, Color);
   application_.AddForm(this);
 }
 
@@ -50,18 +49,22 @@ TImage* TForm::FindComponent(const std::string& name) const {
   return it == by_name_.end() ? nullptr : it->second;
 }
 
+// Beyond this no window system shows a window, and the frame alone would
+// take a gigabyte.
+constexpr int kMaxFormSide = 16384;
+
 void TForm::SetWidth(int width) {
-  width_ = std::max(width, 1);
+  width_ = std::clamp(width, 1, kMaxFormSide);
   ResizeWindow();
 }
 
 void TForm::SetHeight(int height) {
-  height_ = std::max(height, 1);
+  height_ = std::clamp(height, 1, kMaxFormSide);
   ResizeWindow();
 }
 
 void TForm::ResizeWindow() {
-  frame_.assign(static_cast<std::size_t>(width_) * height_, Color);
+  frame_.clear();
   dirty_.clear();
   ApplyAlignment();
   if (window_) window_->SetBounds({left_, top_, width_, height_});
@@ -98,6 +101,9 @@ void TForm::Hide() {
   if (!visible_) return;
   visible_ = false;
   if (window_) window_->Hide();
+  // A hidden window needs no frame; showing it again repaints it whole.
+  std::vector<std::uint32_t>().swap(frame_);
+  dirty_.clear();
   if (captured_) {
     captured_ = nullptr;
     application_.GetDisplay().CaptureMouse(false);
@@ -128,6 +134,9 @@ void TForm::Paint() {
   if (!visible_ || dirty_.empty()) return;
   const std::vector<Rect> dirty = std::move(dirty_);
   dirty_.clear();
+  if (frame_.size() != static_cast<std::size_t>(width_) * height_) {
+    frame_.assign(static_cast<std::size_t>(width_) * height_, Color);
+  }
   for (const Rect& rect : dirty) {
     for (int y = rect.top; y < rect.bottom(); ++y) {
       std::fill_n(frame_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + rect.left, rect.width, Color);

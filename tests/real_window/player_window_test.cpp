@@ -24,7 +24,8 @@ TEST(PlayerWindow, ShowsTheSkinCentredAndClosesFromItsButton) {
   EXPECT_EQ(player.Pixel(152, 132), SkinColour(17));               // a zero digit
 
   player.Click(282, 7);
-  EXPECT_TRUE(player.WaitForCleanExit(5000)) << "the player did not end cleanly after its close button";
+  EXPECT_TRUE(player.WaitForCleanExit(5000)) << "the player did not end cleanly after its close button: "
+                                             << player.exit_report;
 }
 
 TEST(PlayerWindow, PlaysAChosenItemAndPauses) {
@@ -58,7 +59,7 @@ TEST(PlayerWindow, PlaysAChosenItemAndPauses) {
   EXPECT_EQ(player.Pixel(seconds_x, seconds_y), paused_digit) << "time goes on while paused";
 
   player.Click(282, 7);
-  EXPECT_TRUE(player.WaitForCleanExit(5000));
+  EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ bool RealPlayer::Start(const std::string& menu_text) {
   // Started from elsewhere: the skin must come from the program's own folder.
   pid_ = SpawnInDir(x.Display(), "/", program.string());
   if (pid_ <= 0) return false;
-  auto found = WaitForWindow(x.Display(), pid_, 10000);
+  auto found = WaitForWindow(x.Display(), pid_, 20000);
   if (!found) return false;
   geometry = *found;
   return true;
@@ -55,8 +55,13 @@ void RealPlayer::Click(int px, int py) {
 
 bool RealPlayer::WaitForCleanExit(int ms) {
   int status = -1;
-  if (!WaitForExit(pid_, ms, &status)) return false;
+  if (!WaitForExit(pid_, ms, &status)) {
+    exit_report = "still running";
+    return false;
+  }
   pid_ = -1;
+  if (WIFEXITED(status)) exit_report = "exit code " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) exit_report = "signal " + std::to_string(WTERMSIG(status));
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

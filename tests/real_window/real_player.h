@@ -31,6 +31,7 @@ class RealPlayer {
   void Click(int x, int y);
   // True when the process ended (with exit status 0) within `ms`.
   bool WaitForCleanExit(int ms);
+  std::string exit_report;  // how the process ended, for failure messages
 
   XvfbServer x{kScreenWidth, kScreenHeight};
   PlayerFixture skin;

@@ -1,5 +1,7 @@
 #include "platform/display/sdl/sdl_display.h"
 
+#include "platform/display/sdl/x11_errors.h"
+
 #include <SDL.h>
 #include <time.h>
 
@@ -70,10 +72,13 @@ class SdlDisplay : public Display {
   SdlDisplay() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // A click that brings the window forward also acts on what it hits.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       throw std::runtime_error(std::string("Cannot start the display: ") + SDL_GetError());
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) IgnoreX11ProtocolErrors();
   }
   ~SdlDisplay() override {
     if (hand_) SDL_FreeCursor(hand_);
