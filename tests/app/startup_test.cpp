@@ -122,6 +122,7 @@ TEST_F(StartupTest, SplashShowsItsPictureForTheConfiguredTime) {
   EXPECT_TRUE(main_hidden_during_splash);
   splash_colour = fixture.display.PixelAt(splash->WindowId(), 10, 10);
   EXPECT_EQ(splash_colour, SkinColour(1));
+  EXPECT_EQ(splash->Image1->GetPicture(), nullptr);  // not needed once the splash is over
   EXPECT_FALSE(FirstPaint);
   EXPECT_TRUE(Main().DoubleBuffered);
   EXPECT_TRUE(Main().Visible());
