@@ -48,7 +48,8 @@ class NativeWindow {
   virtual void Show() = 0;
   virtual void Hide() = 0;
   virtual void Raise() = 0;
-  // `pixels` is the whole client area, 0x00RRGGBB, `width` pixels a row;
+  // `pixels` is the whole client area, 0xRRGGBB in the low 24 bits (the top
+  // byte means nothing), `width` pixels a row;
   // only the `dirty` rectangles need to reach the screen.
   virtual void Present(const std::uint32_t* pixels, int width, int height, std::span<const Rect> dirty) = 0;
 };

@@ -5,6 +5,7 @@
 // back to a setjmp inside one of the small "protected" functions below; those
 // hold no objects with destructors, return false, and the C++ caller throws.
 // jpeg_destroy_decompress runs from a guard in every case.
+#include <bit>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -32,7 +33,7 @@ struct ErrorManager {
   char message[JMSG_LENGTH_MAX];
 };
 
-enum class Output { kRgb, kGray, kCmyk, kInvertedCmyk };
+enum class Output { kBgra, kRgb, kGray, kCmyk, kInvertedCmyk };
 
 ErrorManager* Errors(j_common_ptr cinfo) { return reinterpret_cast<ErrorManager*>(cinfo->err); }
 
@@ -93,11 +94,16 @@ bool ReadPixels(j_decompress_ptr cinfo, Output output, std::uint32_t* pixels, st
   }
   while (cinfo->output_scanline < height) {
     const JDIMENSION y = cinfo->output_scanline;
-    JSAMPROW rows[1] = {row};
-    if (jpeg_read_scanlines(cinfo, rows, 1) != 1) Abort(reinterpret_cast<j_common_ptr>(cinfo), "data ends early");
     std::uint32_t* dst = pixels + static_cast<std::size_t>(y) * width;
+    // Colour pictures come out of libjpeg in our own pixel layout, straight
+    // into the picture.
+    JSAMPROW rows[1] = {output == Output::kBgra ? reinterpret_cast<JSAMPROW>(dst) : row};
+    if (jpeg_read_scanlines(cinfo, rows, 1) != 1) Abort(reinterpret_cast<j_common_ptr>(cinfo), "data ends early");
+    if (output == Output::kBgra) continue;
     for (JDIMENSION x = 0; x < width; ++x) {
       switch (output) {
+        case Output::kBgra:
+          break;
         case Output::kRgb: {
           const std::uint8_t* p = row + 3 * x;
           dst[x] = Rgb(p[0], p[1], p[2]);
@@ -158,8 +164,14 @@ Picture DecodeJpeg(std::span<const std::uint8_t> data) {
       break;
     case JCS_YCbCr:
     case JCS_RGB:
-      d.cinfo.out_color_space = JCS_RGB;
-      output = Output::kRgb;
+      // 0xAARRGGBB lies in memory as B, G, R, A on a little-endian machine.
+      if constexpr (std::endian::native == std::endian::little) {
+        d.cinfo.out_color_space = JCS_EXT_BGRA;
+        output = Output::kBgra;
+      } else {
+        d.cinfo.out_color_space = JCS_RGB;
+        output = Output::kRgb;
+      }
       break;
     case JCS_CMYK:
     case JCS_YCCK:

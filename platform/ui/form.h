@@ -62,9 +62,12 @@ class TForm {
   void Paint();
   void HandleMouse(const DisplayEvent& event);
   int WindowId() const;
-  // The last composited frame (0x00RRGGBB), for tests.
+  // The last composited frame, for tests: 0xRRGGBB in the low 24 bits (the
+  // top byte is not shown and may be anything).
   const std::vector<std::uint32_t>& Frame() const { return frame_; }
-  std::uint32_t FramePixel(int x, int y) const { return frame_[static_cast<std::size_t>(y) * width_ + x]; }
+  std::uint32_t FramePixel(int x, int y) const {
+    return frame_[static_cast<std::size_t>(y) * width_ + x] & 0xFFFFFFu;
+  }
 
  private:
   TImage* ImageAt(int x, int y) const;

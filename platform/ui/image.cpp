@@ -148,9 +148,14 @@ void TImage::PaintInto(std::uint32_t* frame, int frame_width, const Rect& clip) 
   const Rect area = content.Intersect(clip);
   if (area.Empty()) return;
   const auto key = TransparentKey(*shown);
+  const bool whole = !key && !shown->has_mask;  // every pixel paints: copy rows
   for (int y = area.top; y < area.bottom(); ++y) {
     const std::uint32_t* source = &shown->pixels[static_cast<std::size_t>(y - bounds_.top) * shown->width];
     std::uint32_t* target = frame + static_cast<std::size_t>(y) * frame_width;
+    if (whole) {
+      std::copy_n(source + (area.left - bounds_.left), area.width, target + area.left);
+      continue;
+    }
     for (int x = area.left; x < area.right(); ++x) {
       const std::uint32_t pixel = source[x - bounds_.left];
       if (!Opaque(pixel)) continue;

@@ -87,7 +87,7 @@ const MemoryDisplay::WindowState* MemoryDisplay::Window(int id) const {
 std::uint32_t MemoryDisplay::PixelAt(int window, int x, int y) const {
   const WindowState* state = Window(window);
   if (!state || state->frame.empty()) return 0;
-  return state->frame[static_cast<std::size_t>(y) * state->bounds.width + x];
+  return state->frame[static_cast<std::size_t>(y) * state->bounds.width + x] & 0xFFFFFFu;
 }
 
 }  // namespace platform
