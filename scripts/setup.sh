@@ -11,7 +11,7 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-base-apps gstreamer1.0-x
   libgtest-dev googletest
   xdg-utils
-  xvfb xdotool imagemagick x11-utils
+  xvfb xfonts-base xdotool imagemagick x11-utils
   sox gstreamer1.0-tools
 )
 
