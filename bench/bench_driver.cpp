@@ -1,11 +1,11 @@
 // Runs the benchmarks side by side and prints one table:
 //   first frame: the player (demo skin, splash 0) against a bare SDL window;
-//   playback: CPU time per minute and peak memory of the player playing a
-//   file, against gst-play-1.0 with a synchronised fake sink; idle CPU.
+//   playback: CPU time per minute of steady playback and peak memory of the
+//   player playing a file, against gst-play-1.0 with a synchronised fake
+//   sink; idle CPU.
 // Usage: bench_driver APP_DIR BENCH_BIN_DIR WORK_DIR
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -131,15 +131,6 @@ ProcessUsage Usage(pid_t pid) {
   return usage;
 }
 
-// CPU time of a child from rusage once it has ended.
-double ChildCpuMs(pid_t pid) {
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  return usage.ru_utime.tv_sec * 1000.0 + usage.ru_utime.tv_usec / 1000.0 + usage.ru_stime.tv_sec * 1000.0 +
-         usage.ru_stime.tv_usec / 1000.0;
-}
-
 bool Run(const std::vector<std::string>& args, const std::string& dir = "") {
   const pid_t pid = Spawn(args, dir, nullptr);
   if (pid < 0) return false;
@@ -200,7 +191,12 @@ int main(int argc, char** argv) {
               player_ms / bare_ms, "<= 1.4");
 
   // Playback: a menu of three leaves, the same tone as WAV, FLAC and MP3.
-  constexpr int kSeconds = 20;
+  // CPU is measured over the steady middle of each piece, from kLeadIn
+  // seconds after it starts to kLeadIn seconds before its end, for both
+  // programs alike, so that opening a file does not count as playing it.
+  constexpr int kSeconds = 30;
+  constexpr int kLeadIn = 3;
+  constexpr int kWindow = kSeconds - 2 * kLeadIn;
   const Track tracks[] = {
       {"tone.wav", "wavenc"},
       {"tone.flac", "flacenc"},
@@ -255,10 +251,12 @@ int main(int argc, char** argv) {
 
   double player_cpu[3] = {0, 0, 0};
   for (int i = 0; i < 3; ++i) {
-    const ProcessUsage before = Usage(player_pid);
     Run({"xdotool", "mousemove", "--window", window, "60", std::to_string(90 + 52 * i), "click", "1"});
-    SleepMs(kSeconds * 1000 + 1000);
+    SleepMs(kLeadIn * 1000);
+    const ProcessUsage before = Usage(player_pid);
+    SleepMs(kWindow * 1000);
     player_cpu[i] = Usage(player_pid).cpu_ms - before.cpu_ms;
+    SleepMs(kLeadIn * 1000 + 500);
   }
   const ProcessUsage after = Usage(player_pid);
   kill(player_pid, SIGTERM);
@@ -268,9 +266,13 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i) {
     const pid_t pid = Spawn({"gst-play-1.0", "-q", "--no-interactive", "--audiosink=fakesink sync=true",
                              (media / tracks[i].file).string()}, "", nullptr);
-    engine_cpu[i] = ChildCpuMs(pid);
+    SleepMs(kLeadIn * 1000);
+    const ProcessUsage before = Usage(pid);
+    SleepMs(kWindow * 1000);
+    engine_cpu[i] = Usage(pid).cpu_ms - before.cpu_ms;
+    waitpid(pid, nullptr, 0);
   }
-  const double per_minute = 60.0 / kSeconds;
+  const double per_minute = 60.0 / kWindow;
   for (int i = 0; i < 3; ++i) {
     const std::string name = "playback CPU, ms per minute (" + tracks[i].file.substr(5) + ")";
     std::printf("%-44s %12.0f %12.0f %8.2f %8s\n", name.c_str(), player_cpu[i] * per_minute, engine_cpu[i] * per_minute,
