@@ -68,24 +68,25 @@ void TForm1::PolosaImageMouseDown(TImage*, MouseButton, int x, int) {
   Timer1->SetEnabled(true);
 }
 
-void TForm1::Image_begunMouseDown(TImage*, MouseButton button, int x, int) {
+// The pointer's screen position is taken from the event itself: the window
+// system's global pointer state can lag behind the events (seen on X11),
+// and warping to a stale X would pull the pointer back.
+void TForm1::Image_begunMouseDown(TImage*, MouseButton button, int x, int y) {
   ThumbButton->Active = true;
   drag_follows_pointer = button == MouseButton::kLeft;
-  DragScreenY = Application().GetDisplay().CursorPos().y;
+  DragScreenY = ClientToScreen({Image_begun->Left() + x, Image_begun->Top() + y}).y;
   DragGrabX = x;
 }
 
 void TForm1::Image_begunMouseMove(TImage*, int x, int) {
   if (!ThumbButton->Active || !drag_follows_pointer) return;
+  const int pointer_x = ClientToScreen({Image_begun->Left() + x, 0}).x;
   const int lo = PolosaImage->Left();
   const int hi = PolosaImage->Left() + PolosaImage->Width() - Image_begun->Width();
   const int target = Image_begun->Left() + x - DragGrabX;
   if (lo <= target && target <= hi) Image_begun->SetLeft(target);
-  // The pointer may move only sideways while dragging. Warping to where it
-  // already is would only make the window system send another move.
-  platform::Display& display = Application().GetDisplay();
-  const platform::Point pointer = display.CursorPos();
-  if (pointer.y != DragScreenY) display.SetCursorPos({pointer.x, DragScreenY});
+  // The pointer may move only sideways while dragging.
+  Application().GetDisplay().SetCursorPos({pointer_x, DragScreenY});
 }
 
 void TForm1::Image_begunMouseUp(TImage*, MouseButton, int, int) {

@@ -1,6 +1,7 @@
 // The real player program in a real (virtual) X display: its window, its
 // pixels, a media file playing, and the close button ending the process.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "real_window/real_player.h"
 #include "support/tone_wav.h"
@@ -57,6 +58,37 @@ TEST(PlayerWindow, PlaysAChosenItemAndPauses) {
   const std::uint32_t paused_digit = player.Pixel(seconds_x, seconds_y);
   usleep(1500000);
   EXPECT_EQ(player.Pixel(seconds_x, seconds_y), paused_digit) << "time goes on while paused";
+
+  player.Click(282, 7);
+  EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
+}
+
+TEST(PlayerWindow, DraggingTheThumbKeepsThePointerOnItsRowAndSeeksOnRelease) {
+  RealPlayer player;
+  player.skin.dir.Write("item.bmp", MakeKeyedBmp(40, 20, 0x3366AA));
+  WriteToneWav(player.skin.dir.path() / "long.wav", 60000, 8000);
+  const std::string dir = player.skin.dir.dir();
+  ASSERT_TRUE(player.Start("pict1=;pict2=;pict3=;music=;left=0;top=0;[pict1=" + dir + "item.bmp;pict2=" + dir +
+                           "item.bmp;pict3=" + dir + "item.bmp;music=" + dir + "long.wav;left=150;top=20;]"));
+  ASSERT_TRUE(player.WaitForPixel(160, 30, 0x3366AA, 5000));
+  player.Click(160, 30);
+  ASSERT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "the item did not start";
+
+  // The track lies at (150, 160), 110 wide; the thumb is 10 wide, so 100
+  // pixels stand for the 60 s and the thumb moves under 2 pixels a second.
+  const int gx = player.geometry.x, gy = player.geometry.y;
+  const int press_x = gx + 155, press_y = gy + 164;
+  player.Xdotool({"mousemove", std::to_string(press_x), std::to_string(press_y), "mousedown", "1"});
+  player.Xdotool({"mousemove", std::to_string(press_x + 15), std::to_string(press_y + 25)});
+  usleep(100000);
+  const auto pointer = player.Pointer();
+  ASSERT_TRUE(pointer.has_value());
+  EXPECT_EQ(pointer->first, press_x + 15) << "the pointer was pulled back sideways";
+  EXPECT_EQ(pointer->second, press_y) << "the pointer left the drag's row";
+  // Move on and let go at once, before a tick puts the thumb back: the thumb
+  // then stands about 35 pixels on, which is 21 s.
+  player.Xdotool({"mousemove", std::to_string(press_x + 35), std::to_string(press_y + 10), "mouseup", "1"});
+  EXPECT_TRUE(player.WaitForPixel(184, 132, SkinColour(19), 3000)) << "no 2 in the tens of seconds after the seek";
 
   player.Click(282, 7);
   EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;

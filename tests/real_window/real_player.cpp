@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "menu/menu_encoder.h"
 
@@ -51,6 +53,24 @@ bool RealPlayer::WaitForPixel(int px, int py, std::uint32_t colour, int ms) {
 void RealPlayer::Click(int px, int py) {
   RunWithDisplay(x.Display(), {"xdotool", "mousemove", std::to_string(geometry.x + px), std::to_string(geometry.y + py),
                                "click", "1"});
+}
+
+void RealPlayer::Xdotool(const std::vector<std::string>& args) {
+  std::vector<std::string> command = {"xdotool"};
+  command.insert(command.end(), args.begin(), args.end());
+  RunWithDisplay(x.Display(), command);
+}
+
+std::optional<std::pair<int, int>> RealPlayer::Pointer() {
+  auto out = RunWithDisplay(x.Display(), {"xdotool", "getmouselocation", "--shell"});
+  if (!out) return std::nullopt;
+  int px = -1, py = -1;
+  std::istringstream fields(*out);
+  for (std::string field; std::getline(fields, field);) {
+    if (field.rfind("X=", 0) == 0) px = std::atoi(field.c_str() + 2);
+    if (field.rfind("Y=", 0) == 0) py = std::atoi(field.c_str() + 2);
+  }
+  return std::pair{px, py};
 }
 
 bool RealPlayer::WaitForCleanExit(int ms) {

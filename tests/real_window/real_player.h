@@ -29,6 +29,10 @@ class RealPlayer {
   // Waits up to `ms` until the pixel shows `colour`.
   bool WaitForPixel(int x, int y, std::uint32_t colour, int ms);
   void Click(int x, int y);
+  // Runs xdotool with window-relative points already turned into screen ones.
+  void Xdotool(const std::vector<std::string>& args);
+  // The pointer's place on the screen.
+  std::optional<std::pair<int, int>> Pointer();
   // True when the process ended (with exit status 0) within `ms`.
   bool WaitForCleanExit(int ms);
   std::string exit_report;  // how the process ended, for failure messages
