@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "metafile_builder.h"
+#include "metafile_checks.h"
 #include "platform/graphics/emf_decoder.h"
 #include "platform/text/errors.h"
 
@@ -23,17 +24,6 @@ constexpr std::uint32_t kWhite = Argb(255, 255, 255);
 constexpr std::uint32_t kStock = 0x80000000u;
 constexpr std::uint32_t kStockBlackBrush = kStock | 4;
 constexpr std::uint32_t kStockNullPen = kStock | 8;
-
-struct PixelCheck {
-  int x, y;
-  std::uint32_t expected;
-};
-
-void ExpectPixels(const Picture& picture, const std::vector<PixelCheck>& checks, const std::string& what) {
-  for (const auto& c : checks) {
-    EXPECT_EQ(picture.At(c.x, c.y), c.expected) << what << " at (" << c.x << ", " << c.y << ")";
-  }
-}
 
 // Object 1 a red brush, object 2 a blue one-pixel pen, both selected; the
 // default header is 24 x 24 pixels, one reference pixel to the pixel.

@@ -8,6 +8,7 @@
 #include "platform/graphics/wmf_decoder.h"
 #include "platform/text/errors.h"
 #include "metafile_builder.h"
+#include "metafile_checks.h"
 
 namespace platform {
 namespace {
@@ -23,17 +24,6 @@ constexpr std::uint32_t kWhite = Argb(255, 255, 255);
 constexpr int kNullPen = 5;
 constexpr int kNullBrush = 1;
 constexpr int kHatched = 2;
-
-struct PixelCheck {
-  int x, y;
-  std::uint32_t expected;
-};
-
-void ExpectPixels(const Picture& picture, const std::vector<PixelCheck>& checks, const std::string& what) {
-  for (const auto& c : checks) {
-    EXPECT_EQ(picture.At(c.x, c.y), c.expected) << what << " at (" << c.x << ", " << c.y << ")";
-  }
-}
 
 // 24 x 24 pixels, one logical unit to the pixel; slot 0 a red brush, slot 1
 // a blue one-pixel pen, both selected.
