@@ -61,8 +61,6 @@ std::int32_t StrToInt(std::string_view text) {
   return static_cast<std::int32_t>(negative ? -value : value);
 }
 
-std::string IntToStr(std::int64_t value) { return std::to_string(value); }
-
 std::int64_t RoundHalfEven(double value) {
   return static_cast<std::int64_t>(std::nearbyint(value));  // default mode: to nearest even
 }

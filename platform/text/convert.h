@@ -10,8 +10,6 @@ namespace platform {
 // Raises EConvertError "'%s' is not a valid integer value".
 std::int32_t StrToInt(std::string_view text);
 
-std::string IntToStr(std::int64_t value);
-
 // Round to nearest, halves to the even neighbour (the banker's rounding the
 // playback arithmetic relies on).
 std::int64_t RoundHalfEven(double value);
