@@ -13,7 +13,7 @@ constexpr char kEmptyMenu[] = "pict1=;pict2=;pict3=;music=;left=0;top=0;";
 
 TEST(PlayerWindow, ShowsTheSkinCentredAndClosesFromItsButton) {
   RealPlayer player;
-  ASSERT_TRUE(player.Start(kEmptyMenu)) << "no window appeared";
+  ASSERT_TRUE(player.Start(kEmptyMenu)) << player.exit_report;
   EXPECT_EQ(player.geometry.width, 300);
   EXPECT_EQ(player.geometry.height, 200);
   EXPECT_EQ(player.geometry.x, (RealPlayer::kScreenWidth - 300) / 2);
@@ -39,7 +39,8 @@ TEST(PlayerWindow, PlaysAChosenItemAndPauses) {
   const std::string dir = player.skin.dir.dir();
   ASSERT_TRUE(player.Start("pict1=;pict2=;pict3=;music=;left=0;top=0;[pict1=" + dir + "item.bmp;pict2=" + dir +
                            "item_hover.bmp;pict3=" + dir + "item_selected.bmp;music=" + dir +
-                           "tone.wav;left=150;top=20;]"));
+                           "tone.wav;left=150;top=20;]"))
+      << player.exit_report;
   ASSERT_TRUE(player.WaitForPixel(160, 30, 0x3366AA, 5000)) << "the item is not shown";
 
   player.Click(160, 30);
@@ -69,7 +70,8 @@ TEST(PlayerWindow, DraggingTheThumbKeepsThePointerOnItsRowAndSeeksOnRelease) {
   WriteToneWav(player.skin.dir.path() / "long.wav", 60000, 8000);
   const std::string dir = player.skin.dir.dir();
   ASSERT_TRUE(player.Start("pict1=;pict2=;pict3=;music=;left=0;top=0;[pict1=" + dir + "item.bmp;pict2=" + dir +
-                           "item.bmp;pict3=" + dir + "item.bmp;music=" + dir + "long.wav;left=150;top=20;]"));
+                           "item.bmp;pict3=" + dir + "item.bmp;music=" + dir + "long.wav;left=150;top=20;]"))
+      << player.exit_report;
   ASSERT_TRUE(player.WaitForPixel(160, 30, 0x3366AA, 5000));
   player.Click(160, 30);
   ASSERT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "the item did not start";

@@ -31,7 +31,12 @@ bool RealPlayer::Start(const std::string& menu_text) {
   pid_ = SpawnInDir(x.Display(), "/", program.string());
   if (pid_ <= 0) return false;
   auto found = WaitForWindow(x.Display(), pid_, 20000);
-  if (!found) return false;
+  if (!found) {
+    int status = 0;
+    exit_report = WaitForExit(pid_, 0, &status) ? "ended before showing a window, status " + std::to_string(status)
+                                                : "no window after 20 s";
+    return false;
+  }
   geometry = *found;
   return true;
 }

@@ -60,7 +60,16 @@ XvfbServer::XvfbServer(int width, int height) {
   char c;
   while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
   close(fds[0]);
-  if (!number.empty()) display_ = ":" + number;
+  if (number.empty()) return;
+  // The server names its display once it listens, yet a client connecting at
+  // once has been seen to fail now and then: wait until one gets through.
+  for (int waited = 0; waited < 5000; waited += 50) {
+    if (RunWithDisplay(":" + number, {"xdotool", "getdisplaygeometry"})) {
+      display_ = ":" + number;
+      return;
+    }
+    SleepMs(50);
+  }
 }
 
 XvfbServer::~XvfbServer() {
