@@ -77,8 +77,16 @@ class SdlDisplay : public Display {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       throw std::runtime_error(std::string("Cannot start the display: ") + SDL_GetError());
     }
+    // Without a window system SDL falls back to drivers that draw nowhere;
+    // the player would then run unseen for ever.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::strcmp(driver, "x11") == 0) IgnoreX11ProtocolErrors();
+    for (const char* unseen : {"offscreen", "dummy", "evdev"}) {
+      if (!driver || std::strcmp(driver, unseen) == 0) {
+        SDL_Quit();
+        throw std::runtime_error("Cannot start the display: no window system (is DISPLAY set?)");
+      }
+    }
+    if (std::strcmp(driver, "x11") == 0) IgnoreX11ProtocolErrors();
   }
   ~SdlDisplay() override {
     if (hand_) SDL_FreeCursor(hand_);
