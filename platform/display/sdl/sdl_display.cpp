@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,13 @@
 
 namespace platform {
 namespace {
+
+bool DrawsNowhere(const char* driver) {
+  for (const char* unseen : {"offscreen", "dummy", "evdev"}) {
+    if (std::strcmp(driver, unseen) == 0) return true;
+  }
+  return false;
+}
 
 class SdlWindow : public NativeWindow {
  public:
@@ -74,15 +82,20 @@ class SdlDisplay : public Display {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // A click that brings the window forward also acts on what it hits.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      throw std::runtime_error(std::string("Cannot start the display: ") + SDL_GetError());
-    }
     // Without a window system SDL falls back to drivers that draw nowhere;
-    // the player would then run unseen for ever.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    for (const char* unseen : {"offscreen", "dummy", "evdev"}) {
-      if (!driver || std::strcmp(driver, unseen) == 0) {
-        SDL_Quit();
+    // the player would then run unseen for ever. Where a display is named,
+    // taking it has been seen to fail now and then at first (while D-Bus
+    // tries to start a session bus), so it is tried again before giving up.
+    const bool display_named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    const char* driver = nullptr;
+    for (int attempt = 1;; ++attempt) {
+      if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        throw std::runtime_error(std::string("Cannot start the display: ") + SDL_GetError());
+      }
+      driver = SDL_GetCurrentVideoDriver();
+      if (driver && !DrawsNowhere(driver)) break;
+      SDL_Quit();
+      if (!display_named || attempt == 3) {
         throw std::runtime_error("Cannot start the display: no window system (is DISPLAY set?)");
       }
     }
