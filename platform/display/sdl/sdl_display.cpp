@@ -101,9 +101,12 @@ class SdlDisplay : public Display {
     }
     if (std::strcmp(driver, "x11") == 0) IgnoreX11ProtocolErrors();
   }
+  // The display lives until the process ends, and SDL_Quit is left out on
+  // purpose: it puts back Xlib's own error handler and then meets the reply
+  // to a wake-up that SDL sent to a window already destroyed, and Xlib's
+  // handler ends the process with status 1. The system frees what is left.
   ~SdlDisplay() override {
     if (hand_) SDL_FreeCursor(hand_);
-    SDL_Quit();
   }
 
   std::unique_ptr<NativeWindow> CreateWindow(int width, int height) override {
