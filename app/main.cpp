@@ -9,7 +9,7 @@ int main() {
   try {
     auto display = platform::CreateSdlDisplay();
     auto media = platform::CreateGstMediaSystem();
-    return RunPlayer(*display, *media);
+    return app::RunPlayer(*display, *media);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "player: %s\n", error.what());
     return 1;

@@ -1,24 +1,25 @@
 #include "app/program.h"
 
-#include "app/player.h"
-#include "app/player_state.h"
-#include "app/zastavka.h"
+#include "app/main_window.h"
+#include "app/splash_window.h"
+
+namespace app {
 
 PlayerRun::PlayerRun(platform::Display& display, platform::MediaSystem& media)
-    : application_((ResetModuleState(), display)), media_(media) {}
+    : application_(display), media_(media) {}
 
 PlayerRun::~PlayerRun() { Shutdown(); }
 
 bool PlayerRun::Start() {
   try {
-    main_window_ = std::make_unique<TForm1>(application_, media_);
+    main_window_ = std::make_unique<MainWindow>(application_, media_);
   } catch (const std::exception& error) {
     // The menu could not be read or parsed: nothing has been shown yet.
     application_.HandleException(error);
     return false;
   }
   try {
-    main_window_->FormCreate();
+    main_window_->Create();
   } catch (const std::exception& error) {
     // After the missing-picture boxes the user already knows the program
     // closes; the load that fails next would only repeat it.
@@ -28,8 +29,9 @@ bool PlayerRun::Start() {
   }
   try {
     main_window_->Show();
-    splash_ = std::make_unique<TForm2>(application_);
-    splash_->FormCreate();
+    splash_ = std::make_unique<SplashWindow>(application_, *main_window_);
+    main_window_->SetSplash(splash_.get());
+    splash_->Open();
   } catch (const std::exception& error) {
     // Without its windows (the window system refused them) the program
     // could only wait unseen.
@@ -40,10 +42,11 @@ bool PlayerRun::Start() {
 }
 
 void PlayerRun::Shutdown() {
+  if (main_window_) main_window_->SetSplash(nullptr);
   splash_.reset();
   if (main_window_) {
     main_window_->Hide();
-    main_window_->FormDestroy();
+    main_window_->Destroy();
     main_window_.reset();
   }
 }
@@ -55,3 +58,5 @@ int RunPlayer(platform::Display& display, platform::MediaSystem& media) {
   run.Shutdown();
   return 0;
 }
+
+}  // namespace app

@@ -5,8 +5,10 @@
 #include "platform/media/media_device.h"
 #include "platform/ui/application.h"
 
-class TForm1;
-class TForm2;
+namespace app {
+
+class MainWindow;
+class SplashWindow;
 
 // One run of the player: start-up, the event loop, and shutdown when the
 // object goes away. Tests drive it step by step on the in-memory display.
@@ -24,15 +26,17 @@ class PlayerRun {
   void Shutdown();
 
   platform::TApplication& Application() { return application_; }
-  TForm1* MainWindow() const { return main_window_.get(); }
-  TForm2* Splash() const { return splash_.get(); }
+  MainWindow* Main() const { return main_window_.get(); }
+  SplashWindow* Splash() const { return splash_.get(); }
 
  private:
   platform::TApplication application_;
   platform::MediaSystem& media_;
-  std::unique_ptr<TForm1> main_window_;
-  std::unique_ptr<TForm2> splash_;
+  std::unique_ptr<MainWindow> main_window_;
+  std::unique_ptr<SplashWindow> splash_;
 };
 
 // The whole run on a display and a media system. Returns the exit code.
 int RunPlayer(platform::Display& display, platform::MediaSystem& media);
+
+}  // namespace app

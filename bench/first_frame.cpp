@@ -69,5 +69,5 @@ class FirstFrameDisplay : public platform::Display {
 int main() {
   FirstFrameDisplay display(platform::CreateSdlDisplay());
   auto media = platform::CreateGstMediaSystem();
-  return RunPlayer(display, *media);
+  return app::RunPlayer(display, *media);
 }

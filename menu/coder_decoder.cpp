@@ -5,7 +5,9 @@
 #include "menu/menu_constants.h"
 #include "platform/files/files.h"
 #include "platform/text/convert.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
+
+namespace menu {
 
 namespace {
 constexpr char kCtrlZ = 26;
@@ -58,3 +60,5 @@ std::int32_t MulMod(std::int32_t a, std::int32_t b, std::int32_t m) {
   const auto product = static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
   return product % m;
 }
+
+}  // namespace menu

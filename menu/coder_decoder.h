@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace menu {
+
 // Reads and decodes the coded menu file. Raises EInOutError "File not found"
 // when there is no such file, and the decoder's EConvertError for a damaged
 // group.
@@ -22,3 +24,5 @@ std::string DecodeText(std::string_view coded);
 // a * b with 32-bit wrap, then the remainder truncated toward zero (so it
 // carries the product's sign). m must not be 0.
 std::int32_t MulMod(std::int32_t a, std::int32_t b, std::int32_t m);
+
+}  // namespace menu

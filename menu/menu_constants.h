@@ -4,6 +4,8 @@
 // tool always decodes in the player.
 #include <cstdint>
 
+namespace menu {
+
 inline constexpr std::int32_t FactorP = 311;
 inline constexpr std::int32_t FactorQ = 419;
 inline constexpr std::int32_t Multiplier = 7919;
@@ -23,3 +25,5 @@ static_assert(static_cast<std::int64_t>(CodedModulus - 1) * Multiplier < (std::i
               "well-formed groups must never wrap");
 // Makes every residue reachable, so the coder can write every byte.
 static_assert(menu_constants_detail::Gcd(Multiplier, CodedModulus) == 1, "Multiplier must be invertible");
+
+}  // namespace menu

@@ -4,7 +4,9 @@
 
 #include "menu/coder_decoder.h"
 #include "menu/menu_constants.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
+
+namespace menu {
 
 namespace {
 
@@ -55,3 +57,5 @@ std::string MakeCodedFile(std::string_view menu_text) {
   }
   return file;
 }
+
+}  // namespace menu

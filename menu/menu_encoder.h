@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace menu {
+
 inline constexpr std::size_t kCodedLineWidth = 80;
 inline constexpr std::string_view kCodedLineEnd = "\r\n";
 
@@ -16,3 +18,5 @@ std::string EncodeText(std::string_view menu_text);
 // The coded text cut into lines of kCodedLineWidth characters, each line
 // (the last one too) ended by CR LF. An empty menu text gives an empty file.
 std::string MakeCodedFile(std::string_view menu_text);
+
+}  // namespace menu

@@ -1,8 +1,8 @@
-// The two six-digit time displays and the time-mode button.
+#include "playback/time_display.h"
+
 #include <string>
 
-#include "app/player.h"
-#include "app/player_state.h"
+namespace playback {
 
 int TensDigit(int n) {
   const std::string text = std::to_string(n);
@@ -14,39 +14,43 @@ int UnitsDigit(int n) {
   return text.size() == 1 ? n : text[1] - '0';
 }
 
-void TForm1::InitDigitImage(TImage* image) { DrawSized(image, *Digits->DigitGraphic(0)); }
-
-void TForm1::DrawTime(int hh, int lh, int hm, int lm, int hs, int ls, bool current) {
-  TImage* const current_images[] = {hhim, lhim, hmim, lmim, hsim, lsim};
-  TImage* const total_images[] = {hhimo, lhimo, hmimo, lmimo, hsimo, lsimo};
-  TImage* const* images = current ? current_images : total_images;
-  const int digits[] = {hh, lh, hm, lm, hs, ls};
-  for (int i = 0; i < 6; ++i) images[i]->DrawOnSurface(*Digits->DigitGraphic(digits[i]));
+void TimeDisplay::SizeToDigits() {
+  for (platform::TImage* image : images_) skin::DrawSized(*image, *digits_.Digit(0));
 }
 
-void TForm1::ShowTime(std::int32_t ms, bool current) {
-  // A remaining time below zero (a position past the length) shows as zero.
-  if (ms < 0) ms = 0;
+void TimeDisplay::DrawDigits(const std::array<int, 6>& digits) {
+  for (std::size_t i = 0; i < images_.size(); ++i) images_[i]->DrawOnSurface(*digits_.Digit(digits[i]));
+}
+
+void TimeDisplay::ShowTime(std::int32_t ms) {
+  if (ms < 0) ms = 0;  // a position past the length
   const std::int32_t seconds = ms / 1000;
   const std::int32_t minutes = seconds / 60;
   const std::int32_t hours = minutes / 60;
   const int h = hours % 60;
   const int m = minutes % 60;
   const int s = seconds % 60;
-  DrawTime(TensDigit(h), UnitsDigit(h), TensDigit(m), UnitsDigit(m), TensDigit(s), UnitsDigit(s), current);
+  DrawDigits({TensDigit(h), UnitsDigit(h), TensDigit(m), UnitsDigit(m), TensDigit(s), UnitsDigit(s)});
 }
 
-void TForm1::RefreshCurrentTime() {
+void TimeDisplays::ShowStart() {
+  current_.SizeToDigits();
+  total_.SizeToDigits();
+  current_.DrawDigits({0, 0, 0, 0, 0, 0});
+  total_.DrawDigits({0, 0, 0, 0, 0, 0});
+}
+
+void TimeDisplays::Refresh(platform::TMediaPlayer& media) {
   std::int32_t value;
-  if (ModeButton->Active) {
-    const std::int32_t length = MediaPlayer1->Length();
-    value = length - MediaPlayer1->Position();
+  if (mode_.Active()) {
+    const std::int32_t length = media.Length();
+    value = length - media.Position();
   } else {
-    value = MediaPlayer1->Position();
+    value = media.Position();
   }
   const std::int32_t seconds = value / 1000;
-  if (seconds != LastShownSecond) ShowTime(value, true);
-  LastShownSecond = seconds;
+  if (seconds != last_shown_second_) current_.ShowTime(value);
+  last_shown_second_ = seconds;
 }
 
-void TForm1::plusImageMouseDown(TImage*, MouseButton, int, int) { ToggleDraw(plusImage, ModeButton.get()); }
+}  // namespace playback

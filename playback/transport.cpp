@@ -1,14 +1,22 @@
-// Transport buttons, the start of a chosen item and the playback tick. The
-// playing state lives only in the Active flags of the three buttons.
-#include <string>
-#include <string_view>
+#include "playback/transport.h"
 
-#include "app/player.h"
-#include "app/player_state.h"
-#include "platform/text/convert.h"
-#include "platform/ui/application.h"
+namespace playback {
 
 namespace {
+
+struct Transition {
+  TransportPress press;
+  TransportState from;
+  TransportState to;
+};
+
+constexpr Transition kTransitions[] = {
+    {TransportPress::kPlay, TransportState::kPaused, TransportState::kPlaying},
+    {TransportPress::kPlay, TransportState::kStopped, TransportState::kPlaying},
+    {TransportPress::kPause, TransportState::kPlaying, TransportState::kPaused},
+    {TransportPress::kStop, TransportState::kPlaying, TransportState::kStopped},
+    {TransportPress::kStop, TransportState::kPaused, TransportState::kStopped},
+};
 
 // The end is the position equal to the length. Both are asked afresh, the
 // position first, because a nested handler may have changed the media.
@@ -18,77 +26,90 @@ bool AtEnd(platform::TMediaPlayer& media) {
   return position == length;
 }
 
-// "Image12" -> 12; raises the conversion error for a name without a number.
-int SlotNumber(const std::string& name) {
-  return platform::StrToInt(name.size() > 5 ? std::string_view(name).substr(5) : std::string_view());
-}
-
 }  // namespace
 
-void TForm1::playImageMouseDown(TImage*, MouseButton, int, int) {
-  if (PlayButton->Active || MediaPlayer1->FileName.empty()) return;
-  ToggleDraw(playImage, PlayButton.get());
-  ToggleDraw(pauseImage, PauseButton.get());
-  StopButton->Active = true;
-  ToggleDraw(StopImage, StopButton.get());
-  MediaPlayer1->Play();
-  Timer1->SetEnabled(true);
+TransportLooks LooksOf(TransportState state) {
+  switch (state) {
+    case TransportState::kPlaying:
+      return {true, false, false};
+    case TransportState::kPaused:
+      return {false, true, false};
+    case TransportState::kStopped:
+      return {false, true, true};
+    case TransportState::kIdle:
+      break;
+  }
+  return {false, false, true};
 }
 
-void TForm1::pauseImageMouseDown(TImage*, MouseButton, int, int) {
-  if (!PlayButton->Active || PauseButton->Active) return;
-  ToggleDraw(playImage, PlayButton.get());
-  ToggleDraw(pauseImage, PauseButton.get());
-  MediaPlayer1->Stop();
-  Timer1->SetEnabled(false);
+TransportState NextState(TransportState from, TransportPress press) {
+  for (const Transition& t : kTransitions) {
+    if (t.press == press && t.from == from) return t.to;
+  }
+  return from;
 }
 
-void TForm1::StopImageMouseDown(TImage*, MouseButton, int, int) {
-  if (StopButton->Active) return;
-  StopButton->Active = false;
-  ToggleDraw(StopImage, StopButton.get());
-  PlayButton->Active = true;
-  ToggleDraw(playImage, PlayButton.get());
-  PauseButton->Active = false;
-  ToggleDraw(pauseImage, PauseButton.get());
-  MediaPlayer1->Stop();
-  MediaPlayer1->Seek(0);
+Transport::Transport(platform::TApplication& application, const TransportButtons& buttons,
+                     platform::TMediaPlayer& media, platform::TTimer& timer, SeekTrack& track, TimeDisplays& times)
+    : application_(application), buttons_(buttons), media_(media), timer_(timer), track_(track), times_(times) {}
+
+// Every button draws its look, also one that stays: a look painted over
+// itself changes nothing.
+void Transport::ShowState(TransportState state) {
+  state_ = state;
+  const TransportLooks looks = LooksOf(state);
+  buttons_.play.SetActive(looks.play);
+  buttons_.pause.SetActive(looks.pause);
+  buttons_.stop.SetActive(looks.stop);
+}
+
+void Transport::Play() {
+  if (!Allowed(TransportPress::kPlay) || media_.FileName.empty()) return;
+  ShowState(TransportState::kPlaying);
+  media_.Play();
+  timer_.SetEnabled(true);
+}
+
+void Transport::Pause() {
+  if (!Allowed(TransportPress::kPause)) return;
+  ShowState(TransportState::kPaused);
+  media_.Stop();
+  timer_.SetEnabled(false);
+}
+
+void Transport::Stop() {
+  if (!Allowed(TransportPress::kStop)) return;
+  ShowState(TransportState::kStopped);
+  media_.Stop();
+  media_.Seek(0);
   // Brings the thumb and the display to the start even while the timer is off.
-  Timer1Timer();
+  Tick();
 }
 
-void TForm1::Timer1Timer() {
+void Transport::PlayItem(const std::string& media) {
+  ShowState(TransportState::kPlaying);
+  track_.ShowThumb();
+  media_.Close();
+  media_.FileName = media;
+  media_.Open();
+  media_.Play();
+  const int length = media_.Length();
+  track_.Scale(length);
+  times_.ShowLength(length);
+  if (AtEnd(media_)) Pause();
+  timer_.SetEnabled(true);
+}
+
+void Transport::Tick() {
   // After a failed open the timer may still run; a closed media has no
   // position to show, and asking it would raise on every tick.
-  if (!MediaPlayer1->IsOpen()) return;
-  PlaceThumb(MediaPlayer1->Position());
-  Application().ProcessMessages();
+  if (!media_.IsOpen()) return;
+  track_.PlaceThumb(media_.Position());
+  application_.ProcessMessages();
   // A handler run just now may have opened another media or failed to.
-  if (!MediaPlayer1->IsOpen()) return;
-  RefreshCurrentTime();
-  if (AtEnd(*MediaPlayer1)) pauseImageMouseDown(pauseImage, MouseButton::kLeft, 0, 0);
+  if (!media_.IsOpen()) return;
+  times_.Refresh(media_);
+  if (AtEnd(media_)) Pause();
 }
 
-void TForm1::PlaySelected() {
-  // A slot without an item behind it starts nothing and keeps the state.
-  const int index = SlotNumber(SelectedName) - 1;
-  if (!CurrentNode || index < 0 || index >= CurrentNode->Count || !CurrentNode->Children[index]) return;
-  const TDer& item = *CurrentNode->Children[index];
-
-  PlayButton->Active = false;
-  ToggleDraw(playImage, PlayButton.get());
-  PauseButton->Active = true;
-  ToggleDraw(pauseImage, PauseButton.get());
-  StopButton->Active = true;
-  ToggleDraw(StopImage, StopButton.get());
-  Image_begun->SetVisible(true);
-  MediaPlayer1->Close();
-  MediaPlayer1->FileName = item.Music;
-  MediaPlayer1->Open();
-  MediaPlayer1->Play();
-  const int length = MediaPlayer1->Length();
-  ScaleTrack(length);
-  ShowTime(length, false);
-  if (AtEnd(*MediaPlayer1)) pauseImageMouseDown(pauseImage, MouseButton::kLeft, 0, 0);
-  Timer1->SetEnabled(true);
-}
+}  // namespace playback

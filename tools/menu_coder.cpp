@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "menu/menu_coder_tool.h"
+#include "tools/menu_coder_tool.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return RunMenuCoder(args, std::cout, std::cerr);
+  return menu::RunMenuCoder(args, std::cout, std::cerr);
 }

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/text/cp1251.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform {
 namespace {

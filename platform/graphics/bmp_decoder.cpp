@@ -4,7 +4,7 @@
 
 #include "platform/graphics/byte_reader.h"
 #include "platform/graphics/raster_dib.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform {
 namespace {

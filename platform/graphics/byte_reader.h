@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform {
 

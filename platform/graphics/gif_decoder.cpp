@@ -8,7 +8,7 @@
 #include <gif_lib.h>
 
 #include "platform/graphics/byte_reader.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform {
 namespace {

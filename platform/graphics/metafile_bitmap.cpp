@@ -2,7 +2,7 @@
 
 #include "platform/graphics/bmp_decoder.h"
 #include "platform/graphics/byte_reader.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform::metafile {
 

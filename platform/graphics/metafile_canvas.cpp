@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform::metafile {
 namespace {

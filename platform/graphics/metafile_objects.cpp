@@ -1,6 +1,6 @@
 #include "platform/graphics/metafile_objects.h"
 
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform::metafile {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform::metafile {
 namespace {

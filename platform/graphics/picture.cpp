@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform {
 

@@ -10,7 +10,7 @@
 #include "platform/graphics/ico_decoder.h"
 #include "platform/graphics/jpeg_decoder.h"
 #include "platform/graphics/wmf_decoder.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform {
 namespace {

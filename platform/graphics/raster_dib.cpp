@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "platform/graphics/byte_reader.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform::raster {
 namespace {

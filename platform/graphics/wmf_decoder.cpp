@@ -10,7 +10,7 @@
 #include "platform/graphics/metafile_bitmap.h"
 #include "platform/graphics/metafile_canvas.h"
 #include "platform/graphics/metafile_objects.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform {
 namespace {

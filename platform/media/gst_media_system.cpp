@@ -6,7 +6,7 @@
 #include "platform/media/gst_support.h"
 #include "platform/media/media_device.h"
 #include "platform/text/cp1251.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform {
 namespace {

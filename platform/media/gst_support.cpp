@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "platform/text/cp1251.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform::gst {
 namespace {

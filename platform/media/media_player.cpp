@@ -1,6 +1,6 @@
 #include "platform/media/media_player.h"
 
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform {
 

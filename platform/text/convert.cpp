@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform {
 namespace {

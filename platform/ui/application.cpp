@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/text/cp1251.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 #include "platform/ui/form.h"
 #include "platform/ui/timer.h"
 

@@ -5,9 +5,8 @@
 
 #include <filesystem>
 
-#include "app/player.h"
-#include "app/player_state.h"
-#include "app/zastavka.h"
+#include "app/main_window.h"
+#include "app/splash_window.h"
 #include "platform/shell/shell_open.h"
 #include "platform/text/cp1251.h"
 #include "support/raster_fixtures.h"
@@ -17,10 +16,11 @@ namespace testing_support {
 namespace {
 
 using platform::MouseButton;
+using platform::TImage;
 
 class StartupTest : public ::testing::Test {
  protected:
-  TForm1& Main() { return *fixture.run->MainWindow(); }
+  app::MainWindow& Main() { return *fixture.run->Main(); }
   // The colour the main window presents at a point.
   std::uint32_t Shown(int x, int y) { return fixture.display.PixelAt(Main().WindowId(), x, y); }
   std::uint32_t ShownInside(const TImage* image) { return Shown(image->Left() + 2, image->Top() + 2); }
@@ -33,7 +33,7 @@ TEST_F(StartupTest, EveryElementShowsItsStartPicture) {
   ASSERT_TRUE(fixture.Start());
   fixture.Pump();
   ASSERT_TRUE(fixture.display.Boxes().empty()) << fixture.display.Boxes()[0];
-  TForm1& form = Main();
+  app::MainWindow& form = Main();
   EXPECT_TRUE(form.Visible());
   EXPECT_FALSE(fixture.run->Splash()->Visible());
 
@@ -41,9 +41,9 @@ TEST_F(StartupTest, EveryElementShowsItsStartPicture) {
     const TImage* image;
     int line;
   } cases[] = {
-      {form.playImage, 3},   {form.pauseImage, 5}, {form.StopImage, 8}, {form.backImage, 9},
-      {form.HelpImage, 11},  {form.plusImage, 12}, {form.PolosaImage, 14}, {form.ClImage, 16},
-      {form.hhim, 17},       {form.lsim, 17},      {form.hhimo, 17},    {form.lsimo, 17},
+      {form.Images().play, 3},   {form.Images().pause, 5}, {form.Images().stop, 8}, {form.Images().back, 9},
+      {form.Images().help, 11},  {form.Images().time_mode, 12}, {form.Images().track, 14}, {form.Images().close, 16},
+      {form.Images().current_time[0], 17},       {form.Images().current_time[5], 17},      {form.Images().total_time[0], 17},    {form.Images().total_time[5], 17},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.image->Name());
@@ -51,23 +51,21 @@ TEST_F(StartupTest, EveryElementShowsItsStartPicture) {
     EXPECT_EQ(c.image->Width(), SkinSize(c.line).width);
     EXPECT_EQ(c.image->Height(), SkinSize(c.line).height);
   }
-  EXPECT_FALSE(PlayButton->Active);
-  EXPECT_FALSE(PauseButton->Active);
-  EXPECT_TRUE(StopButton->Active);
-  EXPECT_FALSE(BackButton->Active);
-  EXPECT_FALSE(ModeButton->Active);
-  EXPECT_FALSE(ThumbButton->Active);
+  EXPECT_EQ(Main().GetTransport().State(), playback::TransportState::kIdle);
+  EXPECT_FALSE(Main().BackButton().Active());
+  EXPECT_FALSE(Main().GetTimes().ShowsRemaining());
+  EXPECT_FALSE(Main().GetSeekTrack().Dragging());
 
   // The thumb lies hidden at the track's left end, centred on it.
-  EXPECT_FALSE(form.Image_begun->Visible());
-  EXPECT_EQ(form.Image_begun->Left(), form.PolosaImage->Left());
-  EXPECT_EQ(form.Image_begun->Top(), 160 - (12 - 8) / 2);
+  EXPECT_FALSE(form.Images().thumb->Visible());
+  EXPECT_EQ(form.Images().thumb->Left(), form.Images().track->Left());
+  EXPECT_EQ(form.Images().thumb->Top(), 160 - (12 - 8) / 2);
 
   // Transparent images leave out their bottom-left colour; the close button
   // is not transparent and shows it.
   const std::uint32_t background = SkinColour(2);
-  EXPECT_EQ(Shown(form.playImage->Left(), form.playImage->Top() + form.playImage->Height() - 1), background);
-  EXPECT_EQ(Shown(form.ClImage->Left(), form.ClImage->Top() + form.ClImage->Height() - 1), kKey);
+  EXPECT_EQ(Shown(form.Images().play->Left(), form.Images().play->Top() + form.Images().play->Height() - 1), background);
+  EXPECT_EQ(Shown(form.Images().close->Left(), form.Images().close->Top() + form.Images().close->Height() - 1), kKey);
   // The background fills the window wherever nothing else is.
   EXPECT_EQ(Shown(5, 5), background);
   EXPECT_EQ(Shown(299, 199), background);
@@ -83,7 +81,7 @@ TEST_F(StartupTest, WindowTakesTheConfiguredSizeCentred) {
     local.WriteSkin(lines);
     ASSERT_TRUE(local.Start());
     local.Pump();
-    TForm1& form = *local.run->MainWindow();
+    app::MainWindow& form = *local.run->Main();
     const auto* window = local.display.Window(form.WindowId());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->bounds.width, size.width);
@@ -107,7 +105,7 @@ TEST_F(StartupTest, SplashShowsItsPictureForTheConfiguredTime) {
   std::uint32_t splash_colour = 0;
   bool main_hidden_during_splash = false;
   ASSERT_TRUE(fixture.Start());
-  TForm2* splash = fixture.run->Splash();
+  app::SplashWindow* splash = fixture.run->Splash();
   int main_id = Main().WindowId();
   // The splash is on screen, painted, when the pause begins.
   fixture.display.log.clear();
@@ -122,8 +120,8 @@ TEST_F(StartupTest, SplashShowsItsPictureForTheConfiguredTime) {
   EXPECT_TRUE(main_hidden_during_splash);
   splash_colour = fixture.display.PixelAt(splash->WindowId(), 10, 10);
   EXPECT_EQ(splash_colour, SkinColour(1));
-  EXPECT_EQ(splash->Image1->GetPicture(), nullptr);  // not needed once the splash is over
-  EXPECT_FALSE(FirstPaint);
+  EXPECT_EQ(splash->Picture().GetPicture(), nullptr);  // not needed once the splash is over
+  EXPECT_TRUE(Main().SplashDone());
   EXPECT_TRUE(Main().DoubleBuffered);
   EXPECT_TRUE(Main().Visible());
 }
@@ -152,7 +150,7 @@ TEST_F(StartupTest, BadSplashShowsTheErrorAndThenTheWindowAtOnce) {
       EXPECT_EQ(local.display.Boxes()[0], c.box);
     }
     for (const auto& entry : local.display.log) EXPECT_EQ(entry.rfind("sleep", 0), std::string::npos) << entry;
-    EXPECT_TRUE(local.run->MainWindow()->Visible());
+    EXPECT_TRUE(local.run->Main()->Visible());
     EXPECT_FALSE(local.run->Splash()->Visible());
   }
 }
@@ -245,7 +243,7 @@ TEST_F(StartupTest, SkinFileFormsThatGiveTheSameSkin) {
     ASSERT_TRUE(local.Start());
     local.Pump();
     EXPECT_TRUE(local.display.Boxes().empty());
-    TForm1& form = *local.run->MainWindow();
+    app::MainWindow& form = *local.run->Main();
     EXPECT_EQ(local.display.PixelAt(form.WindowId(), 12, 152), SkinColour(3));
     EXPECT_EQ(form.Width(), 300);
   }
@@ -260,11 +258,11 @@ TEST_F(StartupTest, PicturesComeFromTheProgramFolderWhateverTheWorkingFolder) {
   std::filesystem::current_path(previous);
   ASSERT_TRUE(started);
   EXPECT_TRUE(fixture.display.Boxes().empty());
-  EXPECT_EQ(ShownInside(Main().playImage), SkinColour(3));
+  EXPECT_EQ(ShownInside(Main().Images().play), SkinColour(3));
 
   std::string opened;
   platform::SetShellOpenForTesting([&opened](const std::string& file) { opened = file; });
-  fixture.display.Click(Main().WindowId(), Main().HelpImage->Left() + 1, Main().HelpImage->Top() + 1);
+  fixture.display.Click(Main().WindowId(), Main().Images().help->Left() + 1, Main().Images().help->Top() + 1);
   fixture.Pump();
   platform::SetShellOpenForTesting(nullptr);
   EXPECT_EQ(opened, fixture.dir.dir() + "Help.html");
@@ -274,10 +272,10 @@ TEST_F(StartupTest, BackButtonShowsItsPressLookWhilePressed) {
   fixture.WriteSkin(DefaultSkinLines());
   ASSERT_TRUE(fixture.Start());
   fixture.Pump();
-  TForm1& form = Main();
+  app::MainWindow& form = Main();
   const int id = form.WindowId();
-  const int x = form.backImage->Left() + 2;
-  const int y = form.backImage->Top() + 2;
+  const int x = form.Images().back->Left() + 2;
+  const int y = form.Images().back->Top() + 2;
   const struct {
     MouseButton button;
     int release_x;  // where the button goes up
@@ -290,12 +288,12 @@ TEST_F(StartupTest, BackButtonShowsItsPressLookWhilePressed) {
   for (const auto& c : cases) {
     fixture.display.Push({platform::DisplayEvent::Kind::kMouseDown, id, c.button, x, y, false});
     fixture.Pump();
-    EXPECT_EQ(ShownInside(form.backImage), SkinColour(10));
-    EXPECT_TRUE(BackButton->Active);
+    EXPECT_EQ(ShownInside(form.Images().back), SkinColour(10));
+    EXPECT_TRUE(Main().BackButton().Active());
     fixture.display.Push({platform::DisplayEvent::Kind::kMouseUp, id, c.button, c.release_x, y, false});
     fixture.Pump();
-    EXPECT_EQ(ShownInside(form.backImage), SkinColour(9));
-    EXPECT_FALSE(BackButton->Active);
+    EXPECT_EQ(ShownInside(form.Images().back), SkinColour(9));
+    EXPECT_FALSE(Main().BackButton().Active());
   }
 }
 
@@ -305,17 +303,16 @@ TEST_F(StartupTest, CloseButtonAndWindowCloseEndTheLoop) {
     local.WriteSkin(DefaultSkinLines());
     ASSERT_TRUE(local.Start());
     local.Pump();
-    TForm1& form = *local.run->MainWindow();
+    app::MainWindow& form = *local.run->Main();
     if (by_window_system) {
       local.display.Push({platform::DisplayEvent::Kind::kCloseRequest, form.WindowId()});
     } else {
-      local.display.Click(form.WindowId(), form.ClImage->Left() + 1, form.ClImage->Top() + 1);
+      local.display.Click(form.WindowId(), form.Images().close->Left() + 1, form.Images().close->Top() + 1);
     }
     local.run->RunLoop();
     EXPECT_TRUE(local.run->Application().Terminated());
     local.run->Shutdown();
-    EXPECT_EQ(local.run->MainWindow(), nullptr);
-    EXPECT_EQ(PlayButton, nullptr);  // the destroy handler freed the skin objects
+    EXPECT_EQ(local.run->Main(), nullptr);
   }
 }
 
@@ -350,8 +347,8 @@ TEST_F(StartupTest, GifHoleKeepsTheEarlierPictureOfTheButton) {
   fixture.dir.Write("skin/back_pressed.GIF", raster_fixtures::EncodeGif(gif));
   ASSERT_TRUE(fixture.Start());
   fixture.Pump();
-  TForm1& form = Main();
-  const int x = form.backImage->Left(), y = form.backImage->Top();
+  app::MainWindow& form = Main();
+  const int x = form.Images().back->Left(), y = form.Images().back->Top();
   fixture.display.Push({platform::DisplayEvent::Kind::kMouseDown, form.WindowId(), MouseButton::kRight, x + 5, y + 5});
   fixture.Pump();
   EXPECT_EQ(Shown(x + 5, y + 5), 0x3355AAu);
@@ -387,7 +384,7 @@ TEST_F(StartupTest, SkinPicturesInEveryFormatWithUpperCaseExtensions) {
   ASSERT_TRUE(fixture.display.Boxes().empty()) << fixture.display.Boxes()[0];
   const std::uint32_t background = Shown(5, 5);
   for (int shift : {16, 8, 0}) EXPECT_NEAR(static_cast<int>((background >> shift) & 0xFF), 0x80, 3);
-  EXPECT_EQ(ShownInside(Main().plusImage), 0xC08040u);
+  EXPECT_EQ(ShownInside(Main().Images().time_mode), 0xC08040u);
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 
 #include "menu/menu_constants.h"
 #include "menu/menu_encoder.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 #include "support/test_support.h"
 
 namespace testing_support {
 namespace {
+
+using namespace menu;
 
 std::string AllBytes() {
   std::string bytes;
@@ -95,7 +97,7 @@ TEST(CoderTest, EveryByteRoundTrips) {
 }
 
 TEST(CoderTest, FileLinesAreWrappedAndEndWithCrLf) {
-  const std::string file = MakeCodedFile(AllBytes());
+  const std::string file = menu::MakeCodedFile(AllBytes());
   const std::string coded = EncodeText(AllBytes());
   std::string joined;
   std::size_t at = 0;
@@ -111,7 +113,7 @@ TEST(CoderTest, FileLinesAreWrappedAndEndWithCrLf) {
     at = end + 2;
   }
   EXPECT_EQ(joined, coded);
-  EXPECT_EQ(MakeCodedFile(""), "");
+  EXPECT_EQ(menu::MakeCodedFile(""), "");
 }
 
 class ReadCodedFileTest : public ::testing::Test {
@@ -139,7 +141,7 @@ TEST_F(ReadCodedFileTest, LineBreaksAnywhereAndCtrlZ) {
     std::string file;
   } cases[] = {
       {"one line, no break", coded},
-      {"coder's own file", MakeCodedFile(menu)},
+      {"coder's own file", menu::MakeCodedFile(menu)},
       {"LF after every character", Broken(coded, 1, "\n")},
       {"CR LF inside groups", Broken(coded, 3, "\r\n")},
       {"lone CR inside groups", Broken(coded, 4, "\r")},
@@ -181,7 +183,7 @@ TEST_F(ReadCodedFileTest, MissingOrUnreadableFile) {
 }
 
 TEST_F(ReadCodedFileTest, EveryByteRoundTripsThroughAFile) {
-  EXPECT_EQ(Read(MakeCodedFile(AllBytes())), AllBytes());
+  EXPECT_EQ(Read(menu::MakeCodedFile(AllBytes())), AllBytes());
 }
 
 }  // namespace

@@ -7,14 +7,15 @@
 #include <functional>
 #include <vector>
 
-#include "app/player.h"
-#include "app/player_state.h"
+#include "app/main_window.h"
 #include "menu_test_support.h"
 #include "support/scripted_media.h"
 #include "support/skin_fixture.h"
 
 namespace testing_support {
 namespace {
+
+using platform::TImage;
 
 enum Look { kNormal, kHover, kSelected };
 
@@ -83,7 +84,10 @@ class MenuNavigationTest : public ::testing::Test {
     return opened;
   }
 
-  TForm1& Main() { return *fixture.run->MainWindow(); }
+  app::MainWindow& Main() { return *fixture.run->Main(); }
+  // Slot numbers count from 1, as the items on show; 0 for none.
+  int HoveredSlot() { return Main().GetMenu().HoveredSlot().value_or(-1) + 1; }
+  int SelectedSlot() { return Main().GetMenu().SelectedSlot().value_or(-1) + 1; }
   std::uint32_t Shown(int x, int y) { return fixture.display.PixelAt(Main().WindowId(), x, y); }
   std::uint32_t ShownAt(int item) { return Shown(kPlaces[item].left + 2, kPlaces[item].top + 2); }
 
@@ -98,12 +102,12 @@ class MenuNavigationTest : public ::testing::Test {
     fixture.Pump();
   }
   void Click(int item) { ClickAt(kPlaces[item].left + 3, kPlaces[item].top + 3); }
-  void ClickBack() { ClickAt(Main().backImage->Left() + 2, Main().backImage->Top() + 2); }
+  void ClickBack() { ClickAt(Main().Images().back->Left() + 2, Main().Images().back->Top() + 2); }
 
-  // The level shows exactly `items`, in slots Image1.., with these looks.
+  // The level shows exactly `items`, in slots 1.., with these looks.
   void ExpectLevel(const std::vector<int>& items, const std::vector<Look>& looks = {}) {
     for (int slot = 1; slot <= 30; ++slot) {
-      const TImage* image = Main().Slots[slot - 1];
+      const TImage* image = Main().Images().slots[slot - 1];
       SCOPED_TRACE(image->Name());
       if (slot > static_cast<int>(items.size())) {
         EXPECT_FALSE(image->Visible());
@@ -143,13 +147,13 @@ TEST_F(MenuNavigationTest, EachLevelShowsItsItemsAndHidesTheRest) {
   ClickBack();
   ClickBack();
   ExpectLevel({1, 2, 3, 4});
-  EXPECT_EQ(Main().GetCurrentNode()->Parent, nullptr);
+  EXPECT_EQ(Main().GetMenu().Level().parent, nullptr);
 }
 
 TEST_F(MenuNavigationTest, HoverFollowsTheMouse) {
   MoveOnto(2);
   EXPECT_EQ(ShownAt(2), ItemColour(2, kHover));
-  EXPECT_EQ(HoverName, "Image2");
+  EXPECT_EQ(HoveredSlot(), 2);
   MoveOnto(3);  // straight from one slot onto the next
   EXPECT_EQ(ShownAt(2), ItemColour(2, kNormal));
   EXPECT_EQ(ShownAt(3), ItemColour(3, kHover));
@@ -157,15 +161,15 @@ TEST_F(MenuNavigationTest, HoverFollowsTheMouse) {
   EXPECT_EQ(ShownAt(3), ItemColour(3, kHover));
   MoveToBackground();
   EXPECT_EQ(ShownAt(3), ItemColour(3, kNormal));
-  EXPECT_EQ(HoverName, "");
+  EXPECT_EQ(HoveredSlot(), 0);
   ExpectLevel({1, 2, 3, 4});
 }
 
 TEST_F(MenuNavigationTest, MovingOntoAnotherControlKeepsTheHover) {
   MoveOnto(2);
-  MoveTo(Main().playImage->Left() + 2, Main().playImage->Top() + 2);
+  MoveTo(Main().Images().play->Left() + 2, Main().Images().play->Top() + 2);
   EXPECT_EQ(ShownAt(2), ItemColour(2, kHover));
-  EXPECT_EQ(HoverName, "Image2");
+  EXPECT_EQ(HoveredSlot(), 2);
   MoveToBackground();
   EXPECT_EQ(ShownAt(2), ItemColour(2, kNormal));
 }
@@ -173,7 +177,7 @@ TEST_F(MenuNavigationTest, MovingOntoAnotherControlKeepsTheHover) {
 TEST_F(MenuNavigationTest, ChosenLeafShowsItsSelectedPicture) {
   MoveOnto(2);
   Click(2);
-  EXPECT_EQ(SelectedName, "Image2");
+  EXPECT_EQ(SelectedSlot(), 2);
   ExpectLevel({1, 2, 3, 4}, {kNormal, kSelected, kNormal, kNormal});
   // The selected slot keeps its look under the mouse and after it.
   MoveOnto(3);
@@ -184,10 +188,10 @@ TEST_F(MenuNavigationTest, ChosenLeafShowsItsSelectedPicture) {
   EXPECT_EQ(ShownAt(2), ItemColour(2, kSelected));
   // Another leaf takes the mark; clicking it again keeps it.
   Click(3);
-  EXPECT_EQ(SelectedName, "Image3");
+  EXPECT_EQ(SelectedSlot(), 3);
   ExpectLevel({1, 2, 3, 4}, {kNormal, kNormal, kSelected, kNormal});
   Click(3);
-  EXPECT_EQ(SelectedName, "Image3");
+  EXPECT_EQ(SelectedSlot(), 3);
   ExpectLevel({1, 2, 3, 4}, {kNormal, kNormal, kSelected, kNormal});
 }
 
@@ -195,13 +199,13 @@ TEST_F(MenuNavigationTest, SelectedSlotNumberOutlivesBackButNotASubmenu) {
   // A leaf chosen below marks the parent's slot of the same number on back.
   Click(1);
   Click(6);
-  EXPECT_EQ(SelectedName, "Image2");
+  EXPECT_EQ(SelectedSlot(), 2);
   ClickBack();
-  EXPECT_EQ(SelectedName, "Image2");
+  EXPECT_EQ(SelectedSlot(), 2);
   ExpectLevel({1, 2, 3, 4}, {kNormal, kSelected, kNormal, kNormal});
   // Opening a submenu forgets the choice, also for the way back.
   Click(4);
-  EXPECT_EQ(SelectedName, "");
+  EXPECT_EQ(SelectedSlot(), 0);
   ExpectLevel({10, 11});
   ClickBack();
   ExpectLevel({1, 2, 3, 4});
@@ -229,24 +233,24 @@ TEST_F(MenuNavigationTest, LeavesPlayTheirMediaAndSubmenusPlayNothing) {
 TEST_F(MenuNavigationTest, ChoiceBeyondTheParentsItemsResetsNoSlot) {
   Click(1);
   Click(9);  // Image5
-  EXPECT_EQ(SelectedName, "Image5");
+  EXPECT_EQ(SelectedSlot(), 5);
   ClickBack();
   ExpectLevel({1, 2, 3, 4});
   Click(3);
-  EXPECT_EQ(SelectedName, "Image3");
+  EXPECT_EQ(SelectedSlot(), 3);
   ExpectLevel({1, 2, 3, 4}, {kNormal, kNormal, kSelected, kNormal});
   // The hidden slot still holds the picture it had; it was not reset.
-  const TDer* chosen_below = Main().GetCurrentNode()->Children[0]->Children[4];
-  EXPECT_EQ(Main().Slots[4]->GetPicture(), chosen_below->SelectedImage->GetPicture());
+  const menu::MenuNode* chosen_below = Main().GetMenu().Level().Child(0)->Child(4);
+  EXPECT_EQ(Main().Images().slots[4]->GetPicture(), chosen_below->Picture(menu::ItemLook::kSelected));
 }
 
 TEST_F(MenuNavigationTest, BackAtTheRootRedrawsAndForgetsTheHover) {
   MoveOnto(2);
-  MoveTo(Main().backImage->Left() + 2, Main().backImage->Top() + 2);
+  MoveTo(Main().Images().back->Left() + 2, Main().Images().back->Top() + 2);
   EXPECT_EQ(ShownAt(2), ItemColour(2, kHover));
   ClickBack();
-  EXPECT_EQ(HoverName, "");
-  EXPECT_EQ(Main().GetCurrentNode()->Parent, nullptr);
+  EXPECT_EQ(HoveredSlot(), 0);
+  EXPECT_EQ(Main().GetMenu().Level().parent, nullptr);
   ExpectLevel({1, 2, 3, 4});
   MoveOnto(2);
   EXPECT_EQ(ShownAt(2), ItemColour(2, kHover));
@@ -255,12 +259,12 @@ TEST_F(MenuNavigationTest, BackAtTheRootRedrawsAndForgetsTheHover) {
 TEST_F(MenuNavigationTest, LevelChangesForgetTheHover) {
   MoveOnto(1);
   Click(1);
-  EXPECT_EQ(HoverName, "");
+  EXPECT_EQ(HoveredSlot(), 0);
   // The first item below lies elsewhere; the mouse on it now hovers it.
   MoveOnto(5);
   EXPECT_EQ(ShownAt(5), ItemColour(5, kHover));
   ClickBack();
-  EXPECT_EQ(HoverName, "");
+  EXPECT_EQ(HoveredSlot(), 0);
   ExpectLevel({1, 2, 3, 4});
 }
 
@@ -269,12 +273,12 @@ TEST(MenuStartTest, RootWithoutItemsShowsNoSlot) {
   fixture.WriteSkin(DefaultSkinLines());
   ASSERT_TRUE(fixture.Start());
   fixture.Pump();
-  TForm1& form = *fixture.run->MainWindow();
-  for (const TImage* slot : form.Slots) EXPECT_FALSE(slot->Visible()) << slot->Name();
+  app::MainWindow& form = *fixture.run->Main();
+  for (const TImage* slot : form.Images().slots) EXPECT_FALSE(slot->Visible()) << slot->Name();
   const auto before = form.Frame();
-  fixture.display.Click(form.WindowId(), form.backImage->Left() + 2, form.backImage->Top() + 2);
+  fixture.display.Click(form.WindowId(), form.Images().back->Left() + 2, form.Images().back->Top() + 2);
   fixture.Pump();
-  EXPECT_EQ(form.GetCurrentNode()->Count, 0);
+  EXPECT_EQ(form.GetMenu().Level().Count(), 0);
   EXPECT_EQ(form.Frame(), before);
   EXPECT_TRUE(fixture.display.Boxes().empty());
 }
@@ -305,7 +309,7 @@ TEST(MenuStartTest, BadMenuStopsStartUpWithOneBoxAndNoWindow) {
     EXPECT_FALSE(fixture.Start());
     ASSERT_EQ(fixture.display.Boxes().size(), 1u);
     EXPECT_EQ(fixture.display.Boxes()[0], c.box);
-    EXPECT_EQ(fixture.run->MainWindow(), nullptr);
+    EXPECT_EQ(fixture.run->Main(), nullptr);
     for (const auto& entry : fixture.display.log) EXPECT_NE(entry.rfind("show", 0), 0u) << entry;
   }
 }

@@ -66,7 +66,7 @@ PlaybackPlayer::PlaybackPlayer(const std::string& menu_text, const std::vector<s
 }
 
 void PlaybackPlayer::QueueChoice(int slot) {
-  const TImage* image = Main().Slots[slot - 1];
+  const TImage* image = Main().Images().slots[slot - 1];
   player.display.Click(Window(), image->Left() + 2, image->Top() + 2);
 }
 
@@ -79,7 +79,10 @@ void PlaybackPlayer::Press(const TImage* image, MouseButton button) {
   ClickAt(image->Left() + 2, image->Top() + 2, button);
 }
 
-Look PlaybackPlayer::FlagLook() const { return LookOf(PlayButton->Active, PauseButton->Active, StopButton->Active); }
+Look PlaybackPlayer::FlagLook() {
+  const playback::TransportLooks looks = playback::LooksOf(Main().GetTransport().State());
+  return LookOf(looks.play, looks.pause, looks.stop);
+}
 
 Look PlaybackPlayer::PictureLook() {
   const auto shows = [this](const TImage* image, int active_line, int idle_line) {
@@ -88,9 +91,9 @@ Look PlaybackPlayer::PictureLook() {
     if (colour == SkinColour(idle_line)) return 0;
     return -1;
   };
-  const int play = shows(Main().playImage, 4, 3);
-  const int pause = shows(Main().pauseImage, 6, 5);
-  const int stop = shows(Main().StopImage, 8, 7);
+  const int play = shows(Main().Images().play, 4, 3);
+  const int pause = shows(Main().Images().pause, 6, 5);
+  const int stop = shows(Main().Images().stop, 8, 7);
   if (play < 0 || pause < 0 || stop < 0) return Look::kOther;
   return LookOf(play, pause, stop);
 }
@@ -99,7 +102,7 @@ std::uint32_t PlaybackPlayer::ShownInside(const TImage* image) {
   return player.display.PixelAt(Window(), image->Left() + 2, image->Top() + 2);
 }
 
-std::string PlaybackPlayer::DigitsShown(const std::vector<const TImage*>& images) {
+std::string PlaybackPlayer::DigitsShown(const playback::DigitImages& images) {
   std::string text;
   for (std::size_t i = 0; i < images.size(); ++i) {
     if (i == 2 || i == 4) text += ' ';

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/player.h"
-#include "app/player_state.h"
+#include "app/main_window.h"
 #include "support/scripted_media.h"
 #include "support/skin_fixture.h"
 
 namespace testing_support {
+
+using platform::MouseButton;
+using platform::TImage;
 
 // The four transport states, read from the flags or from the pictures.
 enum class Look { kIdle, kPlaying, kPaused, kStopped, kOther };
@@ -33,11 +35,11 @@ class PlaybackPlayer {
   explicit PlaybackPlayer(const std::string& menu_text, const std::vector<std::string>& lines = DefaultSkinLines(),
                           const std::map<int, Size>& sizes = {});
 
-  TForm1& Main() { return *player.run->MainWindow(); }
+  app::MainWindow& Main() { return *player.run->Main(); }
   int Window() { return Main().WindowId(); }
 
   // A click on the slot Image<slot> of the level on show.
-  void Choose(int slot) { Press(Main().Slots[slot - 1]); }
+  void Choose(int slot) { Press(Main().Images().slots[slot - 1]); }
   // Queues that click without handling it.
   void QueueChoice(int slot);
   // A press and release of `button` inside the image, handled at once.
@@ -51,26 +53,26 @@ class PlaybackPlayer {
   }
   void Pump() { player.Pump(); }
 
-  Look FlagLook() const;
+  Look FlagLook();
   Look PictureLook();
   // The colour the window presents inside the image.
   std::uint32_t ShownInside(const TImage* image);
   // "hh mm ss" as the six images of a display show it; '?' for no digit.
   std::string CurrentTime() {
-    return DigitsShown({Main().hhim, Main().lhim, Main().hmim, Main().lmim, Main().hsim, Main().lsim});
+    return DigitsShown(Main().Images().current_time);
   }
   std::string TotalTime() {
-    return DigitsShown({Main().hhimo, Main().lhimo, Main().hmimo, Main().lmimo, Main().hsimo, Main().lsimo});
+    return DigitsShown(Main().Images().total_time);
   }
-  int ThumbOffset() { return Main().Image_begun->Left() - Main().PolosaImage->Left(); }
-  bool TimerOn() { return Main().Timer1->Enabled(); }
+  int ThumbOffset() { return Main().Images().thumb->Left() - Main().Images().track->Left(); }
+  bool TimerOn() { return Main().Timer().Enabled(); }
   const std::vector<std::string>& Boxes() const { return player.display.Boxes(); }
 
   PlayerFixture player;
   ScriptedMediaSystem media{player.display};
 
  private:
-  std::string DigitsShown(const std::vector<const TImage*>& images);
+  std::string DigitsShown(const playback::DigitImages& images);
 };
 
 }  // namespace testing_support

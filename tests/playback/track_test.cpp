@@ -45,8 +45,8 @@ constexpr int kLong = 1, kShort = 2, kZero = 3, kBad = 4;
 TEST(TrackTest, ScaleAndPlaceFollowThePosition) {
   TrackPlayer p;
   p.Choose(kLong);
-  EXPECT_DOUBLE_EQ(PixelsPerMs, 0.002);
-  EXPECT_TRUE(p.Main().Image_begun->Visible());
+  EXPECT_DOUBLE_EQ(p.Main().GetSeekTrack().PixelsPerMs(), 0.002);
+  EXPECT_TRUE(p.Main().Images().thumb->Visible());
   p.Tick(47'500);
   EXPECT_EQ(p.ThumbOffset(), 95);
   p.Tick(499);  // 47,999 ms: 95.998 pixels, cut toward zero
@@ -84,7 +84,7 @@ TEST(TrackTest, PressOnTheTrackCentresTheThumbThereAndSeeks) {
     SCOPED_TRACE(c.what);
     TrackPlayer p;
     p.Choose(c.slot);
-    if (c.pause_first) p.Press(p.Main().pauseImage);
+    if (c.pause_first) p.Press(p.Main().Images().pause);
     p.media.ClearLog();
     p.ClickAt(kLo + c.x, kTrackY, c.button);
     EXPECT_EQ(p.ThumbOffset(), c.offset);
@@ -116,7 +116,7 @@ TEST(TrackTest, PressWithoutAScale) {
     p.ClickAt(kLo + 60, kTrackY);
     EXPECT_EQ(p.ThumbOffset(), c.offset);
     p.Tick();
-    EXPECT_EQ(PixelsPerMs, 0.0);
+    EXPECT_EQ(p.Main().GetSeekTrack().PixelsPerMs(), 0.0);
     EXPECT_TRUE(p.media.Log().empty());
     EXPECT_EQ(p.TimerOn(), c.timer);
     EXPECT_EQ(p.Boxes().size(), boxes);
@@ -130,9 +130,9 @@ TEST(TrackTest, ThumbIsCentredOnTheTrackCuttingHalvesTowardZero) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.thumb_height << " on " << c.track_height);
     TrackPlayer p({200, c.track_height}, {10, c.thumb_height});
-    EXPECT_EQ(p.Main().Image_begun->Top() - p.Main().PolosaImage->Top(), c.top);
+    EXPECT_EQ(p.Main().Images().thumb->Top() - p.Main().Images().track->Top(), c.top);
     EXPECT_EQ(p.ThumbOffset(), 0);
-    EXPECT_FALSE(p.Main().Image_begun->Visible());
+    EXPECT_FALSE(p.Main().Images().thumb->Visible());
   }
 }
 
@@ -146,7 +146,7 @@ TEST(TrackTest, ThumbWiderThanTheTrack) {
     SCOPED_TRACE(c.x);
     TrackPlayer p({8, 8}, {10, 12});
     p.Choose(kLong);
-    p.Main().PolosaImageMouseDown(p.Main().PolosaImage, MouseButton::kLeft, c.x, 2);
+    p.Main().GetSeekTrack().PressTrack(c.x);
     EXPECT_EQ(p.ThumbOffset(), c.offset);
   }
 }
@@ -159,9 +159,9 @@ TEST(TrackTest, DragFollowsThePointerAndSeeksOnRelease) {
   p.Choose(kLong);
   const int row = kWindowTop + kTrackY;
   p.Button(platform::DisplayEvent::Kind::kMouseDown, kLo + 5, kTrackY);  // 5 pixels into the thumb
-  EXPECT_TRUE(ThumbButton->Active);
-  EXPECT_EQ(DragGrabX, 5);
-  EXPECT_EQ(DragScreenY, row);
+  EXPECT_TRUE(p.Main().GetSeekTrack().Dragging());
+  EXPECT_EQ(p.Main().GetSeekTrack().GrabX(), 5);
+  EXPECT_EQ(p.Main().GetSeekTrack().DragRow(), row);
   p.media.ClearLog();
 
   const struct {
@@ -195,7 +195,7 @@ TEST(TrackTest, DragFollowsThePointerAndSeeksOnRelease) {
   EXPECT_TRUE(p.media.Log().empty());  // nothing seeks before the release
 
   p.Button(platform::DisplayEvent::Kind::kMouseUp, 280, kTrackY);
-  EXPECT_FALSE(ThumbButton->Active);
+  EXPECT_FALSE(p.Main().GetSeekTrack().Dragging());
   EXPECT_EQ(p.media.Log(), (std::vector<std::string>{"seek 90000", "play"}));
   EXPECT_TRUE(p.TimerOn());
   // Moves without a drag leave the thumb and the pointer alone.
@@ -209,13 +209,13 @@ TEST(TrackTest, ReleaseOnTheThumbPlaysEvenWhenPaused) {
   TrackPlayer p;
   p.Choose(kLong);
   p.Tick(47'500);
-  p.Press(p.Main().pauseImage);
+  p.Press(p.Main().Images().pause);
   ASSERT_FALSE(p.TimerOn());
   p.media.ClearLog();
   p.ClickAt(kLo + 95 + 5, kTrackY);  // on the thumb
   EXPECT_EQ(p.media.Log(), (std::vector<std::string>{"seek 47500", "play"}));
   EXPECT_TRUE(p.TimerOn());
-  EXPECT_EQ(p.Main().MediaPlayer1->Mode(), platform::TMPModes::mpPlaying);
+  EXPECT_EQ(p.Main().Media().Mode(), platform::TMPModes::mpPlaying);
   EXPECT_STREQ(LookName(p.PictureLook()), "Paused");
 }
 
@@ -236,7 +236,7 @@ TEST(TrackTest, OtherButtonsDoNotDragTheThumb) {
 
   p.ClickAt(kLo + 5, kTrackY, MouseButton::kMiddle);
   EXPECT_EQ(p.media.Log(), (std::vector<std::string>{"seek 0", "play"}));
-  EXPECT_FALSE(ThumbButton->Active);
+  EXPECT_FALSE(p.Main().GetSeekTrack().Dragging());
 }
 
 }  // namespace

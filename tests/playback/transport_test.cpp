@@ -29,22 +29,22 @@ Step Then(Step first, Step second) {
     second(p);
   };
 }
-Step PressOn(TImage* TForm1::*image, MouseButton button = MouseButton::kLeft) {
-  return [=](PlaybackPlayer& p) { p.Press(p.Main().*image, button); };
+Step PressOn(TImage* app::MainImages::*image, MouseButton button = MouseButton::kLeft) {
+  return [=](PlaybackPlayer& p) { p.Press(p.Main().Images().*image, button); };
 }
 Step Choose(int slot) {
   return [=](PlaybackPlayer& p) { p.Choose(slot); };
 }
-const Step kPlay = PressOn(&TForm1::playImage);
-const Step kPause = PressOn(&TForm1::pauseImage);
-const Step kStop = PressOn(&TForm1::StopImage);
+const Step kPlay = PressOn(&app::MainImages::play);
+const Step kPause = PressOn(&app::MainImages::pause);
+const Step kStop = PressOn(&app::MainImages::stop);
 const Step kEndOfMedia = [](PlaybackPlayer& p) { p.Tick(100'000); };
 const Step kOneTick = [](PlaybackPlayer& p) { p.Tick(); };
 // A stop press that arrives while a tick runs, once the media has reached
 // its end: the tick handles it between placing the thumb and the rest.
 const Step kStopInsideTick = [](PlaybackPlayer& p) {
   p.media.OnNextPosition([&p] {
-    const TImage* stop = p.Main().StopImage;
+    const TImage* stop = p.Main().Images().stop;
     p.player.display.Click(p.Window(), stop->Left() + 2, stop->Top() + 2);
   });
   p.Tick(100'000);
@@ -60,7 +60,7 @@ Step ChooseInsideTickAtEnd(int slot) {
 // grabbed 2 pixels in and moved 20 pixels right from 1,000 ms it stands for
 // 3,000 ms.
 const Step kDragThumb = [](PlaybackPlayer& p) {
-  const TImage* thumb = p.Main().Image_begun;
+  const TImage* thumb = p.Main().Images().thumb;
   const int x = thumb->Left() + 2;
   const int y = thumb->Top() + 4;
   auto& display = p.player.display;
@@ -72,7 +72,7 @@ const Step kDragThumb = [](PlaybackPlayer& p) {
 // A press near the track's right end: the thumb goes to the end, the media
 // seeks to its length.
 const Step kTrackAtEnd = [](PlaybackPlayer& p) {
-  const TImage* track = p.Main().PolosaImage;
+  const TImage* track = p.Main().Images().track;
   p.ClickAt(track->Left() + track->Width() - 2, track->Top() + 4);
 };
 
@@ -88,7 +88,7 @@ const Step kFailedOpen = Then(kPlaying, Choose(kBad));
 // Checks a row makes beyond the common columns.
 using Check = std::function<void(PlaybackPlayer&)>;
 Check PositionIs(int ms) {
-  return [=](PlaybackPlayer& p) { EXPECT_EQ(p.Main().MediaPlayer1->Position(), ms); };
+  return [=](PlaybackPlayer& p) { EXPECT_EQ(p.Main().Media().Position(), ms); };
 }
 Check AtStartShowing(const char* time) {
   return [=](PlaybackPlayer& p) {
@@ -97,7 +97,7 @@ Check AtStartShowing(const char* time) {
   };
 }
 Check StillPlaying() {
-  return [](PlaybackPlayer& p) { EXPECT_EQ(p.Main().MediaPlayer1->Mode(), platform::TMPModes::mpPlaying); };
+  return [](PlaybackPlayer& p) { EXPECT_EQ(p.Main().Media().Mode(), platform::TMPModes::mpPlaying); };
 }
 
 struct Row {
@@ -120,7 +120,7 @@ TEST(TransportTest, StateTable) {
   const Row rows[] = {
       // Before any item: nothing to act on.
       {"Idle", kIdle, "play press", kPlay, kIdleLook, none, false, none, nullptr},
-      {"Idle", kIdle, "right play press", PressOn(&TForm1::playImage, MouseButton::kRight), kIdleLook, none, false,
+      {"Idle", kIdle, "right play press", PressOn(&app::MainImages::play, MouseButton::kRight), kIdleLook, none, false,
        none, nullptr},
       {"Idle", kIdle, "pause press", kPause, kIdleLook, none, false, none, nullptr},
       {"Idle", kIdle, "stop press", kStop, kIdleLook, none, false, none, nullptr},
@@ -128,10 +128,10 @@ TEST(TransportTest, StateTable) {
       // Choosing an item plays it from the start, whatever the state.
       {"Idle", kIdle, "item chosen", Choose(kA), kPlayingLook, V{"open a.wav", "play"}, true, none,
        [](PlaybackPlayer& p) {
-         EXPECT_TRUE(p.Main().Image_begun->Visible());
+         EXPECT_TRUE(p.Main().Images().thumb->Visible());
          EXPECT_EQ(p.TotalTime(), "00 00 10");
          EXPECT_EQ(p.CurrentTime(), "00 00 00");
-         EXPECT_DOUBLE_EQ(PixelsPerMs, 0.01);
+         EXPECT_DOUBLE_EQ(p.Main().GetSeekTrack().PixelsPerMs(), 0.01);
        }},
       {"Playing", kPlaying, "same item chosen", Choose(kA), kPlayingLook, V{"close", "open a.wav", "play"}, true,
        none, PositionIs(0)},
@@ -140,7 +140,7 @@ TEST(TransportTest, StateTable) {
        [](PlaybackPlayer& p) {
          EXPECT_EQ(p.TotalTime(), "00 01 15");
          EXPECT_EQ(p.CurrentTime(), "00 00 01");
-         EXPECT_EQ(LastShownSecond, 1);
+         EXPECT_EQ(p.Main().GetTimes().ShownSecond(), 1);
          EXPECT_EQ(p.ThumbOffset(), 10);
        }},
       {"Stopped", kStopped, "item chosen", Choose(kA), kPlayingLook, V{"close", "open a.wav", "play"}, true, none,
@@ -159,9 +159,9 @@ TEST(TransportTest, StateTable) {
 
       {"Playing", kPlaying, "play press", kPlay, kPlayingLook, none, true, none, nullptr},
       {"Playing", kPlaying, "pause press", kPause, kPausedLook, V{"stop"}, false, none, PositionIs(1'000)},
-      {"Playing", kPlaying, "right pause press", PressOn(&TForm1::pauseImage, MouseButton::kRight), kPausedLook,
+      {"Playing", kPlaying, "right pause press", PressOn(&app::MainImages::pause, MouseButton::kRight), kPausedLook,
        V{"stop"}, false, none, nullptr},
-      {"Playing", kPlaying, "middle pause press", PressOn(&TForm1::pauseImage, MouseButton::kMiddle), kPausedLook,
+      {"Playing", kPlaying, "middle pause press", PressOn(&app::MainImages::pause, MouseButton::kMiddle), kPausedLook,
        V{"stop"}, false, none, nullptr},
       {"Playing", kPlaying, "end of media", kEndOfMedia, kPausedLook, V{"stop"}, false, none,
        [](PlaybackPlayer& p) {
@@ -170,7 +170,7 @@ TEST(TransportTest, StateTable) {
        }},
       {"Playing", kPlaying, "stop press", kStop, kStoppedLook, V{"stop", "seek 0"}, true, none,
        AtStartShowing("00 00 00")},
-      {"Playing", kPlaying, "middle stop press", PressOn(&TForm1::StopImage, MouseButton::kMiddle), kStoppedLook,
+      {"Playing", kPlaying, "middle stop press", PressOn(&app::MainImages::stop, MouseButton::kMiddle), kStoppedLook,
        V{"stop", "seek 0"}, true, none, nullptr},
       // The tick's later steps see what the stop left, not the end it saw.
       {"Playing", kPlaying, "stop press inside a tick at the end", kStopInsideTick, kStoppedLook,
@@ -182,7 +182,7 @@ TEST(TransportTest, StateTable) {
        kPlayingLook, V{"close", "open bad.wav"}, true, V{kBadText}, nullptr},
 
       {"Paused", kPaused, "play press", kPlay, kPlayingLook, V{"play"}, true, none, PositionIs(1'000)},
-      {"Paused", kPaused, "right play press", PressOn(&TForm1::playImage, MouseButton::kRight), kPlayingLook,
+      {"Paused", kPaused, "right play press", PressOn(&app::MainImages::play, MouseButton::kRight), kPlayingLook,
        V{"play"}, true, none, nullptr},
       {"Paused at the end", kPausedAtEnd, "play press", kPlay, kPlayingLook, V{"seek 0", "play"}, true, none,
        [](PlaybackPlayer& p) {
@@ -193,7 +193,7 @@ TEST(TransportTest, StateTable) {
       {"Paused", kPaused, "pause press", kPause, kPausedLook, none, false, none, nullptr},
       {"Paused", kPaused, "stop press", kStop, kStoppedLook, V{"stop", "seek 0"}, false, none,
        AtStartShowing("00 00 00")},
-      {"Paused in remaining mode", Then(kPaused, PressOn(&TForm1::plusImage)), "stop press", kStop, kStoppedLook,
+      {"Paused in remaining mode", Then(kPaused, PressOn(&app::MainImages::time_mode)), "stop press", kStop, kStoppedLook,
        V{"stop", "seek 0"}, false, none, AtStartShowing("00 00 10")},
 
       {"Stopped", kStopped, "play press", kPlay, kPlayingLook, V{"play"}, true, none, PositionIs(0)},
@@ -217,16 +217,16 @@ TEST(TransportTest, StateTable) {
       // A failed open keeps the Playing look over a closed media.
       {"Idle", kIdle, "item failing to open", Choose(kBad), kPlayingLook, V{"open bad.wav"}, false, V{kBadText},
        [](PlaybackPlayer& p) {
-         EXPECT_TRUE(p.Main().Image_begun->Visible());
-         EXPECT_EQ(p.Main().MediaPlayer1->FileName, "bad.wav");
+         EXPECT_TRUE(p.Main().Images().thumb->Visible());
+         EXPECT_EQ(p.Main().Media().FileName, "bad.wav");
          EXPECT_EQ(p.TotalTime(), "00 00 00");
-         EXPECT_EQ(PixelsPerMs, 0.0);
+         EXPECT_EQ(p.Main().GetSeekTrack().PixelsPerMs(), 0.0);
        }},
       {"Playing", kPlaying, "item failing to open", Choose(kBad), kPlayingLook, V{"close", "open bad.wav"}, true,
        V{kBadText},
        [](PlaybackPlayer& p) {
          EXPECT_EQ(p.TotalTime(), "00 00 10");
-         EXPECT_DOUBLE_EQ(PixelsPerMs, 0.01);
+         EXPECT_DOUBLE_EQ(p.Main().GetSeekTrack().PixelsPerMs(), 0.01);
          EXPECT_EQ(p.media.OpenDevices(), 0);
        }},
       {"Failed open", kFailedOpen, "ticks", Then(kOneTick, kOneTick), kPlayingLook, none, true, none,
@@ -269,7 +269,7 @@ TEST(TransportTest, ItemComesFromTheLevelOnShowWithItsNameAsItStands) {
   EXPECT_TRUE(p.media.Log().empty());
   p.Choose(2);
   EXPECT_EQ(p.media.Log(), (std::vector<std::string>{"open " + name, "play"}));
-  EXPECT_EQ(p.Main().MediaPlayer1->FileName, name);
+  EXPECT_EQ(p.Main().Media().FileName, name);
   EXPECT_EQ(p.TotalTime(), "00 00 05");
   EXPECT_STREQ(LookName(p.PictureLook()), "Playing");
 }
@@ -298,7 +298,7 @@ TEST(TransportTest, TicksFollowPlaybackUntilTheEnd) {
   }
   EXPECT_STREQ(LookName(p.PictureLook()), "Paused");
   // The timer is off: the next tick comes 300 ms after the play press.
-  p.Press(p.Main().playImage);
+  p.Press(p.Main().Images().play);
   p.Tick(299);
   EXPECT_EQ(p.ThumbOffset(), 100);
   p.Tick(1);

@@ -23,7 +23,7 @@ RealPlayer::~RealPlayer() {
 
 bool RealPlayer::Start(const std::string& menu_text) {
   if (!x.Ok()) return false;
-  skin.dir.Write("tree.ini", MakeCodedFile(menu_text));
+  skin.dir.Write("tree.ini", menu::MakeCodedFile(menu_text));
   const auto program = skin.dir.path() / "player";
   std::filesystem::copy_file(PLAYER_APP_DIR "player", program);
   std::filesystem::permissions(program, std::filesystem::perms::owner_all);

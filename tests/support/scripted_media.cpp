@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace testing_support {
 

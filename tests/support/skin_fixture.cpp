@@ -4,7 +4,7 @@
 
 #include "menu/menu_encoder.h"
 #include "platform/files/files.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace testing_support {
 
@@ -122,10 +122,10 @@ void PlayerFixture::WriteSkin(const std::vector<std::string>& lines, const std::
   }
 }
 
-void PlayerFixture::WriteMenu(const std::string& menu_text) { dir.Write("tree.ini", MakeCodedFile(menu_text)); }
+void PlayerFixture::WriteMenu(const std::string& menu_text) { dir.Write("tree.ini", menu::MakeCodedFile(menu_text)); }
 
 bool PlayerFixture::Start(platform::MediaSystem* media) {
-  run = std::make_unique<PlayerRun>(display, media ? *media : no_media);
+  run = std::make_unique<app::PlayerRun>(display, media ? *media : no_media);
   return run->Start();
 }
 

@@ -64,7 +64,7 @@ class PlayerFixture {
   std::map<int, Size> sizes;  // picture sizes by skin line, for WriteSkin
   platform::MemoryDisplay display;
   NoMediaSystem no_media;
-  std::unique_ptr<PlayerRun> run;
+  std::unique_ptr<app::PlayerRun> run;
 };
 
 }  // namespace testing_support

@@ -1,6 +1,7 @@
 #include "platform/display/sdl/sdl_display.h"
 
 #include "platform/display/sdl/x11_errors.h"
+#include "platform/errors.h"
 
 #include <SDL.h>
 #include <time.h>
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,7 +27,7 @@ class SdlWindow : public NativeWindow {
   SdlWindow(int width, int height) {
     window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
-    if (!window_) throw std::runtime_error(std::string("Cannot create a window: ") + SDL_GetError());
+    if (!window_) throw EDisplayError(std::string("Cannot create a window: ") + SDL_GetError());
   }
   ~SdlWindow() override { SDL_DestroyWindow(window_); }
 
@@ -90,13 +90,13 @@ class SdlDisplay : public Display {
     const char* driver = nullptr;
     for (int attempt = 1;; ++attempt) {
       if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        throw std::runtime_error(std::string("Cannot start the display: ") + SDL_GetError());
+        throw EDisplayError(std::string("Cannot start the display: ") + SDL_GetError());
       }
       driver = SDL_GetCurrentVideoDriver();
       if (driver && !DrawsNowhere(driver)) break;
       SDL_Quit();
       if (!display_named || attempt == 3) {
-        throw std::runtime_error("Cannot start the display: no window system (is DISPLAY set?)");
+        throw EDisplayError("Cannot start the display: no window system (is DISPLAY set?)");
       }
     }
     if (std::strcmp(driver, "x11") == 0) IgnoreX11ProtocolErrors();

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 #include "support/test_support.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 #include "support/raster_fixtures.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 #include "metafile_builder.h"
 #include "metafile_checks.h"
 #include "platform/graphics/emf_decoder.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform {
 namespace {

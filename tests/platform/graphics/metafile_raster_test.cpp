@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform::metafile {
 namespace {

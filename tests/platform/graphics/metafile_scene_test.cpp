@@ -7,7 +7,7 @@
 #include "platform/graphics/emf_decoder.h"
 #include "platform/graphics/picture_loader.h"
 #include "platform/graphics/wmf_decoder.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/graphics/wmf_decoder.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 #include "metafile_builder.h"
 #include "metafile_checks.h"
 

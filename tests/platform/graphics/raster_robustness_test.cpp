@@ -14,7 +14,7 @@
 #include "platform/graphics/gif_decoder.h"
 #include "platform/graphics/ico_decoder.h"
 #include "platform/graphics/jpeg_decoder.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 #include "support/raster_fixtures.h"
 
 namespace platform {

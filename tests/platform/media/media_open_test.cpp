@@ -7,7 +7,7 @@
 
 #include "media_files.h"
 #include "platform/media/media_device.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 #include "support/test_support.h"
 
 namespace platform {

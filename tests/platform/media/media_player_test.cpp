@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "media_files.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 #include "support/test_support.h"
 
 namespace platform {

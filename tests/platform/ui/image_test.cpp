@@ -9,7 +9,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/timer.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 // The menu-coder program: its commands run directly, and the built program
 // once for its exit codes.
-#include "menu/menu_coder_tool.h"
+#include "tools/menu_coder_tool.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -10,11 +10,13 @@
 #include <sstream>
 
 #include "menu/coder_decoder.h"
-#include "menu_test_support.h"
+#include "menu/menu_test_support.h"
 #include "support/skin_fixture.h"
 
 namespace testing_support {
 namespace {
+
+using namespace menu;
 
 class MenuCoderTest : public ::testing::Test {
  protected:

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/cp1251.h"
-#include "platform/text/errors.h"
-#include "platform/text/string_list.h"
+#include "platform/errors.h"
+#include "platform/files/string_list.h"
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
-#include "platform/text/string_list.h"
+#include "platform/files/string_list.h"
 
 #include "platform/files/files.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 
 namespace platform {
 

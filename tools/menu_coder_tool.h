@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace menu {
+
 inline constexpr int kCoderDone = 0;
 inline constexpr int kCoderProblem = 1;
 inline constexpr int kCoderUsage = 2;
@@ -16,3 +18,5 @@ inline constexpr int kCoderUsage = 2;
 //                              folder), and lists it
 // Returns kCoderDone, kCoderProblem (the message is on `err`) or kCoderUsage.
 int RunMenuCoder(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace menu

@@ -1,8 +1,11 @@
-#include "menu/der.h"
+#include "menu/menu_parser.h"
 
+#include "menu/coder_decoder.h"
+#include "platform/errors.h"
+#include "platform/graphics/picture_loader.h"
 #include "platform/text/convert.h"
-#include "platform/text/errors.h"
-#include "platform/ui/form.h"
+
+namespace menu {
 
 namespace {
 
@@ -18,18 +21,6 @@ void Trim(std::string& text) {
   text = text.substr(begin, end - begin);
 }
 
-int LevelOf(const TDer* node) {
-  int level = 0;
-  for (const TDer* up = node->Parent; up; up = up->Parent) ++level;
-  return level;
-}
-
-platform::TImage* NewPictureHolder(platform::TForm& owner) { return owner.AddImage(""); }
-
-void LoadIfNamed(platform::TImage* holder, const std::string& file_name) {
-  if (!file_name.empty()) holder->LoadFromFile(file_name);
-}
-
 std::string Quoted(std::string text) {
   if (text.size() > kQuotedTextLimit) text = text.substr(0, kQuotedTextLimit) + "...";
   return "'" + text + "'";
@@ -38,14 +29,14 @@ std::string Quoted(std::string text) {
 // What the child loop may meet after a node's pairs. Text that is not a
 // group would be handed over whole, again and again, so it is refused here
 // instead of being built as a child that never consumes it.
-void CheckNextChild(const TDer& node, const std::string& body, int level) {
+void CheckNextChild(const MenuNode& node, const std::string& body, int level) {
   std::string rest = body;
   Trim(rest);
   if (!rest.empty() && rest.front() != '[') {
     throw platform::EMenuError("Menu text has text after an item that is not a bracketed sub-item: " +
                                Quoted(rest));
   }
-  if (node.Count == kMaxChildren) {
+  if (node.Count() == kMaxChildren) {
     throw platform::EMenuError("Menu item has more than " + std::to_string(kMaxChildren) + " sub-items");
   }
   if (level == kMaxMenuDepth) {
@@ -53,58 +44,64 @@ void CheckNextChild(const TDer& node, const std::string& body, int level) {
   }
 }
 
+class Parser {
+ public:
+  Parser(const PictureLoader& load, const MenuItemObserver& observer) : load_(load), observer_(observer) {}
+
+  // Fills `node` from the front of `text` (which loses that group) and
+  // builds its whole subtree.
+  void Fill(MenuNode& node, std::string& text, int level) {
+    std::string body;
+    TakeGroup(text, body);
+    MenuItemText item;
+    const char* const picture_keys[] = {"pict1", "pict2", "pict3"};
+    for (int look = 0; look < 3; ++look) {
+      TakeValue(picture_keys[look], body, item.pictures[look]);
+      if (!item.pictures[look].empty()) node.pictures[look] = load_(item.pictures[look]);
+    }
+    TakeValue("music", body, item.music);
+    node.media = item.music;
+    TakeValue("left", body, item.left);
+    node.left = platform::StrToInt(item.left);
+    TakeValue("top", body, item.top);
+    node.top = platform::StrToInt(item.top);
+
+    if (observer_) observer_(node, item, level);
+    while (!body.empty()) {
+      CheckNextChild(node, body, level);
+      std::string child_text;
+      TakeGroup(body, child_text);
+      auto child = std::make_unique<MenuNode>();
+      child->parent = &node;
+      node.children.push_back(std::move(child));
+      Fill(*node.children.back(), child_text, level + 1);
+    }
+  }
+
+ private:
+  const PictureLoader& load_;
+  const MenuItemObserver& observer_;
+};
+
 }  // namespace
 
-void Init(TDer* node, TDer* parent, std::string& text, platform::TForm& owner, const MenuItemObserver& observer) {
-  node->Parent = parent;
-  node->NormalImage = NewPictureHolder(owner);
-  node->HoverImage = NewPictureHolder(owner);
-  node->SelectedImage = NewPictureHolder(owner);
-  for (platform::TImage* holder : {node->NormalImage, node->HoverImage, node->SelectedImage}) {
-    holder->SetVisible(false);
-    holder->SetTransparent(true);
-  }
-
-  std::string body;
-  TakeGroup(text, body);
-  MenuItemText item;
-  TakeValue("pict1", body, item.pictures[0]);
-  LoadIfNamed(node->NormalImage, item.pictures[0]);
-  TakeValue("pict2", body, item.pictures[1]);
-  LoadIfNamed(node->HoverImage, item.pictures[1]);
-  TakeValue("pict3", body, item.pictures[2]);
-  LoadIfNamed(node->SelectedImage, item.pictures[2]);
-  TakeValue("music", body, item.music);
-  node->Music = item.music;
-  TakeValue("left", body, item.left);
-  node->Left = platform::StrToInt(item.left);
-  TakeValue("top", body, item.top);
-  node->Top = platform::StrToInt(item.top);
-
-  const int level = LevelOf(node);
-  if (observer) observer(*node, item, level);
-  while (!body.empty()) {
-    CheckNextChild(*node, body, level);
-    std::string child_text;
-    TakeGroup(body, child_text);
-    TDer* child = new TDer;
-    // Counted before it is built, so a failure inside leaves it to FreeTree.
-    node->Children[node->Count++] = child;
-    Init(child, node, child_text, owner, observer);
-  }
+std::shared_ptr<const platform::Picture> LoadMenuPicture(const std::string& name) {
+  return std::make_shared<const platform::Picture>(platform::LoadPictureFile(name));
 }
 
-void FreeTree(TDer* node) {
-  for (platform::TImage* holder : {node->NormalImage, node->HoverImage, node->SelectedImage}) {
-    if (holder) holder->Owner().RemoveImage(holder);
-  }
-  node->NormalImage = node->HoverImage = node->SelectedImage = nullptr;
-  for (int i = 0; i < node->Count; ++i) {
-    FreeTree(node->Children[i]);
-    delete node->Children[i];
-    node->Children[i] = nullptr;
-  }
-  node->Count = 0;
+void ParseMenuInto(MenuNode& root, std::string text, const PictureLoader& load, const MenuItemObserver& observer) {
+  Parser(load, observer).Fill(root, text, 0);
+}
+
+std::unique_ptr<MenuNode> ParseMenu(std::string text, const PictureLoader& load, const MenuItemObserver& observer) {
+  auto root = std::make_unique<MenuNode>();
+  ParseMenuInto(*root, std::move(text), load, observer);
+  return root;
+}
+
+std::unique_ptr<MenuNode> LoadMenu(const std::string& file_name, const PictureLoader& load,
+                                   const MenuItemObserver& observer) {
+  return ParseMenu(ReadCodedFile(file_name), load, observer);
 }
 
 // Trims `text`; a text that begins with "[" gives the inside of that group
@@ -151,3 +148,5 @@ void TakeValue(const std::string& key, std::string& text, std::string& value) {
   value = text.substr(0, end);
   text.erase(0, end + 1);
 }
+
+}  // namespace menu

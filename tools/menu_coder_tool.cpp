@@ -1,4 +1,4 @@
-#include "menu/menu_coder_tool.h"
+#include "tools/menu_coder_tool.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,11 +8,11 @@
 
 #include "menu/coder_decoder.h"
 #include "menu/menu_encoder.h"
-#include "menu/menu_loading.h"
-#include "platform/display/memory/memory_display.h"
+#include "menu/menu_parser.h"
+#include "platform/errors.h"
 #include "platform/text/cp1251.h"
-#include "platform/ui/application.h"
-#include "platform/ui/form.h"
+
+namespace menu {
 
 namespace {
 
@@ -22,9 +22,9 @@ constexpr char kUsage[] =
     "       menu-coder check tree.ini             build the menu as the player does and list it\n";
 
 // A failure of the tool's own file handling.
-class ToolError : public std::runtime_error {
+class ToolError : public platform::Exception {
  public:
-  using std::runtime_error::runtime_error;
+  using platform::Exception::Exception;
 };
 
 std::string ReadWholeFile(const std::string& path) {
@@ -49,28 +49,28 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
 std::string Shown(const std::string& cp1251) { return "'" + platform::Cp1251ToUtf8(cp1251) + "'"; }
 
 struct ListedItem {
-  const TDer* node;
+  const MenuNode* node;
   MenuItemText text;
   int level;
 };
 
-int NumberAmongSiblings(const TDer& node) {
-  for (int i = 0; i < node.Parent->Count; ++i) {
-    if (node.Parent->Children[i] == &node) return i + 1;
+int NumberAmongSiblings(const MenuNode& node) {
+  for (int i = 0; i < node.parent->Count(); ++i) {
+    if (node.parent->Child(i) == &node) return i + 1;
   }
   return 0;
 }
 
 void ListItem(const ListedItem& item, std::ostream& out) {
   out << std::string(static_cast<std::size_t>(item.level) * 2, ' ');
-  out << (item.node->Parent ? std::to_string(NumberAmongSiblings(*item.node)) : std::string("menu"));
+  out << (item.node->parent ? std::to_string(NumberAmongSiblings(*item.node)) : std::string("menu"));
   out << "  pictures " << Shown(item.text.pictures[0]) << " " << Shown(item.text.pictures[1]) << " "
       << Shown(item.text.pictures[2]);
-  out << "  at " << item.node->Left << "," << item.node->Top;
-  if (item.node->Count > 0) {
-    out << "  " << item.node->Count << (item.node->Count == 1 ? " item" : " items");
+  out << "  at " << item.node->left << "," << item.node->top;
+  if (!item.node->IsLeaf()) {
+    out << "  " << item.node->Count() << (item.node->Count() == 1 ? " item" : " items");
   } else {
-    out << "  plays " << Shown(item.node->Music);
+    out << "  plays " << Shown(item.node->media);
   }
   out << "\n";
 }
@@ -83,22 +83,14 @@ void Decode(const std::string& coded_path, std::ostream& out) {
   out << ReadCodedFile(platform::Utf8ToCp1251(coded_path));
 }
 
-// Builds the tree on a window that is never shown, through the same loading
-// the player's constructor runs, so it meets the same errors in the same order.
+// Builds the tree as the player does, pictures decoded, so it meets the same
+// errors in the same order; no window is needed for that.
 void Check(const std::string& coded_path, std::ostream& out) {
-  platform::MemoryDisplay display;
-  platform::TApplication application(display);
-  platform::TForm form(application, "Form1", 612, 393);
   std::vector<ListedItem> items;
-  auto record = [&items](const TDer& node, const MenuItemText& text, int level) {
+  auto record = [&items](const MenuNode& node, const MenuItemText& text, int level) {
     items.push_back({&node, text, level});
   };
-  auto free_tree = [](TDer* root) {
-    FreeTree(root);
-    delete root;
-  };
-  std::unique_ptr<TDer, decltype(free_tree)> root(
-      LoadMenuTree(platform::Utf8ToCp1251(coded_path), form, record), free_tree);
+  const auto root = LoadMenu(platform::Utf8ToCp1251(coded_path), LoadMenuPicture, record);
   std::ostringstream listing;
   for (const ListedItem& item : items) ListItem(item, listing);
   out << listing.str();
@@ -136,3 +128,5 @@ int RunMenuCoder(const std::vector<std::string>& args, std::ostream& out, std::o
   }
   return kCoderDone;
 }
+
+}  // namespace menu

@@ -1,5 +1,5 @@
 #pragma once
-// Error classes raised by the platform layer and the player. Messages are
+// The one family of errors raised by the platform layer and the player. Messages are
 // Windows-1251 byte strings; they are converted only when shown.
 #include <stdexcept>
 #include <string>
@@ -34,6 +34,8 @@ PLATFORM_ERROR_CLASS(EInvalidGraphic, Exception)
 PLATFORM_ERROR_CLASS(EMCIDeviceError, Exception)
 // A menu text that the tree builder refuses.
 PLATFORM_ERROR_CLASS(EMenuError, Exception)
+// The window system refused a window or could not be reached.
+PLATFORM_ERROR_CLASS(EDisplayError, Exception)
 
 #undef PLATFORM_ERROR_CLASS
 

@@ -1,18 +1,14 @@
 // The menu tree and its parser: menu texts against the trees they build or
 // the errors they raise, with real picture files in the current folder.
-#include "menu/der.h"
+#include "menu/menu_parser.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "menu/menu_encoder.h"
-#include "menu/menu_loading.h"
 #include "menu_test_support.h"
-#include "platform/display/memory/memory_display.h"
-#include "platform/text/errors.h"
-#include "platform/ui/application.h"
-#include "platform/ui/form.h"
+#include "platform/errors.h"
 #include "support/skin_fixture.h"
 
 namespace testing_support {
@@ -26,9 +22,9 @@ const char kExampleTree[] =
     "(- - - '' 0,0 (a1.bmp a2.bmp a3.bmp '' 40,300 (b1.bmp b2.bmp b3.bmp 'song.mp3' 40,300)) "
     "(c1.bmp c2.bmp c3.bmp 'talk.wav' 140,300))";
 
-// Builds trees on a window that is never shown, in a temporary folder that is
-// the current folder. Each picture file has a colour of its own, so a
-// holder's picture tells which file it came from.
+// Builds trees in a temporary folder that is the current folder. Each
+// picture file has a colour of its own, so a node's picture tells which file
+// it came from.
 class MenuTreeTest : public ::testing::Test {
  protected:
   MenuTreeTest() {
@@ -37,7 +33,6 @@ class MenuTreeTest : public ::testing::Test {
       WritePicture(name);
     }
   }
-  ~MenuTreeTest() override { Free(); }
 
   void WritePicture(const std::string& name) {
     const std::uint32_t colour = 0x204060u + 0x000301u * static_cast<std::uint32_t>(names_.size());
@@ -47,10 +42,9 @@ class MenuTreeTest : public ::testing::Test {
 
   // The tree that `text` builds, or "error: " and the message it raised.
   std::string Build(std::string text) {
-    Free();
-    root = new TDer;
+    root = std::make_unique<menu::MenuNode>();
     try {
-      Init(root, nullptr, text, form);
+      menu::ParseMenuInto(*root, text, menu::LoadMenuPicture);
     } catch (const std::exception& error) {
       return std::string("error: ") + error.what();
     }
@@ -58,36 +52,27 @@ class MenuTreeTest : public ::testing::Test {
   }
 
   // "(pict1 pict2 pict3 'music' left,top children...)", "-" for no picture.
-  std::string Describe(const TDer& node) {
-    std::string out = "(" + PictureName(node.NormalImage) + " " + PictureName(node.HoverImage) + " " +
-                      PictureName(node.SelectedImage) + " '" + node.Music + "' " + std::to_string(node.Left) + "," +
-                      std::to_string(node.Top);
-    for (int i = 0; i < node.Count; ++i) {
-      EXPECT_EQ(node.Children[i]->Parent, &node);
-      out += " " + Describe(*node.Children[i]);
+  std::string Describe(const menu::MenuNode& node) {
+    std::string out = "(" + PictureName(node, menu::ItemLook::kNormal) + " " +
+                      PictureName(node, menu::ItemLook::kHover) + " " + PictureName(node, menu::ItemLook::kSelected) +
+                      " '" + node.media + "' " + std::to_string(node.left) + "," + std::to_string(node.top);
+    for (int i = 0; i < node.Count(); ++i) {
+      EXPECT_EQ(node.Child(i)->parent, &node);
+      out += " " + Describe(*node.Child(i));
     }
     return out + ")";
   }
 
-  std::string PictureName(const platform::TImage* holder) {
-    if (!holder->GetPicture()) return "-";
-    const auto found = names_.find(holder->GetPicture()->At(1, 1) & 0xFFFFFFu);
+  std::string PictureName(const menu::MenuNode& node, menu::ItemLook look) {
+    const auto& picture = node.Picture(look);
+    if (!picture) return "-";
+    const auto found = names_.find(picture->At(1, 1) & 0xFFFFFFu);
     return found == names_.end() ? "?" : found->second;
-  }
-
-  void Free() {
-    if (!root) return;
-    FreeTree(root);
-    delete root;
-    root = nullptr;
   }
 
   TempDir dir;
   CurrentFolder in_dir{dir.path()};
-  platform::MemoryDisplay display;
-  platform::TApplication application{display};
-  platform::TForm form{application, "Form1", 612, 393};
-  TDer* root = nullptr;
+  std::unique_ptr<menu::MenuNode> root;
 
  private:
   std::map<std::uint32_t, std::string> names_;
@@ -177,10 +162,10 @@ std::string Children(int count) {
 
 TEST_F(MenuTreeTest, AtMost21SubItems) {
   ASSERT_EQ(Build(Children(21)).substr(0, 1), "(");
-  EXPECT_EQ(root->Count, 21);
-  EXPECT_EQ(root->Children[20]->Left, 20);
+  EXPECT_EQ(root->Count(), 21);
+  EXPECT_EQ(root->Child(20)->left, 20);
   EXPECT_EQ(Build(Children(22)), "error: Menu item has more than 21 sub-items");
-  EXPECT_EQ(root->Count, 21);  // what was built stays counted for FreeTree
+  EXPECT_EQ(root->Count(), 21);  // the 22nd is refused before it is built
 }
 
 // A chain of `depth` items below the root, each the only child of the one above.
@@ -192,14 +177,14 @@ std::string Chain(int depth) {
 
 TEST_F(MenuTreeTest, AtMost64LevelsBelowTheRoot) {
   ASSERT_EQ(Build(Chain(64)).substr(0, 1), "(");
-  const TDer* node = root;
+  const menu::MenuNode* node = root.get();
   int depth = 0;
-  while (node->Count == 1) {
-    node = node->Children[0];
+  while (node->Count() == 1) {
+    node = node->Child(0);
     ++depth;
   }
   EXPECT_EQ(depth, 64);
-  EXPECT_EQ(node->Left, 64);
+  EXPECT_EQ(node->left, 64);
   EXPECT_EQ(Build(Chain(65)), "error: Menu is nested deeper than 64 levels");
   // Thousands of brackets neither recurse nor loop.
   EXPECT_EQ(Build(Chain(5000)), "error: Menu is nested deeper than 64 levels");
@@ -207,35 +192,37 @@ TEST_F(MenuTreeTest, AtMost64LevelsBelowTheRoot) {
   EXPECT_EQ(Build(BarePairs() + std::string(100000, '[') + std::string(100000, ']')), "error: '' is not a valid integer value");
 }
 
-TEST_F(MenuTreeTest, FailureLeavesACountedPartialTree) {
+TEST_F(MenuTreeTest, FailureStopsWhereTheTextWasBad) {
   // A missing "music" pair: the value shifts, and the build stops at "left".
   const std::string text = "pict1=;pict2=;pict3=;left=10;top=20;" + std::string("[") + BarePairs(1, 1) + "]";
   EXPECT_EQ(Build(text), "error: 'top20' is not a valid integer value");
-  EXPECT_EQ(root->Music, "left10");
-  EXPECT_EQ(root->Count, 0);
+  EXPECT_EQ(root->media, "left10");
+  EXPECT_EQ(root->Count(), 0);
 
   // The third child's missing picture stops the build inside that child.
   EXPECT_EQ(Build(BarePairs() + "[" + BarePairs(1, 1) + "][" + Pairs("a1.bmp", "", "", "", 2, 2) + "][" +
                   Pairs("b1.bmp", "x.bmp", "", "", 3, 3) + "][" + BarePairs(4, 4) + "]"),
             "error: Cannot open file x.bmp");
-  ASSERT_EQ(root->Count, 3);
-  const TDer* failed = root->Children[2];
-  EXPECT_EQ(PictureName(failed->NormalImage), "b1.bmp");
-  EXPECT_EQ(PictureName(failed->HoverImage), "-");
-  EXPECT_EQ(failed->Count, 0);
-  EXPECT_EQ(root->Children[3], nullptr);
+  ASSERT_EQ(root->Count(), 3);
+  const menu::MenuNode* failed = root->Child(2);
+  EXPECT_EQ(PictureName(*failed, menu::ItemLook::kNormal), "b1.bmp");
+  EXPECT_EQ(PictureName(*failed, menu::ItemLook::kHover), "-");
+  EXPECT_EQ(failed->Count(), 0);
+  EXPECT_EQ(root->Child(3), nullptr);
   // The fixture frees it; AddressSanitizer reports anything left behind.
 }
 
-TEST_F(MenuTreeTest, PictureHoldersAreHiddenTransparentImagesOfTheWindow) {
-  ASSERT_EQ(Build(kExample), kExampleTree);
-  const TDer* item = root->Children[0];
-  for (const platform::TImage* holder : {item->NormalImage, item->HoverImage, item->SelectedImage}) {
-    EXPECT_EQ(&holder->Owner(), &form);
-    EXPECT_FALSE(holder->Visible());
-    EXPECT_TRUE(holder->Transparent());
-  }
-  EXPECT_NE(item->NormalImage, item->HoverImage);
+TEST_F(MenuTreeTest, PicturesAreDecodedInTheOrderOfTheText) {
+  // Each picture is decoded as its pair is read, so errors follow the text.
+  std::vector<std::string> loaded;
+  auto load = [&loaded](const std::string& name) {
+    loaded.push_back(name);
+    return menu::LoadMenuPicture(name);
+  };
+  const auto tree = menu::ParseMenu(kExample, load);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"a1.bmp", "a2.bmp", "a3.bmp", "b1.bmp", "b2.bmp", "b3.bmp", "c1.bmp",
+                                              "c2.bmp", "c3.bmp"}));
+  EXPECT_EQ(Describe(*tree), kExampleTree);
 }
 
 TEST_F(MenuTreeTest, PictureNamesAreRelativeToTheCurrentFolder) {
@@ -263,13 +250,13 @@ TEST(TakeGroupTest, CutsTheFirstGroupOffTheFront) {
   for (const auto& c : cases) {
     std::string text = c.text;
     std::string group = "old";
-    TakeGroup(text, group);
+    menu::TakeGroup(text, group);
     EXPECT_EQ(group, c.group) << c.text;
     EXPECT_EQ(text, c.rest) << c.text;
   }
   std::string open = " [a[b] ";
   std::string group;
-  EXPECT_THROW(TakeGroup(open, group), platform::EMenuError);
+  EXPECT_THROW(menu::TakeGroup(open, group), platform::EMenuError);
 }
 
 TEST(TakeValueTest, KeyAndFirstEqualsGoWhereverTheyStand) {
@@ -289,35 +276,30 @@ TEST(TakeValueTest, KeyAndFirstEqualsGoWhereverTheyStand) {
   for (const auto& c : cases) {
     std::string text = c.text;
     std::string value = "old";
-    TakeValue(c.key, text, value);
+    menu::TakeValue(c.key, text, value);
     EXPECT_EQ(value, c.value) << c.key << " in " << c.text;
     EXPECT_EQ(text, c.rest) << c.key << " in " << c.text;
   }
 }
 
-TEST(LoadMenuTreeTest, FailureHalfWayFreesWhatWasBuilt) {
+TEST(LoadMenuTest, FailureHalfWayFreesWhatWasBuilt) {
   TempDir dir;
   CurrentFolder in_dir(dir.path());
   dir.Write("a.bmp", MakeKeyedBmp(3, 3, 0x123456));
   // Fails in a grandchild, with pictures loaded on every level above it.
-  dir.Write("tree.ini", MakeCodedFile(BarePairs() + "[" + Pairs("a.bmp", "a.bmp", "a.bmp", "", 1, 1) + "[" +
+  dir.Write("tree.ini", menu::MakeCodedFile(BarePairs() + "[" + Pairs("a.bmp", "a.bmp", "a.bmp", "", 1, 1) + "[" +
                                       Pairs("a.bmp", "", "", "", 2, 2) + "]][" + Pairs("a.bmp", "", "", "", 3, 3) +
                                       "[" + Pairs("a.bmp", "x.bmp", "", "", 4, 4) + "]]"));
-  platform::MemoryDisplay display;
-  platform::TApplication application(display);
-  platform::TForm form(application, "Form1", 612, 393);
-  EXPECT_THROW(LoadMenuTree(dir.dir() + "tree.ini", form), platform::EFOpenError);
+  EXPECT_THROW(menu::LoadMenu(dir.dir() + "tree.ini", menu::LoadMenuPicture), platform::EFOpenError);
   // Nothing is left to free: AddressSanitizer's leak check has the last word.
 
-  dir.Write("tree.ini", MakeCodedFile(kExample));
+  dir.Write("tree.ini", menu::MakeCodedFile(kExample));
   for (const char* name : {"a1.bmp", "a2.bmp", "a3.bmp", "b1.bmp", "b2.bmp", "b3.bmp", "c1.bmp", "c2.bmp", "c3.bmp"}) {
     dir.Write(name, MakeKeyedBmp(3, 3, 0x123456));
   }
-  TDer* root = LoadMenuTree(dir.dir() + "tree.ini", form);
-  EXPECT_EQ(root->Count, 2);
-  EXPECT_EQ(root->Children[0]->Children[0]->Music, "song.mp3");
-  FreeTree(root);
-  delete root;
+  const auto root = menu::LoadMenu(dir.dir() + "tree.ini", menu::LoadMenuPicture);
+  EXPECT_EQ(root->Count(), 2);
+  EXPECT_EQ(root->Child(0)->Child(0)->media, "song.mp3");
 }
 
 }  // namespace

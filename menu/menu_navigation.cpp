@@ -1,0 +1,68 @@
+#include "menu/menu_navigation.h"
+
+namespace menu {
+
+MenuNavigation::MenuNavigation(std::unique_ptr<MenuNode> root, const Slots& slots)
+    : root_(std::move(root)), level_(root_.get()), slots_(slots) {}
+
+// The slot shows (a shared copy of) the item's picture; an item without a
+// picture for the look clears the slot's. A slot with no item keeps its look.
+void MenuNavigation::ShowItem(int slot, ItemLook look) {
+  const MenuNode* item = level_->Child(slot);
+  if (item) slots_[static_cast<std::size_t>(slot)]->SetPicture(item->Picture(look));
+}
+
+void MenuNavigation::ShowLevel() {
+  for (int slot = level_->Count(); slot < kSlotCount; ++slot) slots_[static_cast<std::size_t>(slot)]->SetVisible(false);
+  for (int index = 0; index < level_->Count(); ++index) {
+    platform::TImage* slot = slots_[static_cast<std::size_t>(index)];
+    slot->SetLeft(level_->Child(index)->left);
+    slot->SetTop(level_->Child(index)->top);
+    DrawItems();
+    slot->SetVisible(true);
+  }
+}
+
+void MenuNavigation::DrawItems() {
+  for (int index = 0; index < level_->Count(); ++index) {
+    ShowItem(index, index == selected_ ? ItemLook::kSelected : ItemLook::kNormal);
+  }
+}
+
+void MenuNavigation::Back() {
+  if (level_->parent) level_ = level_->parent;
+  hovered_.reset();
+  ShowLevel();
+  DrawItems();
+}
+
+void MenuNavigation::Click(int slot) {
+  const MenuNode* item = level_->Child(slot);
+  if (!item) return;  // only shown slots are clicked, and each has its item
+  if (!item->IsLeaf()) {
+    selected_.reset();
+    level_ = item;
+    hovered_.reset();
+    ShowLevel();
+    return;
+  }
+  // A slot selected on another level may lie beyond this level's items.
+  if (selected_) ShowItem(*selected_, ItemLook::kNormal);
+  ShowItem(slot, ItemLook::kSelected);
+  selected_ = slot;
+  if (OnChoose) OnChoose(*item);
+}
+
+void MenuNavigation::PointerOverSlot(int slot) {
+  if (hovered_ && *hovered_ != slot && hovered_ != selected_) ShowItem(*hovered_, ItemLook::kNormal);
+  if (slot != selected_ && slot != hovered_) ShowItem(slot, ItemLook::kHover);
+  hovered_ = slot;
+}
+
+void MenuNavigation::PointerOverBackground() {
+  if (!hovered_) return;
+  if (hovered_ != selected_) ShowItem(*hovered_, ItemLook::kNormal);
+  hovered_.reset();
+}
+
+}  // namespace menu

@@ -1,0 +1,53 @@
+#pragma once
+// Navigation over the menu: the main window's thirty slots show the items of
+// the current level, slot k the item at index k. The pointer over a slot
+// gives it the hover look; a click opens a submenu or chooses a leaf, which
+// keeps the selected look.
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "menu/menu_node.h"
+#include "platform/ui/image.h"
+
+namespace menu {
+
+inline constexpr int kSlotCount = 30;
+using Slots = std::array<platform::TImage*, kSlotCount>;
+
+class MenuNavigation {
+ public:
+  MenuNavigation(std::unique_ptr<MenuNode> root, const Slots& slots);
+
+  // Places and shows a slot for each item of the level, hides the others.
+  void ShowLevel();
+  // Each shown slot takes its item's normal look, or the selected look.
+  void DrawItems();
+  // Up one level (the root stays), with no slot hovered.
+  void Back();
+  // A click on slot `slot`: a submenu opens, a leaf is selected and chosen.
+  void Click(int slot);
+  // The pointer moved over slot `slot`, or over the background.
+  void PointerOverSlot(int slot);
+  void PointerOverBackground();
+
+  // Told of each chosen leaf.
+  std::function<void(const MenuNode& item)> OnChoose;
+
+  const MenuNode& Level() const { return *level_; }
+  std::optional<int> HoveredSlot() const { return hovered_; }
+  // Kept across levels: going back shows the same slot selected there.
+  std::optional<int> SelectedSlot() const { return selected_; }
+
+ private:
+  void ShowItem(int slot, ItemLook look);
+
+  std::unique_ptr<MenuNode> root_;
+  const MenuNode* level_;
+  Slots slots_;
+  std::optional<int> hovered_;
+  std::optional<int> selected_;
+};
+
+}  // namespace menu

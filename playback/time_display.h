@@ -1,0 +1,65 @@
+#pragma once
+// The two six-digit time displays (hh mm ss) and the button that switches
+// the first between elapsed and remaining time.
+#include <array>
+#include <cstdint>
+
+#include "platform/media/media_player.h"
+#include "platform/ui/image.h"
+#include "skin/skin_button.h"
+
+namespace playback {
+
+// The digits of n (0..99) as its decimal text gives them.
+int TensDigit(int n);
+int UnitsDigit(int n);
+
+using DigitImages = std::array<platform::TImage*, 6>;
+
+class TimeDisplay {
+ public:
+  TimeDisplay(const DigitImages& images, const skin::DigitPictures& digits) : images_(images), digits_(digits) {}
+
+  // Sizes every digit image to the digit 0 picture and draws it.
+  void SizeToDigits();
+  // Paints the six digits over what the images show.
+  void DrawDigits(const std::array<int, 6>& digits);
+  // Hours wrap at 60; a time below zero shows as zero.
+  void ShowTime(std::int32_t ms);
+  const DigitImages& Images() const { return images_; }
+
+ private:
+  DigitImages images_;
+  const skin::DigitPictures& digits_;
+};
+
+// The current-time display follows the media on each tick, redrawn only when
+// its second changes; the total display shows the length.
+class TimeDisplays {
+ public:
+  TimeDisplays(const DigitImages& current, const DigitImages& total, const skin::DigitPictures& digits,
+               skin::SkinButton& mode)
+      : current_(current, digits), total_(total, digits), mode_(mode) {}
+
+  // Sizes the digit images and shows 00 00 00 in both displays.
+  void ShowStart();
+  void ShowLength(std::int32_t ms) { total_.ShowTime(ms); }
+  // Elapsed or, with the mode button active, remaining time.
+  void Refresh(platform::TMediaPlayer& media);
+  // The mode button was pressed.
+  void ToggleMode() { mode_.Toggle(); }
+  bool ShowsRemaining() const { return mode_.Active(); }
+  // The second the current display last showed, as elapsed or remaining.
+  std::int32_t ShownSecond() const { return last_shown_second_; }
+
+  TimeDisplay& Current() { return current_; }
+  TimeDisplay& Total() { return total_; }
+
+ private:
+  TimeDisplay current_;
+  TimeDisplay total_;
+  skin::SkinButton& mode_;
+  std::int32_t last_shown_second_ = 0;
+};
+
+}  // namespace playback

@@ -1,0 +1,92 @@
+#pragma once
+// player.ini: a plain text file of 69 lines read by position. It is read
+// once; its fields are handed out by name, each group raising the error its
+// first bad line gives.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/files/string_list.h"
+
+namespace skin {
+
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+
+struct Place {
+  int left = 0;
+  int top = 0;
+};
+
+// The two pictures of a two-look button.
+struct ButtonLooks {
+  std::string idle;
+  std::string active;
+};
+
+// Picture names, relative to the program folder.
+struct SkinPictures {
+  std::string splash;
+  std::string background;
+  ButtonLooks play;
+  ButtonLooks pause;
+  ButtonLooks stop;
+  ButtonLooks back;       // active: pressed
+  std::string help;
+  ButtonLooks time_mode;  // idle: elapsed time, active: remaining time
+  std::string track;
+  std::string thumb;
+  std::string close;
+  std::array<std::string, 10> digits;
+};
+
+// Left and top of every placed element; a time display has a place per digit
+// (hh mm ss).
+struct SkinPlaces {
+  Place play;
+  Place pause;
+  Place stop;
+  Place back;
+  Place help;
+  Place time_mode;
+  Place track;
+  Place close;
+  std::array<Place, 6> current_time;
+  std::array<Place, 6> total_time;
+};
+
+inline constexpr int kSkinLineCount = 69;
+inline constexpr int kFirstPictureLine = 1;
+inline constexpr int kLastPictureLine = 26;
+
+class SkinFile {
+ public:
+  // Raises EFOpenError when the file cannot be read.
+  static SkinFile Load(const std::string& file_name);
+  explicit SkinFile(platform::TStringList lines) : lines_(std::move(lines)) {}
+
+  // Lines 67 and 68. A short file raises EStringListError, a line that is not
+  // a number EConvertError.
+  Size WindowSize() const;
+  // Lines 1 to 26 as they stand, in line order.
+  std::vector<std::string> PictureNames() const;
+  SkinPictures Pictures() const;
+  // Lines 27 to 66; raises for the first that is not a number.
+  SkinPlaces Places() const;
+  // Line 0 in milliseconds; raises EConvertError, also for a negative time.
+  int SplashTime() const;
+
+  int LineCount() const { return lines_.Count(); }
+  // Line `index` (0-based) as it stands; EStringListError past the end.
+  const std::string& Line(int index) const { return lines_.Strings(index); }
+
+ private:
+  int Number(int line) const;
+  Place PlaceAt(int line) const;
+
+  platform::TStringList lines_;
+};
+
+}  // namespace skin
