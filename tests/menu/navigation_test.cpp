@@ -232,7 +232,7 @@ TEST_F(MenuNavigationTest, LeavesPlayTheirMediaAndSubmenusPlayNothing) {
 
 TEST_F(MenuNavigationTest, ChoiceBeyondTheParentsItemsResetsNoSlot) {
   Click(1);
-  Click(9);  // Image5
+  Click(9);  // slot 5
   EXPECT_EQ(SelectedSlot(), 5);
   ClickBack();
   ExpectLevel({1, 2, 3, 4});

@@ -38,7 +38,7 @@ class PlaybackPlayer {
   app::MainWindow& Main() { return *player.run->Main(); }
   int Window() { return Main().WindowId(); }
 
-  // A click on the slot Image<slot> of the level on show.
+  // A click on slot `slot` (from 1) of the level on show.
   void Choose(int slot) { Press(Main().Images().slots[slot - 1]); }
   // Queues that click without handling it.
   void QueueChoice(int slot);
