@@ -9,7 +9,9 @@ int main() {
   try {
     auto display = platform::CreateSdlDisplay();
     auto media = platform::CreateGstMediaSystem();
-    return app::RunPlayer(*display, *media);
+    app::PlayerOptions options;
+    options.desktop_controls = true;
+    return app::RunPlayer(*display, *media, options);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "player: %s\n", error.what());
     return 1;

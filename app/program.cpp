@@ -1,12 +1,13 @@
 #include "app/program.h"
 
+#include "app/desktop_controls.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
 
 namespace app {
 
-PlayerRun::PlayerRun(platform::Display& display, platform::MediaSystem& media)
-    : application_(display), media_(media) {}
+PlayerRun::PlayerRun(platform::Display& display, platform::MediaSystem& media, PlayerOptions options)
+    : application_(display), media_(media), options_(std::move(options)) {}
 
 PlayerRun::~PlayerRun() { Shutdown(); }
 
@@ -38,10 +39,12 @@ bool PlayerRun::Start() {
     application_.HandleException(error);
     application_.Terminate();
   }
+  if (options_.desktop_controls) desktop_ = std::make_unique<DesktopControls>(*main_window_, options_.bus_address);
   return true;
 }
 
 void PlayerRun::Shutdown() {
+  desktop_.reset();
   if (main_window_) main_window_->SetSplash(nullptr);
   splash_.reset();
   if (main_window_) {
@@ -51,8 +54,8 @@ void PlayerRun::Shutdown() {
   }
 }
 
-int RunPlayer(platform::Display& display, platform::MediaSystem& media) {
-  PlayerRun run(display, media);
+int RunPlayer(platform::Display& display, platform::MediaSystem& media, const PlayerOptions& options) {
+  PlayerRun run(display, media, options);
   if (!run.Start()) return 1;
   run.RunLoop();
   run.Shutdown();

@@ -1,5 +1,6 @@
 #include "playback/seek_track.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -39,7 +40,21 @@ void SeekTrack::PlaceThumb(int position) {
 void SeekTrack::SeekToThumb() {
   if (pixels_per_ms_ == 0) return;
   const double ms = (thumb_.Left() - track_.Left()) / pixels_per_ms_;
-  media_.Seek(TruncToInt(static_cast<double>(platform::RoundHalfEven(ms))));
+  const int target = TruncToInt(static_cast<double>(platform::RoundHalfEven(ms)));
+  media_.Seek(target);
+  if (OnSeek) OnSeek(target);
+}
+
+void SeekTrack::SeekTo(std::int64_t ms) {
+  if (!thumb_.Visible() || pixels_per_ms_ == 0 || !media_.IsOpen()) return;
+  const bool playing = media_.Mode() == platform::TMPModes::mpPlaying;
+  timer_.SetEnabled(false);
+  const int target = static_cast<int>(std::clamp<std::int64_t>(ms, 0, media_.Length()));
+  media_.Seek(target);
+  PlaceThumb(target);
+  if (playing) media_.Play();
+  timer_.SetEnabled(true);
+  if (OnSeek) OnSeek(target);
 }
 
 void SeekTrack::PressTrack(int x) {

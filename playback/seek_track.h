@@ -1,6 +1,9 @@
 #pragma once
 // The position track and its thumb: the scale between pixels and
 // milliseconds, the thumb's place on each tick, seeking by press and drag.
+#include <cstdint>
+#include <functional>
+
 #include "platform/display/display.h"
 #include "platform/media/media_player.h"
 #include "platform/ui/form.h"
@@ -27,6 +30,11 @@ class SeekTrack {
 
   // A press on the track moves the thumb there (within the track) and seeks.
   void PressTrack(int x);
+  // A seek to `ms` (within the media) by the same rules: only with the thumb
+  // on show and a media of some length, playing on if it played.
+  void SeekTo(std::int64_t ms);
+  // Told of every seek, with the position sought.
+  std::function<void(int ms)> OnSeek;
   // A drag of the thumb: it follows the pointer along the track, the pointer
   // is held on the drag's row, and the release seeks and plays.
   void PressThumb(platform::MouseButton button, int x, int y);

@@ -61,6 +61,7 @@ void Transport::ShowState(TransportState state) {
   buttons_.play.SetActive(looks.play);
   buttons_.pause.SetActive(looks.pause);
   buttons_.stop.SetActive(looks.stop);
+  if (OnChange) OnChange();
 }
 
 void Transport::Play() {
@@ -91,13 +92,19 @@ void Transport::PlayItem(const std::string& media) {
   track_.ShowThumb();
   media_.Close();
   media_.FileName = media;
-  media_.Open();
+  try {
+    media_.Open();
+  } catch (...) {
+    if (OnChange) OnChange();  // the item changed even though it did not open
+    throw;
+  }
   media_.Play();
   const int length = media_.Length();
   track_.Scale(length);
   times_.ShowLength(length);
   if (AtEnd(media_)) Pause();
   timer_.SetEnabled(true);
+  if (OnChange) OnChange();
 }
 
 void Transport::Tick() {

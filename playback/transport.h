@@ -17,6 +17,7 @@
 //   stop    Playing, Paused    Stopped   stop, seek to 0, one tick at once
 //   item    any                Playing   close, open, play, tick on
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/media/media_player.h"
@@ -64,6 +65,9 @@ class Transport {
   // On each timer tick: the thumb and the time follow the media, pending
   // events are handled, and the end of the media pauses.
   void Tick();
+
+  // Told after every change of state or of the item.
+  std::function<void()> OnChange;
 
  private:
   void ShowState(TransportState state);

@@ -71,6 +71,8 @@ class Display {
   // A monotonic clock in milliseconds, and a sleep of the calling thread.
   virtual std::int64_t NowMs() = 0;
   virtual void Sleep(int ms) = 0;
+  // Ends a WaitEvent under way on the GUI thread; safe from any thread.
+  virtual void Wake() {}
 };
 
 }  // namespace platform

@@ -153,4 +153,17 @@ void GstMediaDevice::WaitForAsyncDone() {
   });
 }
 
+std::string GstMediaDevice::Title() {
+  // playbin gathers the tags of the stream it plays while prerolling.
+  GstTagList* tags = nullptr;
+  g_signal_emit_by_name(pipeline_.get(), "get-audio-tags", 0, &tags);
+  if (!tags) return {};
+  std::string title;
+  gchar* text = nullptr;
+  if (gst_tag_list_get_string(tags, GST_TAG_TITLE, &text) && text) title = text;
+  g_free(text);
+  gst_tag_list_unref(tags);
+  return title;
+}
+
 }  // namespace platform::gst

@@ -21,6 +21,8 @@ class MediaDevice {
   virtual int Position() = 0;
   virtual int Length() = 0;
   virtual bool IsPlaying() = 0;
+  // The title its tags give (UTF-8), or "" when it has none.
+  virtual std::string Title() { return {}; }
 };
 
 class MediaSystem {

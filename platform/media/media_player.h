@@ -30,6 +30,8 @@ class TMediaPlayer {
   // 0 without an open media.
   int Position();
   TMPModes Mode();
+  // The open media's title from its tags; "" without one or without a media.
+  std::string Title() { return device_ ? device_->Title() : std::string(); }
   bool IsOpen() const { return device_ != nullptr; }
 
  private:

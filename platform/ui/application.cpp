@@ -23,7 +23,32 @@ void TApplication::ProcessMessages() {
   }
 }
 
+void TApplication::Post(std::function<void()> task) {
+  {
+    std::lock_guard lock(posted_mutex_);
+    posted_.push_back(std::move(task));
+  }
+  display_.Wake();
+}
+
+bool TApplication::RunPosted() {
+  std::function<void()> task;
+  {
+    std::lock_guard lock(posted_mutex_);
+    if (posted_.empty()) return false;
+    task = std::move(posted_.front());
+    posted_.pop_front();
+  }
+  try {
+    task();
+  } catch (const std::exception& error) {
+    HandleException(error);
+  }
+  return true;
+}
+
 bool TApplication::HandleOne(bool wait) {
+  if (RunPosted()) return true;
   DisplayEvent event;
   if (display_.WaitEvent(event, 0)) {
     Dispatch(event);

@@ -1,7 +1,10 @@
 #pragma once
 // The application object: the event loop over a display back end, timers,
 // the terminate request and the default error handler.
+#include <deque>
 #include <exception>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,10 @@ class TApplication {
   // Handles every pending event, due timer tick and paint, then returns.
   // Handlers may call it from inside other handlers.
   void ProcessMessages();
+  // Runs `task` on the GUI thread from the event loop, as if an event had
+  // come; safe from any thread. Tasks run in the order they were posted.
+  void Post(std::function<void()> task);
+
   // Requests the end of the event loop.
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
@@ -46,6 +53,7 @@ class TApplication {
   // Handles one thing; false when there was nothing to do. With `wait`,
   // blocks until an event or the next timer deadline.
   bool HandleOne(bool wait);
+  bool RunPosted();
   bool FireDueTimer();
   bool PaintOne();
   void Dispatch(const DisplayEvent& event);
@@ -55,6 +63,8 @@ class TApplication {
   std::vector<TForm*> forms_;
   std::vector<TTimer*> timers_;
   bool terminated_ = false;
+  std::mutex posted_mutex_;
+  std::deque<std::function<void()>> posted_;
 };
 
 }  // namespace platform

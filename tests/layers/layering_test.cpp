@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 // parts of one rank are independent of each other.
 const std::map<std::string, int> kRanks = {
     {"platform/errors.h", 0}, {"platform/text", 1},  {"platform/files", 2}, {"platform/graphics", 3},
-    {"platform/display", 3},  {"platform/media", 3}, {"platform/shell", 3}, {"platform/ui", 4},
+    {"platform/display", 3},  {"platform/media", 3}, {"platform/shell", 3}, {"platform/mpris", 3}, {"platform/ui", 4},
     {"skin", 10},             {"menu", 11},          {"playback", 12},      {"app", 13},
 };
 

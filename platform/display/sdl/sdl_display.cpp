@@ -129,6 +129,14 @@ class SdlDisplay : public Display {
     }
   }
 
+  // SDL's event queue may be pushed to from any thread; the event itself is
+  // ignored, it only ends the wait.
+  void Wake() override {
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+  }
+
   void ShowErrorBox(const std::string& title, const std::string& text) override {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
   }
