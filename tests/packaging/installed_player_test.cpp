@@ -34,7 +34,7 @@ struct Outcome {
   std::string output;  // standard output and error together
 };
 
-Outcome Run(std::vector<std::string> args) {
+Outcome RunProgram(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -85,7 +85,7 @@ std::string DesktopValue(const std::string& entry, const std::string& key) {
 // so that the manifest goes to its own file and build/install_manifest.txt,
 // which a user's uninstall reads, is left alone.
 Outcome InstallInto(const fs::path& prefix) {
-  return Run({PLAYER_CMAKE_COMMAND, "--install", PLAYER_BUILD_DIR, "--prefix", prefix.string(), "--component",
+  return RunProgram({PLAYER_CMAKE_COMMAND, "--install", PLAYER_BUILD_DIR, "--prefix", prefix.string(), "--component",
               "Unspecified"});
 }
 
@@ -179,17 +179,19 @@ TEST(InstalledPlayer, LaysOutOneProgramFolderWithValidDesktopFiles) {
   const auto entry = ReadText(desktop);
   EXPECT_EQ(DesktopValue(entry, "Path"), program_dir.string()) << "the menu's names need the program folder";
   EXPECT_EQ(DesktopValue(entry, "Icon"), "skin-player");
-  const auto desktop_check = Run({"desktop-file-validate", desktop.string()});
+  const auto desktop_check = RunProgram({"desktop-file-validate", desktop.string()});
   EXPECT_EQ(desktop_check.status, 0) << desktop_check.output;
   EXPECT_EQ(desktop_check.output, "") << "desktop-file-validate has remarks";
 
   // A missing screenshot is the one remark allowed.
   const fs::path metainfo = prefix.path() / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml");
-  const auto appstream = Run({"appstreamcli", "validate", "--no-net", "--no-color", metainfo.string()});
+  const auto appstream = RunProgram({"appstreamcli", "validate", "--no-net", "--no-color", metainfo.string()});
   std::istringstream lines(appstream.output);
   for (std::string line; std::getline(lines, line);) {
     EXPECT_FALSE(line.rfind("E:", 0) == 0) << appstream.output;
-    if (line.rfind("W:", 0) == 0) EXPECT_NE(line.find("screenshot"), std::string::npos) << appstream.output;
+    if (line.rfind("W:", 0) == 0) {
+      EXPECT_NE(line.find("screenshot"), std::string::npos) << appstream.output;
+    }
   }
   EXPECT_NE(appstream.status, -1) << appstream.output;
 
@@ -210,13 +212,13 @@ TEST(InstalledPlayer, StartsFromAnotherFolderWithTheDemoMenu) {
 
 TEST(DebianPackage, DependsOnItsLibrariesAndPluginsAndStartsUnpacked) {
   TempDir work, unpacked, elsewhere;
-  const auto packed = Run({PLAYER_CPACK_COMMAND, "-G", "DEB", "--config", PLAYER_BUILD_DIR "/CPackConfig.cmake", "-B",
+  const auto packed = RunProgram({PLAYER_CPACK_COMMAND, "-G", "DEB", "--config", PLAYER_BUILD_DIR "/CPackConfig.cmake", "-B",
                            work.path().string()});
   ASSERT_EQ(packed.status, 0) << packed.output;
   const fs::path deb = work.path() / ("skin-player_" PLAYER_PACKAGE_VERSION "_amd64.deb");
   ASSERT_TRUE(fs::is_regular_file(deb)) << packed.output;
 
-  const auto depends = Run({"dpkg-deb", "--field", deb.string(), "Depends"});
+  const auto depends = RunProgram({"dpkg-deb", "--field", deb.string(), "Depends"});
   ASSERT_EQ(depends.status, 0) << depends.output;
   // Read from the binaries, and the plugins behind the media formats.
   for (const char* package : {"libsdl2-2.0-0", "libgstreamer1.0-0", "libjpeg62-turbo", "libgif7", "libx11-6",
@@ -224,7 +226,7 @@ TEST(DebianPackage, DependsOnItsLibrariesAndPluginsAndStartsUnpacked) {
     EXPECT_NE(depends.output.find(package), std::string::npos) << package << " missing from: " << depends.output;
   }
 
-  const auto extracted = Run({"dpkg-deb", "-x", deb.string(), unpacked.path().string()});
+  const auto extracted = RunProgram({"dpkg-deb", "-x", deb.string(), unpacked.path().string()});
   ASSERT_EQ(extracted.status, 0) << extracted.output;
   const auto entry = ReadText(unpacked.path() / "usr/share/applications" / (std::string(kAppId) + ".desktop"));
   EXPECT_EQ(DesktopValue(entry, "Path"), "/usr/lib/skin-player");
