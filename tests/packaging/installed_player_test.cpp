@@ -139,7 +139,10 @@ void ExpectDemoMenuShown(const fs::path& launcher, const fs::path& program_dir, 
   int status = 0;
   if (!window) {
     const bool ended = WaitForExit(pid, 0, &status);
-    if (!ended) kill(pid, SIGKILL), WaitForExit(pid, 2000);
+    if (!ended) {
+      kill(pid, SIGKILL);
+      WaitForExit(pid, 2000);
+    }
     FAIL() << "no window from " << launcher << (ended ? ", it ended with status " + std::to_string(status) : "");
   }
   EXPECT_EQ(window->width, 612);
@@ -158,7 +161,10 @@ void ExpectDemoMenuShown(const fs::path& launcher, const fs::path& program_dir, 
   }
   EXPECT_TRUE(missing.empty()) << "demo menu items not drawn at " << ::testing::PrintToString(missing);
   kill(pid, SIGTERM);
-  if (!WaitForExit(pid, 5000)) kill(pid, SIGKILL), WaitForExit(pid, 2000);
+  if (!WaitForExit(pid, 5000)) {
+    kill(pid, SIGKILL);
+    WaitForExit(pid, 2000);
+  }
 }
 
 TEST(InstalledPlayer, LaysOutOneProgramFolderWithValidDesktopFiles) {
