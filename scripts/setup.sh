@@ -13,6 +13,7 @@ PACKAGES=(
   xdg-utils
   xvfb xfonts-base xdotool imagemagick x11-utils
   sox gstreamer1.0-tools
+  librsvg2-bin dpkg-dev desktop-file-utils appstream
 )
 
 missing=()
