@@ -57,6 +57,7 @@ class FirstFrameDisplay : public platform::Display {
   void CaptureMouse(bool c) override { inner_->CaptureMouse(c); }
   std::int64_t NowMs() override { return inner_->NowMs(); }
   void Sleep(int ms) override { inner_->Sleep(ms); }
+  void Wake() override { inner_->Wake(); }
 
  private:
   std::unique_ptr<platform::Display> inner_;
@@ -69,5 +70,7 @@ class FirstFrameDisplay : public platform::Display {
 int main() {
   FirstFrameDisplay display(platform::CreateSdlDisplay());
   auto media = platform::CreateGstMediaSystem();
-  return app::RunPlayer(display, *media);
+  app::PlayerOptions options;  // as the player starts
+  options.desktop_controls = true;
+  return app::RunPlayer(display, *media, options);
 }

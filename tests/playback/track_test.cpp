@@ -2,7 +2,7 @@
 // of the thumb, on a track 200 pixels wide with a thumb 10 pixels wide.
 #include <optional>
 
-#include "playback/playback_fixture.h"
+#include "support/playback_fixture.h"
 
 namespace testing_support {
 namespace {

@@ -2,7 +2,7 @@
 // pictures, the media commands, the timer and the error boxes that follow.
 #include <functional>
 
-#include "playback/playback_fixture.h"
+#include "support/playback_fixture.h"
 
 namespace testing_support {
 namespace {

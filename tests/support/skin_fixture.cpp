@@ -125,7 +125,7 @@ void PlayerFixture::WriteSkin(const std::vector<std::string>& lines, const std::
 void PlayerFixture::WriteMenu(const std::string& menu_text) { dir.Write("tree.ini", menu::MakeCodedFile(menu_text)); }
 
 bool PlayerFixture::Start(platform::MediaSystem* media) {
-  run = std::make_unique<app::PlayerRun>(display, media ? *media : no_media);
+  run = std::make_unique<app::PlayerRun>(display, media ? *media : no_media, options);
   return run->Start();
 }
 

@@ -62,6 +62,7 @@ class PlayerFixture {
 
   TempDir dir;
   std::map<int, Size> sizes;  // picture sizes by skin line, for WriteSkin
+  app::PlayerOptions options;
   platform::MemoryDisplay display;
   NoMediaSystem no_media;
   std::unique_ptr<app::PlayerRun> run;

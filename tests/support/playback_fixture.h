@@ -33,7 +33,7 @@ class PlaybackPlayer {
   // Writes the skin (with `sizes` for chosen picture lines), the menu and its
   // pictures, and starts.
   explicit PlaybackPlayer(const std::string& menu_text, const std::vector<std::string>& lines = DefaultSkinLines(),
-                          const std::map<int, Size>& sizes = {});
+                          const std::map<int, Size>& sizes = {}, const app::PlayerOptions& options = {});
 
   app::MainWindow& Main() { return *player.run->Main(); }
   int Window() { return Main().WindowId(); }

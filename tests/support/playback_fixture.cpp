@@ -1,4 +1,4 @@
-#include "playback/playback_fixture.h"
+#include "support/playback_fixture.h"
 
 #include <filesystem>
 
@@ -49,8 +49,9 @@ std::string LeafMenu(const std::vector<std::string>& music) {
 }
 
 PlaybackPlayer::PlaybackPlayer(const std::string& menu_text, const std::vector<std::string>& lines,
-                               const std::map<int, Size>& sizes) {
+                               const std::map<int, Size>& sizes, const app::PlayerOptions& options) {
   player.sizes = sizes;
+  player.options = options;
   player.WriteSkin(lines);
   player.dir.Write("menu/item.bmp", MakeKeyedBmp(20, 15, 0x1A2B3C));
   player.WriteMenu(menu_text);

@@ -1,0 +1,327 @@
+// The desktop's media controls over a private session bus: every method acts
+// as the matching press on the window, properties read back, signals arrive,
+// and a player without a bus runs as before.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "app/desktop_controls.h"
+#include "app/main_window.h"
+#include "support/playback_fixture.h"
+#include "support/private_bus.h"
+
+namespace testing_support {
+namespace {
+
+constexpr char kName[] = "org.mpris.MediaPlayer2.skinplayer";
+constexpr char kRoot[] = "org.mpris.MediaPlayer2";
+constexpr char kPlayerInterface[] = "org.mpris.MediaPlayer2.Player";
+constexpr int kLength = 60'000;
+
+using Step = std::function<void(PlaybackPlayer&)>;
+
+app::PlayerOptions OnBus(const std::string& address) {
+  app::PlayerOptions options;
+  options.desktop_controls = true;
+  options.bus_address = address;
+  return options;
+}
+
+std::unique_ptr<PlaybackPlayer> StartPlayer(const app::PlayerOptions& options = {}) {
+  auto player = std::make_unique<PlaybackPlayer>(LeafMenu({"music/m.wav", "music/n.wav"}), DefaultSkinLines(),
+                                                 std::map<int, Size>{}, options);
+  player->media.Add("music/m.wav", kLength);
+  player->media.Add("music/n.wav", kLength);
+  return player;
+}
+
+std::string OwnedName(PlaybackPlayer& p) { return p.player.run->Desktop()->WaitUntilReady(); }
+
+// Values of a reply or property, unreferenced when the holder goes.
+struct Value {
+  explicit Value(GVariant* v) : value(v) {}
+  ~Value() {
+    if (value) g_variant_unref(value);
+  }
+  Value(const Value&) = delete;
+  Value& operator=(const Value&) = delete;
+  std::string String() const { return value ? g_variant_get_string(value, nullptr) : "<none>"; }
+  bool Bool() const { return value && g_variant_get_boolean(value); }
+  std::int64_t Int64() const { return value ? g_variant_get_int64(value) : -1; }
+  double Double() const { return value ? g_variant_get_double(value) : -1; }
+  // An entry of an a{sv}, or null.
+  GVariant* Entry(const char* key) const {
+    return value ? g_variant_lookup_value(value, key, nullptr) : nullptr;
+  }
+  std::vector<std::string> Strings() const {
+    std::vector<std::string> out;
+    if (!value) return out;
+    gsize count = 0;
+    const gchar** items = g_variant_get_strv(value, &count);
+    for (gsize i = 0; i < count; ++i) out.push_back(items[i]);
+    g_free(items);
+    return out;
+  }
+  GVariant* value;
+};
+
+class DesktopControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(bus.Ok()) << "dbus-daemon did not start"; }
+
+  // The player on the bus, and a client that pumps it while waiting.
+  void StartRemote() {
+    remote = StartPlayer(OnBus(bus.Address()));
+    ASSERT_EQ(OwnedName(*remote), kName);
+    client = std::make_unique<BusClient>(bus.Address(), [this] { remote->Pump(); });
+  }
+  void Call(const char* method, GVariant* parameters = nullptr) {
+    std::string error;
+    GVariant* reply = client->Call(kName, kPlayerInterface, method, parameters, &error);
+    EXPECT_NE(reply, nullptr) << method << ": " << error;
+    if (reply) g_variant_unref(reply);
+  }
+  GVariant* Get(const char* interface, const char* name) { return client->Get(kName, interface, name); }
+  std::string TrackId() {
+    Value metadata(Get(kPlayerInterface, "Metadata"));
+    Value id(metadata.Entry("mpris:trackid"));
+    return id.String();
+  }
+
+  PrivateBus bus;
+  std::unique_ptr<PlaybackPlayer> remote;
+  std::unique_ptr<BusClient> client;
+};
+
+const Step kNothing = [](PlaybackPlayer&) {};
+const Step kChoose = [](PlaybackPlayer& p) { p.Choose(1); };
+const Step kPressPlay = [](PlaybackPlayer& p) { p.Press(p.Main().Images().play); };
+const Step kPressPause = [](PlaybackPlayer& p) { p.Press(p.Main().Images().pause); };
+const Step kPressStop = [](PlaybackPlayer& p) { p.Press(p.Main().Images().stop); };
+Step Then(Step first, Step second) {
+  return [=](PlaybackPlayer& p) {
+    first(p);
+    second(p);
+  };
+}
+
+TEST_F(DesktopControlsTest, EachMethodActsAsTheMatchingPress) {
+  const struct {
+    const char* state;
+    Step setup;
+    const char* method;
+    Step press;
+  } cases[] = {
+      {"nothing chosen", kNothing, "Play", kPressPlay},
+      {"nothing chosen", kNothing, "PlayPause", kPressPlay},
+      {"nothing chosen", kNothing, "Pause", kPressPause},
+      {"nothing chosen", kNothing, "Stop", kPressStop},
+      {"playing", kChoose, "Play", kPressPlay},
+      {"playing", kChoose, "Pause", kPressPause},
+      {"playing", kChoose, "PlayPause", kPressPause},
+      {"playing", kChoose, "Stop", kPressStop},
+      {"paused", Then(kChoose, kPressPause), "Play", kPressPlay},
+      {"paused", Then(kChoose, kPressPause), "PlayPause", kPressPlay},
+      {"paused", Then(kChoose, kPressPause), "Pause", kPressPause},
+      {"paused", Then(kChoose, kPressPause), "Stop", kPressStop},
+      {"stopped", Then(kChoose, kPressStop), "Play", kPressPlay},
+      {"stopped", Then(kChoose, kPressStop), "PlayPause", kPressPlay},
+      {"stopped", Then(kChoose, kPressStop), "Stop", kPressStop},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " when " + c.state);
+    auto pressed = StartPlayer();
+    StartRemote();
+    for (PlaybackPlayer* p : {pressed.get(), remote.get()}) {
+      c.setup(*p);
+      p->Tick(1'300);
+      p->media.ClearLog();
+    }
+    c.press(*pressed);
+    Call(c.method);
+    remote->Pump();
+    EXPECT_STREQ(LookName(remote->FlagLook()), LookName(pressed->FlagLook()));
+    EXPECT_STREQ(LookName(remote->PictureLook()), LookName(pressed->PictureLook()));
+    EXPECT_EQ(remote->TimerOn(), pressed->TimerOn());
+    EXPECT_EQ(remote->media.Log(), pressed->media.Log());
+    EXPECT_EQ(remote->CurrentTime(), pressed->CurrentTime());
+    EXPECT_TRUE(remote->Main().Frame() == pressed->Main().Frame()) << "the windows differ";
+    EXPECT_EQ(remote->Boxes(), pressed->Boxes());
+    client.reset();
+    remote.reset();
+  }
+}
+
+TEST_F(DesktopControlsTest, PropertiesDescribeThePlayerAndItsItem) {
+  StartRemote();
+  {
+    Value status(Get(kPlayerInterface, "PlaybackStatus"));
+    EXPECT_EQ(status.String(), "Stopped");
+    EXPECT_EQ(TrackId(), "/org/mpris/MediaPlayer2/TrackList/NoTrack");
+    EXPECT_FALSE(Value(Get(kPlayerInterface, "CanPlay")).Bool());
+  }
+  remote->Choose(1);
+  remote->Tick(1'000);
+  EXPECT_EQ(Value(Get(kPlayerInterface, "PlaybackStatus")).String(), "Playing");
+  EXPECT_EQ(Value(Get(kPlayerInterface, "Position")).Int64(), remote->Main().Media().Position() * 1000LL);
+  EXPECT_GT(Value(Get(kPlayerInterface, "Position")).Int64(), 0);
+  {
+    Value metadata(Get(kPlayerInterface, "Metadata"));
+    Value length(metadata.Entry("mpris:length"));
+    EXPECT_EQ(length.Int64(), kLength * 1000LL);
+    Value title(metadata.Entry("xesam:title"));
+    EXPECT_EQ(title.String(), "m");  // no tags: the file name without its extension
+    Value url(metadata.Entry("xesam:url"));
+    EXPECT_EQ(url.String(), app::FileUri("music/m.wav"));
+    EXPECT_EQ(url.String().rfind("file:///", 0), 0u);
+    EXPECT_NE(TrackId(), "/org/mpris/MediaPlayer2/TrackList/NoTrack");
+  }
+  const struct {
+    const char* interface;
+    const char* name;
+    bool value;
+  } flags[] = {
+      {kRoot, "CanQuit", true},           {kRoot, "CanRaise", true},           {kRoot, "HasTrackList", false},
+      {kPlayerInterface, "CanPlay", true}, {kPlayerInterface, "CanPause", true}, {kPlayerInterface, "CanSeek", true},
+      {kPlayerInterface, "CanControl", true}, {kPlayerInterface, "CanGoNext", false},
+      {kPlayerInterface, "CanGoPrevious", false},
+  };
+  for (const auto& f : flags) EXPECT_EQ(Value(Get(f.interface, f.name)).Bool(), f.value) << f.name;
+  EXPECT_EQ(Value(Get(kRoot, "Identity")).String(), "Skin Player");
+  EXPECT_EQ(Value(Get(kRoot, "DesktopEntry")).String(), "net.skinplayer.SkinPlayer");
+  const auto schemes = Value(Get(kRoot, "SupportedUriSchemes")).Strings();
+  EXPECT_EQ(schemes, std::vector<std::string>{"file"});
+  const auto types = Value(Get(kRoot, "SupportedMimeTypes")).Strings();
+  for (const char* type : {"audio/wav", "audio/mpeg", "audio/ogg", "audio/opus", "audio/flac"}) {
+    EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << type;
+  }
+  EXPECT_EQ(Value(Get(kPlayerInterface, "Rate")).Double(), 1.0);
+
+  GVariant* all = client->Call(kName, "org.freedesktop.DBus.Properties", "GetAll", g_variant_new("(s)", kPlayerInterface));
+  ASSERT_NE(all, nullptr);
+  Value dict(g_variant_get_child_value(all, 0));
+  g_variant_unref(all);
+  for (const char* name : {"PlaybackStatus", "Metadata", "Position", "CanSeek", "Volume", "MinimumRate"}) {
+    Value entry(dict.Entry(name));
+    EXPECT_NE(entry.value, nullptr) << name;
+  }
+
+  // Another item is another track.
+  const std::string first = TrackId();
+  remote->Choose(2);
+  EXPECT_NE(TrackId(), first);
+}
+
+TEST_F(DesktopControlsTest, ChangesAndSeeksAreSignalled) {
+  StartRemote();
+  auto changed = [this](const char* key, const std::string& status) {
+    for (const BusSignal& signal : client->signals) {
+      if (signal.name != "PropertiesChanged") continue;
+      Value properties(g_variant_get_child_value(signal.parameters, 1));
+      Value entry(properties.Entry(key));
+      if (!entry.value) continue;
+      if (status.empty() || (g_variant_is_of_type(entry.value, G_VARIANT_TYPE_STRING) && entry.String() == status)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  auto seeked = [this](std::int64_t us) {
+    for (const BusSignal& signal : client->signals) {
+      if (signal.name != "Seeked") continue;
+      std::int64_t position = 0;
+      g_variant_get(signal.parameters, "(x)", &position);
+      if (position == us) return true;
+    }
+    return false;
+  };
+
+  remote->Choose(1);
+  EXPECT_TRUE(client->WaitFor([&] { return changed("PlaybackStatus", "Playing") && changed("Metadata", ""); }));
+  client->ClearSignals();
+  remote->Press(remote->Main().Images().pause);  // a press on the window is told too
+  EXPECT_TRUE(client->WaitFor([&] { return changed("PlaybackStatus", "Paused"); }));
+
+  client->ClearSignals();
+  Call("Seek", g_variant_new("(x)", static_cast<gint64>(20'000'000)));
+  EXPECT_TRUE(client->WaitFor([&] { return seeked(20'000'000); }));
+
+  client->ClearSignals();
+  const TImage* track = remote->Main().Images().track;
+  remote->ClickAt(track->Left() + track->Width() / 2, track->Top() + 2);  // a seek by the track
+  const std::int64_t sought = remote->Main().Media().Position() * 1000LL;
+  EXPECT_TRUE(client->WaitFor([&] { return seeked(sought); })) << sought;
+}
+
+TEST_F(DesktopControlsTest, SeeksStayWithinTheMediaAndMoveTheThumbAsTheTrackDoes) {
+  StartRemote();
+  remote->Choose(1);
+  remote->Press(remote->Main().Images().pause);
+  const double pixels_per_ms = remote->Main().GetSeekTrack().PixelsPerMs();
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int position;
+  } cases[] = {
+      {"forward", [&] { Call("Seek", g_variant_new("(x)", static_cast<gint64>(20'000'000))); }, 20'000},
+      {"back before the start", [&] { Call("Seek", g_variant_new("(x)", static_cast<gint64>(-90'000'000))); }, 0},
+      {"past the end", [&] { Call("Seek", g_variant_new("(x)", static_cast<gint64>(500'000'000))); }, kLength},
+      {"to a place",
+       [&] { Call("SetPosition", g_variant_new("(ox)", TrackId().c_str(), static_cast<gint64>(30'000'000))); },
+       30'000},
+      {"to a place of another track",
+       [&] { Call("SetPosition", g_variant_new("(ox)", "/net/skinplayer/track/99", static_cast<gint64>(1'000'000))); },
+       30'000},
+      {"beyond the length", [&] {
+         Call("SetPosition", g_variant_new("(ox)", TrackId().c_str(), static_cast<gint64>(kLength * 1000LL + 1)));
+       },
+       30'000},
+      {"before the start", [&] {
+         Call("SetPosition", g_variant_new("(ox)", TrackId().c_str(), static_cast<gint64>(-1)));
+       },
+       30'000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    EXPECT_EQ(remote->Main().Media().Position(), c.position);
+    EXPECT_EQ(remote->ThumbOffset(), static_cast<int>(std::trunc(c.position * pixels_per_ms)));
+    EXPECT_STREQ(LookName(remote->FlagLook()), "Paused");  // a paused media stays paused
+  }
+}
+
+TEST_F(DesktopControlsTest, QuitEndsThePlayerAsTheCloseButtonDoes) {
+  StartRemote();
+  std::string error;
+  GVariant* reply = client->Call(kName, kRoot, "Quit", nullptr, &error);
+  ASSERT_NE(reply, nullptr) << error;
+  g_variant_unref(reply);
+  EXPECT_TRUE(remote->player.run->Application().Terminated());
+}
+
+TEST_F(DesktopControlsTest, ASecondPlayerTakesTheInstanceName) {
+  StartRemote();
+  auto second = StartPlayer(OnBus(bus.Address()));
+  EXPECT_EQ(OwnedName(*second), std::string(kName) + ".instance" + std::to_string(getpid()));
+}
+
+TEST(DesktopControlsWithoutBus, ThePlayerRunsAsBeforeAndSaysSoOnce) {
+  ::testing::internal::CaptureStderr();
+  auto p = StartPlayer(OnBus("unix:path=/nonexistent/skin-player-test-bus"));
+  const std::string name = OwnedName(*p);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(name, "");
+  const std::string off = "media keys and desktop media controls are off";
+  ASSERT_NE(said.find(off), std::string::npos) << said;
+  EXPECT_EQ(said.find(off, said.find(off) + 1), std::string::npos) << said;
+  p->Choose(1);
+  EXPECT_STREQ(LookName(p->FlagLook()), "Playing");
+  p->Press(p->Main().Images().pause);
+  EXPECT_STREQ(LookName(p->PictureLook()), "Paused");
+}
+
+}  // namespace
+}  // namespace testing_support
