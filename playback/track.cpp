@@ -78,15 +78,17 @@ void TForm1::Image_begunMouseDown(TImage*, MouseButton button, int x, int y) {
   DragGrabX = x;
 }
 
-void TForm1::Image_begunMouseMove(TImage*, int x, int) {
+void TForm1::Image_begunMouseMove(TImage*, int x, int y) {
   if (!ThumbButton->Active || !drag_follows_pointer) return;
-  const int pointer_x = ClientToScreen({Image_begun->Left() + x, 0}).x;
+  const platform::Point pointer = ClientToScreen({Image_begun->Left() + x, Image_begun->Top() + y});
   const int lo = PolosaImage->Left();
   const int hi = PolosaImage->Left() + PolosaImage->Width() - Image_begun->Width();
   const int target = Image_begun->Left() + x - DragGrabX;
   if (lo <= target && target <= hi) Image_begun->SetLeft(target);
-  // The pointer may move only sideways while dragging.
-  Application().GetDisplay().SetCursorPos({pointer_x, DragScreenY});
+  // The pointer may move only sideways while dragging. It is moved only when
+  // it has left the row: a quick hand is already further on than the event
+  // says, and moving it to the event's X would pull it back.
+  if (pointer.y != DragScreenY) Application().GetDisplay().SetCursorPos({pointer.x, DragScreenY});
 }
 
 void TForm1::Image_begunMouseUp(TImage*, MouseButton, int, int) {
