@@ -103,7 +103,7 @@ void MainWindow::BindEvents() {
   images_.stop->OnMouseDown = [this](TImage*, MouseButton, int, int) { GetTransport().Stop(); };
   images_.track->OnMouseDown = [this](TImage*, MouseButton, int x, int) { GetSeekTrack().PressTrack(x); };
   images_.thumb->OnMouseDown = [this](TImage*, MouseButton b, int x, int y) { GetSeekTrack().PressThumb(b, x, y); };
-  images_.thumb->OnMouseMove = [this](TImage*, int x, int) { GetSeekTrack().MoveThumb(x); };
+  images_.thumb->OnMouseMove = [this](TImage*, int x, int y) { GetSeekTrack().MoveThumb(x, y); };
   images_.thumb->OnMouseUp = [this](TImage*, MouseButton, int, int) { GetSeekTrack().ReleaseThumb(); };
   images_.time_mode->OnMouseDown = [this](TImage*, MouseButton, int, int) { GetTimes().ToggleMode(); };
   for (int i = 0; i < menu::kSlotCount; ++i) {

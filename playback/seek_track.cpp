@@ -83,13 +83,15 @@ void SeekTrack::PressThumb(platform::MouseButton button, int x, int y) {
   grab_x_ = x;
 }
 
-void SeekTrack::MoveThumb(int x) {
+void SeekTrack::MoveThumb(int x, int y) {
   if (!dragging_ || !follows_pointer_) return;
-  const int pointer_x = window_.ClientToScreen({thumb_.Left() + x, 0}).x;
+  const platform::Point pointer = window_.ClientToScreen({thumb_.Left() + x, thumb_.Top() + y});
   const int target = thumb_.Left() + x - grab_x_;
   if (LeftEnd() <= target && target <= RightEnd()) thumb_.SetLeft(target);
-  // The pointer may move only sideways while dragging.
-  window_.Application().GetDisplay().SetCursorPos({pointer_x, drag_screen_y_});
+  // The pointer may move only sideways while dragging. It is moved only when
+  // it has left the row: a quick hand is already further on than the event
+  // says, and moving it to the event's X would pull it back.
+  if (pointer.y != drag_screen_y_) window_.Application().GetDisplay().SetCursorPos({pointer.x, drag_screen_y_});
 }
 
 void SeekTrack::ReleaseThumb() {

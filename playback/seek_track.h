@@ -38,7 +38,7 @@ class SeekTrack {
   // A drag of the thumb: it follows the pointer along the track, the pointer
   // is held on the drag's row, and the release seeks and plays.
   void PressThumb(platform::MouseButton button, int x, int y);
-  void MoveThumb(int x);
+  void MoveThumb(int x, int y);
   void ReleaseThumb();
 
   bool Dragging() const { return dragging_; }

@@ -42,6 +42,7 @@ void TForm::ImageDestroyed(TImage* image) {
     application_.GetDisplay().CaptureMouse(false);
   }
   if (hovered_ == image) hovered_ = nullptr;
+  if (last_pressed_ == image) last_pressed_ = nullptr;
 }
 
 TImage* TForm::FindComponent(const std::string& name) const {
@@ -164,10 +165,13 @@ void TForm::HandleMouse(const DisplayEvent& event) {
     case DisplayEvent::Kind::kMouseDown: {
       TImage* target = captured_ ? captured_ : ImageAt(event.x, event.y);
       if (event.button == MouseButton::kLeft && target) {
+        // A double click's second press on another image than the first is
+        // a click of its own there, never lost.
         captured_ = target;
-        captured_double_ = event.double_click;
+        captured_double_ = event.double_click && target == last_pressed_;
         display.CaptureMouse(true);
       }
+      if (event.button == MouseButton::kLeft) last_pressed_ = target;
       if (target && target->OnMouseDown) {
         auto [x, y] = local(target, event);
         target->OnMouseDown(target, event.button, x, y);

@@ -90,6 +90,7 @@ class TForm {
   std::vector<Rect> dirty_;
   TImage* captured_ = nullptr;        // holds the mouse while the left button is down
   bool captured_double_ = false;      // that press was a double click's second one
+  TImage* last_pressed_ = nullptr;    // the image that got the last left press
   TImage* hovered_ = nullptr;
 };
 

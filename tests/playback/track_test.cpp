@@ -188,6 +188,8 @@ TEST(TrackTest, DragFollowsThePointerAndSeeksOnRelease) {
       if (s.y != kTrackY) {
         ASSERT_FALSE(p.player.display.warps.empty());
         EXPECT_EQ(p.player.display.warps.back().y, row);
+      } else {
+        EXPECT_TRUE(p.player.display.warps.empty()) << "a move on the row moved the pointer";
       }
     }
     EXPECT_EQ(p.ThumbOffset(), s.offset);

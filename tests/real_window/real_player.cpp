@@ -78,6 +78,14 @@ std::optional<std::pair<int, int>> RealPlayer::Pointer() {
   return std::pair{px, py};
 }
 
+void RealPlayer::Suspend() {
+  if (pid_ > 0) kill(pid_, SIGSTOP);
+}
+
+void RealPlayer::Resume() {
+  if (pid_ > 0) kill(pid_, SIGCONT);
+}
+
 bool RealPlayer::WaitForCleanExit(int ms) {
   int status = -1;
   if (!WaitForExit(pid_, ms, &status)) {

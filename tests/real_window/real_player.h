@@ -33,6 +33,10 @@ class RealPlayer {
   void Xdotool(const std::vector<std::string>& args);
   // The pointer's place on the screen.
   std::optional<std::pair<int, int>> Pointer();
+  // Stops and continues the player process, so that input sent meanwhile
+  // reaches it as one batch.
+  void Suspend();
+  void Resume();
   // True when the process ended (with exit status 0) within `ms`.
   bool WaitForCleanExit(int ms);
   std::string exit_report;  // how the process ended, for failure messages

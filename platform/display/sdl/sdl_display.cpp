@@ -82,6 +82,10 @@ class SdlDisplay : public Display {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // A click that brings the window forward also acts on what it hits.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Two presses make a double click only within about a 4 x 4 pixel square
+    // (2 pixels either way of the first); SDL's own 32 pixels would join
+    // quick clicks on two nearby controls and lose the second.
+    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
     // Without a window system SDL falls back to drivers that draw nowhere;
     // the player would then run unseen for ever. Where a display is named,
     // taking it has been seen to fail now and then at first (while D-Bus

@@ -194,5 +194,36 @@ TEST(Application, ClickNeedsPressAndReleaseOnTheSameImageAndNoDoubleClick) {
   EXPECT_EQ(events, expected);
 }
 
+// The window system may call a press the second of a double click although
+// it lands on another image than the first: both clicks count then.
+TEST(Application, ADoubleClickIsOneClickOnlyOnTheImageThatGotBothPresses) {
+  MemoryDisplay display;
+  TApplication app(display);
+  TForm form(app, "form", 20, 20);
+  TImage* a = form.AddImage("a");
+  a->SetBounds({0, 0, 10, 20});
+  TImage* b = form.AddImage("b");
+  b->SetBounds({10, 0, 10, 20});
+  std::vector<std::string> clicks;
+  for (TImage* image : {a, b}) image->OnClick = [&](TImage* s) { clicks.push_back(s->Name()); };
+  form.Show();
+  using K = DisplayEvent::Kind;
+  const int id = form.WindowId();
+  const auto press_and_release = [&](int x, bool second_of_double) {
+    display.Push({K::kMouseDown, id, MouseButton::kLeft, x, 2, second_of_double});
+    display.Push({K::kMouseUp, id, MouseButton::kLeft, x, 2, false});
+  };
+  press_and_release(8, false);
+  press_and_release(11, true);  // on b, 3 pixels from the press on a
+  press_and_release(12, true);  // on b again: b's double click
+  press_and_release(3, false);
+  display.Push({K::kMouseDown, id, MouseButton::kRight, 13, 2, false});  // other buttons leave the pair alone
+  display.Push({K::kMouseUp, id, MouseButton::kRight, 13, 2, false});
+  press_and_release(4, true);  // a's double click
+  app.ProcessMessages();
+  const std::vector<std::string> expected = {"a", "b", "a"};
+  EXPECT_EQ(clicks, expected);
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,0 +1,143 @@
+// Input the way a quick hand gives it, in the real window: clicks on two
+// places in quick succession, and a fast drag of the thumb right after a
+// press on the track.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "real_window/real_player.h"
+#include "support/tone_wav.h"
+
+namespace testing_support {
+namespace {
+
+// A menu item whose three pictures are solid colours of their own.
+struct ItemLook {
+  std::string name;
+  std::uint32_t normal, hover, selected;
+};
+
+std::string ItemText(RealPlayer& player, const ItemLook& look, const std::string& music, int left, int top) {
+  const std::string dir = player.skin.dir.dir();
+  player.skin.dir.Write(look.name + "1.bmp", MakeKeyedBmp(40, 20, look.normal));
+  player.skin.dir.Write(look.name + "2.bmp", MakeKeyedBmp(40, 20, look.hover));
+  player.skin.dir.Write(look.name + "3.bmp", MakeKeyedBmp(40, 20, look.selected));
+  return "pict1=" + dir + look.name + "1.bmp;pict2=" + dir + look.name + "2.bmp;pict3=" + dir + look.name +
+         "3.bmp;music=" + music + ";left=" + std::to_string(left) + ";top=" + std::to_string(top) + ";";
+}
+
+TEST(QuickInput, TwoQuickClicksOnNearbySlotsBothAct) {
+  RealPlayer player;
+  WriteToneWav(player.skin.dir.path() / "tone.wav", 30000, 8000);
+  const ItemLook folder{"folder", 0x3366AA, 0x4477BB, 0x5588CC};
+  const ItemLook leaf{"leaf", 0x66AA33, 0x77BB44, 0x88CC55};
+  // The folder's slot and its child's slot lie 24 pixels apart, well inside
+  // the distance at which some window systems still count a double click.
+  ASSERT_TRUE(player.Start("pict1=;pict2=;pict3=;music=;left=0;top=0;[" + ItemText(player, folder, "", 150, 20) + "[" +
+                           ItemText(player, leaf, player.skin.dir.dir() + "tone.wav", 150, 44) + "]]"))
+      << player.exit_report;
+  ASSERT_TRUE(player.WaitForPixel(160, 30, folder.normal, 5000)) << "the folder item is not shown";
+
+  // One xdotool run: the second press follows the first within a few
+  // milliseconds.
+  const int gx = player.geometry.x, gy = player.geometry.y;
+  player.Xdotool({"mousemove", std::to_string(gx + 160), std::to_string(gy + 30), "click", "1", "mousemove",
+                  std::to_string(gx + 160), std::to_string(gy + 54), "click", "1"});
+  EXPECT_TRUE(player.WaitForPixel(160, 54, leaf.selected, 3000)) << "the second click did not choose the leaf";
+  EXPECT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "the leaf does not play";
+
+  player.Click(282, 7);
+  EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
+}
+
+// The thumb's left edge in client pixels, from a screenshot, or -1.
+int ThumbLeft(RealPlayer& player) {
+  const auto screen = Screenshot(player.x.Display(), RealPlayer::kScreenWidth, RealPlayer::kScreenHeight);
+  if (screen.empty()) return -1;
+  const int row = player.geometry.y + 164;  // on both the thumb and the track
+  for (int x = 150; x < 260; ++x) {
+    if (screen[static_cast<std::size_t>(row) * RealPlayer::kScreenWidth + player.geometry.x + x] == SkinColour(15)) {
+      return x;
+    }
+  }
+  return -1;
+}
+
+TEST(QuickInput, AFastThumbDragRightAfterATrackPressFollowsThePointerToItsRelease) {
+  RealPlayer player;
+  player.skin.dir.Write("item.bmp", MakeKeyedBmp(40, 20, 0x3366AA));
+  // 300 s over the track's 100 pixels: 3 s a pixel, so playback moves the
+  // thumb by at most one pixel while a round is checked.
+  WriteToneWav(player.skin.dir.path() / "long.wav", 300000, 8000);
+  const std::string dir = player.skin.dir.dir();
+  ASSERT_TRUE(player.Start("pict1=;pict2=;pict3=;music=;left=0;top=0;[pict1=" + dir + "item.bmp;pict2=" + dir +
+                           "item.bmp;pict3=" + dir + "item.bmp;music=" + dir + "long.wav;left=150;top=20;]"))
+      << player.exit_report;
+  ASSERT_TRUE(player.WaitForPixel(160, 30, 0x3366AA, 5000));
+  player.Click(160, 30);
+  ASSERT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "the item did not start";
+
+  // The track lies at (150, 160), 110 wide, the thumb is 10 wide. A press on
+  // the track at 160 puts the thumb's left edge at 155; the drag grabs the
+  // thumb 8 pixels in, 3 pixels right of the track press, and 18 moves of 5
+  // pixels take the pointer to 253, near the track's right end, where the
+  // thumb's left edge is 245. The moves are relative, as a hand's are, so a
+  // pointer pulled back on the way would not reach 253.
+  const int gx = player.geometry.x, gy = player.geometry.y;
+  const std::string row = std::to_string(gy + 164);
+  const auto at = [gx](int client_x) { return std::to_string(gx + client_x); };
+  const auto moves = [](std::vector<std::string>& script, int count) {
+    for (int i = 0; i < count; ++i) {
+      for (const char* word : {"sleep", "0.02", "mousemove_relative", "5", "0"}) script.push_back(word);
+    }
+  };
+  // Pauses after the track press: a double click's time and more.
+  const char* const pauses[] = {"0.5", "0.3", "0.8"};
+  for (int round = 1; round <= 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<std::string> script = {"mousemove", at(160), row, "click",    "1",  "sleep",
+                                       pauses[round % 3], "mousemove", at(163), row,   "mousedown", "1"};
+    // Every other round the player falls behind for three moves, as on a
+    // busy machine: their events reach it when the pointer is already on.
+    if (round % 2 == 0) {
+      moves(script, 4);
+      player.Xdotool(script);
+      player.Suspend();
+      script.clear();
+      moves(script, 3);
+      player.Xdotool(script);
+      player.Resume();
+      script.clear();
+      moves(script, 10);
+    } else {
+      moves(script, 17);
+    }
+    player.Xdotool(script);
+    usleep(20000);
+    // The last move and the release reach the player together, so that no
+    // tick can fall between them and put the thumb back at the playback
+    // position, as a tick during a resting drag rightly does.
+    player.Suspend();
+    player.Xdotool({"mousemove_relative", "5", "0", "mouseup", "1"});
+    player.Resume();
+
+    int left = -1;
+    for (int waited = 0; waited < 2000 && !(left >= 244 && left <= 246); waited += 100) {
+      usleep(100000);
+      left = ThumbLeft(player);
+    }
+    EXPECT_TRUE(left >= 244 && left <= 246) << "the thumb's left edge is at " << left << " after the release, not 245";
+    const auto pointer = player.Pointer();
+    ASSERT_TRUE(pointer.has_value());
+    EXPECT_EQ(*pointer, std::make_pair(gx + 253, gy + 164)) << "the pointer did not end where the hand took it";
+    if (HasFailure()) break;
+  }
+
+  player.Click(282, 7);
+  EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
+}
+
+}  // namespace
+}  // namespace testing_support
