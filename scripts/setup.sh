@@ -13,6 +13,7 @@ PACKAGES=(
   xdg-utils
   xvfb xfonts-base xdotool imagemagick x11-utils
   sox gstreamer1.0-tools
+  dbus libglib2.0-bin
   librsvg2-bin dpkg-dev desktop-file-utils appstream
 )
 

@@ -216,6 +216,8 @@ void MprisService::Shared::Serve() {
   if (!name.empty()) g_main_loop_run(loop);
   if (bus) {
     for (guint id : registrations) g_dbus_connection_unregister_object(bus, id);
+    // Answers already given (to Quit, say) leave before the connection goes.
+    g_dbus_connection_flush_sync(bus, nullptr, nullptr);
     g_dbus_connection_close_sync(bus, nullptr, nullptr);
     std::lock_guard lock(mutex);
     connection = nullptr;

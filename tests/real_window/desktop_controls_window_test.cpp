@@ -1,0 +1,80 @@
+// The real player driven from the desktop's side: a private session bus and
+// gdbus, the command-line client every desktop has.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "real_window/real_player.h"
+#include "support/private_bus.h"
+#include "support/tone_wav.h"
+
+namespace testing_support {
+namespace {
+
+constexpr char kName[] = "org.mpris.MediaPlayer2.skinplayer";
+
+class RealPlayerOnBus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(bus.Ok()) << "dbus-daemon did not start";
+    // The player finds its session bus where every program does.
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), 1);
+  }
+  void TearDown() override { unsetenv("DBUS_SESSION_BUS_ADDRESS"); }
+
+  // gdbus's output, retried while the player may still be taking its name.
+  std::optional<std::string> Gdbus(const std::vector<std::string>& call) {
+    std::vector<std::string> args = {"gdbus", "call", "--address", bus.Address(), "--dest", kName,
+                                     "--object-path", "/org/mpris/MediaPlayer2"};
+    args.insert(args.end(), call.begin(), call.end());
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      if (auto out = RunWithDisplay(player.x.Display(), args)) return out;
+      usleep(100000);
+    }
+    return std::nullopt;
+  }
+
+  PrivateBus bus;
+  RealPlayer player;
+};
+
+TEST_F(RealPlayerOnBus, PlayPauseSwitchesTheLooksAsThePicturesDo) {
+  player.skin.dir.Write("item.bmp", MakeKeyedBmp(40, 20, 0x3366AA));
+  WriteToneWav(player.skin.dir.path() / "tone.wav", 30000, 8000);
+  const std::string dir = player.skin.dir.dir();
+  ASSERT_TRUE(player.Start("pict1=;pict2=;pict3=;music=;left=0;top=0;[pict1=" + dir + "item.bmp;pict2=" + dir +
+                           "item.bmp;pict3=" + dir + "item.bmp;music=" + dir + "tone.wav;left=150;top=20;]"))
+      << player.exit_report;
+  ASSERT_TRUE(player.WaitForPixel(160, 30, 0x3366AA, 5000));
+
+  // Nothing chosen: play does nothing, as the picture does.
+  ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Player.PlayPause"}).has_value());
+  usleep(300000);
+  EXPECT_EQ(player.Pixel(12, 152), SkinColour(3));  // play, idle
+  EXPECT_EQ(player.Pixel(52, 152), SkinColour(8));  // stop, active
+
+  player.Click(160, 30);
+  ASSERT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "the item did not start";
+  const auto metadata = Gdbus({"--method", "org.freedesktop.DBus.Properties.Get", "org.mpris.MediaPlayer2.Player",
+                               "Metadata"});
+  ASSERT_TRUE(metadata.has_value());
+  EXPECT_NE(metadata->find("'xesam:title': <'tone'>"), std::string::npos) << *metadata;
+
+  ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Player.PlayPause"}).has_value());
+  EXPECT_TRUE(player.WaitForPixel(32, 152, SkinColour(6), 3000)) << "pause does not show its active look";
+  EXPECT_EQ(player.Pixel(12, 152), SkinColour(3));
+  const auto status = Gdbus({"--method", "org.freedesktop.DBus.Properties.Get", "org.mpris.MediaPlayer2.Player",
+                             "PlaybackStatus"});
+  ASSERT_TRUE(status.has_value());
+  EXPECT_NE(status->find("'Paused'"), std::string::npos) << *status;
+
+  ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Player.PlayPause"}).has_value());
+  EXPECT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "play does not show its active look again";
+  EXPECT_EQ(player.Pixel(32, 152), SkinColour(5));
+
+  ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Quit"}).has_value());
+  EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
+}
+
+}  // namespace
+}  // namespace testing_support
