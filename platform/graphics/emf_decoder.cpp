@@ -439,14 +439,25 @@ void Player::StretchDiBits(Params& p) {
   canvas_.StretchBitmap(dest, metafile::DibSourceFromTop(dib, bitmap.height, source), bitmap, rop);
 }
 
-}  // namespace
-
-Picture DecodeEmf(std::span<const std::uint8_t> data) {
-  const Layout layout = ReadLayout(data);
+Picture PlayRecords(std::span<const std::uint8_t> data, const Layout& layout) {
   Player player(layout);
   RecordWalker walker(data, layout.records_start);
   while (auto record = walker.Next()) player.Play(*record);
   return player.TakePicture();
+}
+
+}  // namespace
+
+Picture DecodeEmf(std::span<const std::uint8_t> data) {
+  const Layout layout = ReadLayout(data);
+  // The records are played once on a one-pixel canvas first, which costs
+  // little, so damage anywhere in the file is found before the full canvas
+  // is made and drawn on.
+  metafile::CheckCanvasSize("EMF", layout.device);
+  Layout check = layout;
+  check.device.width = check.device.height = 1;
+  PlayRecords(data, check);
+  return PlayRecords(data, layout);
 }
 
 }  // namespace platform

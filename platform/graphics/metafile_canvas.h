@@ -35,6 +35,12 @@ inline constexpr std::uint32_t kBackgroundOpaque = 2;
 inline constexpr std::uint32_t kRopSourceCopy = 0x00CC0020;
 inline constexpr std::uint32_t kRopPatternCopy = 0x00F00021;
 
+// A metafile's canvas is smaller than a picture may be: every pixel of it is
+// drawn, so its size bounds the drawing work as well as the memory (64 MB).
+inline constexpr std::int64_t kMaxCanvasPixels = 16ll * 1024 * 1024;
+// The drawing budget, in passes over the whole canvas (see WorkBudget).
+inline constexpr std::int64_t kBudgetPasses = 4;
+
 // How the file's device relates to the picture.
 struct Device {
   // The picture size; one beyond the limits is refused.
@@ -49,6 +55,10 @@ struct Device {
   double pixels_per_mm_x = 96 / 25.4;
   double pixels_per_mm_y = 96 / 25.4;
 };
+
+// Refuses a canvas size the limits do not allow, as the canvas itself would,
+// without allocating it.
+void CheckCanvasSize(const std::string& format, const Device& device);
 
 struct Rect {
   double left = 0;
