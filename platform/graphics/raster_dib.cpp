@@ -80,8 +80,15 @@ class DibDecoder {
 
     DibImage out;
     out.bottom_up = header_.height > 0;
+    // An uncompressed bitmap's bits must all be there before its picture is
+    // made; run-length data may stop early (the rest keeps colour 0).
+    const bool rle = header_.compression == kRle8 || header_.compression == kRle4;
+    CheckPictureSize(header_.width, rows_);
+    if (!rle && RowBytes() * static_cast<std::uint64_t>(rows_) > dib_.size() - bits_) {
+      Fail("bitmap bits run past the end of the data");
+    }
     out.picture = AllocatePicture(header_.width, rows_, kOpaque);
-    if (header_.compression == kRle8 || header_.compression == kRle4) {
+    if (rle) {
       out.bits_end = DecodeRle(out);
     } else {
       out.bits_end = DecodeRows(out);
@@ -234,10 +241,12 @@ class DibDecoder {
     return kOpaque | (channels_[0].Get(pixel) << 16) | (channels_[1].Get(pixel) << 8) | channels_[2].Get(pixel);
   }
 
+  std::uint64_t RowBytes() const { return (static_cast<std::uint64_t>(header_.width) * header_.bpp + 31) / 32 * 4; }
+
   std::uint64_t DecodeRows(DibImage& out) {
     const std::int64_t width = header_.width;
     const int bpp = header_.bpp;
-    const std::uint64_t row_bytes = (static_cast<std::uint64_t>(width) * bpp + 31) / 32 * 4;
+    const std::uint64_t row_bytes = RowBytes();
     const std::uint64_t needed = row_bytes * static_cast<std::uint64_t>(rows_);
     if (needed > dib_.size() - bits_) Fail("bitmap bits run past the end of the data");
 
