@@ -66,8 +66,11 @@ void Measure(const fs::path& path, const fuzz::Reader& reader) {
   const double ms = tab == std::string::npos ? -1 : std::stod(line.substr(0, tab));
   std::string outcome = tab == std::string::npos ? "CRASHED" : line.substr(tab + 1);
   if (outcome.size() > 70) outcome = outcome.substr(0, 67) + "...";
-  std::printf("%-44s %9.1f ms %7.1f MB  %s\n", (path.parent_path().filename() / path.filename()).c_str(), ms,
-              usage.ru_maxrss / 1024.0, outcome.c_str());
+  // CPU time too: on a busy machine the wall-clock time says little.
+  const double cpu_ms = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                        (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  std::printf("%-36s %9.1f ms %9.1f ms %7.1f MB  %s\n", (path.parent_path().filename() / path.filename()).c_str(), ms,
+              cpu_ms, usage.ru_maxrss / 1024.0, outcome.c_str());
 }
 
 void Walk(const fs::path& root) {
@@ -85,7 +88,7 @@ void Walk(const fs::path& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::printf("%-44s %12s %10s  %s\n", "file", "time", "peak", "outcome");
+  std::printf("%-36s %12s %12s %10s  %s\n", "file", "wall", "cpu (child)", "peak", "outcome");
   if (argc < 2) Walk(fs::path(PLAYER_SOURCE_DIR) / "fuzz");
   for (int i = 1; i < argc; ++i) Walk(argv[i]);
   return 0;
