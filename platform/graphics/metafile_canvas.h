@@ -118,6 +118,10 @@ class Canvas {
   // played.
   void StretchBitmap(const Rect& dest, const Rect& source, const Picture& bitmap, std::uint32_t rop);
 
+  // Work done outside the canvas for the drawing (decoding a bitmap), taken
+  // from the same budget.
+  void Spend(std::int64_t units) { budget_.Spend(units); }
+
   Picture TakePicture();
 
  private:

@@ -328,7 +328,7 @@ void Player::CreateDibPatternBrush(Params& p) {
   Object object;
   object.kind = Object::Kind::kBrush;
   object.brush.style = metafile::kBrushDibPattern;
-  object.brush.pattern = std::make_shared<Picture>(metafile::DecodeEmbeddedDib("WMF", p.Take(p.remaining())));
+  object.brush.pattern = std::make_shared<Picture>(metafile::DecodeEmbeddedDib(canvas_, "WMF", p.Take(p.remaining())));
   objects_.PutInFreeSlot(std::move(object));
 }
 
@@ -372,7 +372,7 @@ void Player::Blit(const Record& record, Params& p) {
     return;
   }
   const auto dib = p.Take(p.remaining());
-  const Picture bitmap = metafile::DecodeEmbeddedDib("WMF", dib);
+  const Picture bitmap = metafile::DecodeEmbeddedDib(canvas_, "WMF", dib);
   // Only the device-independent call counts rows from the bitmap's bottom.
   if (record.function == kStretchDib) source = metafile::DibSourceFromTop(dib, bitmap.height, source);
   canvas_.StretchBitmap(dest, source, bitmap, rop);

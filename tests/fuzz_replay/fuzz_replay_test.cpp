@@ -84,6 +84,9 @@ TEST(FuzzReplay, DamagedFilesClaimingHugeFramesAreRefusedBeforeDecoding) {
       {"wmf/slow-1-smaller-frame.wmf", "refused: WMF: record size runs past the end of the file"},
       {"wmf/slow-2-smaller-frame.wmf", "refused: WMF: record size runs past the end of the file"},
       {"wmf/slow-3-smaller-frame.wmf", "refused: WMF: record size runs past the end of the file"},
+      // Run-length bitmaps of a few bytes, each claiming 64 M pixels: their
+      // claim is charged to the drawing budget before any is decoded.
+      {"wmf/rle-bitmaps-claiming-millions.wmf", "refused: WMF: too much drawing for the picture size"},
   };
   for (const Case& c : cases) {
     const fs::path file = kFuzzDir / "regressions" / c.file;
