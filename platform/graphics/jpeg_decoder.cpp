@@ -196,19 +196,21 @@ Picture DecodeJpeg(std::span<const std::uint8_t> data) {
   // Huffman coding spends at least one bit on every 8 x 8 block of every
   // component (its DC value), so a file far smaller than its frame is
   // damaged; refusing it here saves allocating and decoding the frame.
-  // Arithmetic coding can spend less, and is left to the memory limit.
+  // Arithmetic coding can spend much less on a flat picture, but its decoder
+  // also makes up zeros for missing data without a word, so a file with less
+  // than a bit for every 64 blocks is refused too: a flat picture at best,
+  // more likely a damaged one.
   CheckPictureSize(d.cinfo.image_width, d.cinfo.image_height);
-  if (!d.cinfo.arith_code) {
-    std::uint64_t blocks = 0;
-    for (int i = 0; i < d.cinfo.num_components; ++i) {
-      const jpeg_component_info& component = d.cinfo.comp_info[i];
-      blocks = std::max<std::uint64_t>(blocks, std::uint64_t{component.width_in_blocks} * component.height_in_blocks);
-    }
-    if (blocks > std::uint64_t{data.size()} * 8) {
-      throw EInvalidGraphic("JPEG: " + std::to_string(data.size()) + " bytes are too few for a " +
-                            std::to_string(d.cinfo.image_width) + " x " + std::to_string(d.cinfo.image_height) +
-                            " picture");
-    }
+  std::uint64_t blocks = 0;
+  for (int i = 0; i < d.cinfo.num_components; ++i) {
+    const jpeg_component_info& component = d.cinfo.comp_info[i];
+    blocks = std::max<std::uint64_t>(blocks, std::uint64_t{component.width_in_blocks} * component.height_in_blocks);
+  }
+  const std::uint64_t blocks_per_byte = d.cinfo.arith_code ? 8 * 64 : 8;
+  if (blocks > std::uint64_t{data.size()} * blocks_per_byte) {
+    throw EInvalidGraphic("JPEG: " + std::to_string(data.size()) + " bytes are too few for a " +
+                          std::to_string(d.cinfo.image_width) + " x " + std::to_string(d.cinfo.image_height) +
+                          " picture");
   }
 
   Picture picture = AllocatePicture(d.cinfo.image_width, d.cinfo.image_height, kOpaque);

@@ -76,6 +76,10 @@ TEST(FuzzReplay, DamagedFilesClaimingHugeFramesAreRefusedBeforeDecoding) {
   const Case cases[] = {
       {"jpeg/slow-1.jpg", "refused: JPEG: 312 bytes are too few for a 12802 x 4097 picture"},
       {"jpeg/slow-2.jpg", "refused: JPEG: 261 bytes are too few for a 4112 x 13824 picture"},
+      // Arithmetic coding: flat, but under a bit for every 64 blocks.
+      {"jpeg/arithmetic-flat-16384x4096.jpg", "refused: JPEG: 208 bytes are too few for a 16384 x 4096 picture"},
+      {"jpeg/arithmetic-progressive-flat-16384x4096.jpg",
+       "refused: JPEG: 363 bytes are too few for a 16384 x 4096 picture"},
       {"wmf/slow-1.wmf", "refused: WMF: picture size 7168 x 7168 is too large for a metafile"},
       {"wmf/slow-2.wmf", "refused: WMF: picture size 7168 x 7168 is too large for a metafile"},
       {"wmf/slow-3.wmf", "refused: WMF: picture size 7168 x 7168 is too large for a metafile"},
