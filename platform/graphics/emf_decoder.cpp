@@ -456,6 +456,7 @@ Picture DecodeEmf(std::span<const std::uint8_t> data) {
   metafile::CheckCanvasSize("EMF", layout.device);
   Layout check = layout;
   check.device.width = check.device.height = 1;
+  check.device.budget_pixels = layout.device.width * layout.device.height;
   PlayRecords(data, check);
   return PlayRecords(data, layout);
 }

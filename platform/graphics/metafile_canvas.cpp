@@ -13,8 +13,8 @@ namespace {
 // A few passes over the whole canvas, plus room for many small shapes on a
 // small one: enough for the overdraw of honest art, and a hostile file on
 // the largest canvas is stopped well within a second.
-std::int64_t BudgetFor(const Picture& picture) {
-  const std::int64_t pixels = static_cast<std::int64_t>(picture.width) * picture.height;
+std::int64_t BudgetFor(const Device& device) {
+  const std::int64_t pixels = device.budget_pixels != 0 ? device.budget_pixels : device.width * device.height;
   return kBudgetPasses * pixels + (1 << 24);
 }
 
@@ -128,7 +128,7 @@ Canvas::Canvas(std::string format, const Device& device)
     : format_(std::move(format)),
       device_(device),
       picture_(AllocateTransparent(format_, device)),
-      budget_(format_, BudgetFor(picture_)) {
+      budget_(format_, BudgetFor(device)) {
   picture_.has_mask = true;
   ResetClip();
 }

@@ -54,6 +54,9 @@ struct Device {
   // For the map modes with fixed units (0.1 mm, twips, ...).
   double pixels_per_mm_x = 96 / 25.4;
   double pixels_per_mm_y = 96 / 25.4;
+  // The picture size the drawing budget is reckoned from when not 0: a
+  // one-pixel canvas that checks a file's records gets the real one's.
+  std::int64_t budget_pixels = 0;
 };
 
 // Refuses a canvas size the limits do not allow, as the canvas itself would,

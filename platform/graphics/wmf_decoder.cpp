@@ -140,6 +140,8 @@ struct Layout {
   std::uint16_t object_count = 0;
   int width = 0;
   int height = 0;
+  // See metafile::Device::budget_pixels.
+  std::int64_t budget_pixels = 0;
   // The logical rectangle that fills the picture.
   Point origin;
   Point extent;
@@ -203,10 +205,16 @@ Layout ReadLayout(std::span<const std::uint8_t> data) {
   return layout;
 }
 
+metafile::Device DeviceFor(const Layout& layout) {
+  metafile::Device device{layout.width, layout.height};
+  device.budget_pixels = layout.budget_pixels;
+  return device;
+}
+
 class Player {
  public:
   Player(const Layout& layout)
-      : canvas_("WMF", metafile::Device{layout.width, layout.height}), objects_("WMF", layout.object_count) {
+      : canvas_("WMF", DeviceFor(layout)), objects_("WMF", layout.object_count) {
     // As a program shows a metafile in a box: the drawing's logical
     // rectangle stretched over the whole picture.
     canvas_.SetMapMode(metafile::kMapAnisotropic);
@@ -395,6 +403,7 @@ Picture DecodeWmf(std::span<const std::uint8_t> data) {
   metafile::CheckCanvasSize("WMF", metafile::Device{layout.width, layout.height});
   Layout check = layout;
   check.width = check.height = 1;
+  check.budget_pixels = std::int64_t{layout.width} * layout.height;
   PlayRecords(data, check);
   return PlayRecords(data, layout);
 }
