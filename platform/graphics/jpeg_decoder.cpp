@@ -208,9 +208,14 @@ Picture DecodeJpeg(std::span<const std::uint8_t> data) {
   }
   const std::uint64_t blocks_per_byte = d.cinfo.arith_code ? 8 * 64 : 8;
   if (blocks > std::uint64_t{data.size()} * blocks_per_byte) {
-    throw EInvalidGraphic("JPEG: " + std::to_string(data.size()) + " bytes are too few for a " +
-                          std::to_string(d.cinfo.image_width) + " x " + std::to_string(d.cinfo.image_height) +
-                          " picture");
+    std::string message = "JPEG: ";
+    message += std::to_string(data.size());
+    message += " bytes are too few for a ";
+    message += std::to_string(d.cinfo.image_width);
+    message += " x ";
+    message += std::to_string(d.cinfo.image_height);
+    message += " picture";
+    throw EInvalidGraphic(message);
   }
 
   Picture picture = AllocatePicture(d.cinfo.image_width, d.cinfo.image_height, kOpaque);
