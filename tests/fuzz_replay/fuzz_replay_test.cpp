@@ -76,6 +76,9 @@ TEST(FuzzReplay, DamagedFilesClaimingHugeFramesAreRefusedBeforeDecoding) {
   const Case cases[] = {
       {"jpeg/slow-1.jpg", "refused: JPEG: 312 bytes are too few for a 12802 x 4097 picture"},
       {"jpeg/slow-2.jpg", "refused: JPEG: 261 bytes are too few for a 4112 x 13824 picture"},
+      // Found by fuzzing: run-length data cut short, once refused only after
+      // its large picture was made and filled.
+      {"bmp/rle8-cut-short-large.bmp", "refused: BMP: RLE8 data ends before its end-of-bitmap mark"},
       // Arithmetic coding: flat, but under a bit for every 64 blocks.
       {"jpeg/arithmetic-flat-16384x4096.jpg", "refused: JPEG: 208 bytes are too few for a 16384 x 4096 picture"},
       {"jpeg/arithmetic-progressive-flat-16384x4096.jpg",
