@@ -389,7 +389,7 @@ void Player::CreatePatternBrush(Params& p) {
   object.kind = Object::Kind::kBrush;
   object.brush.style = metafile::kBrushDibPattern;
   object.brush.pattern = std::make_shared<Picture>(
-      metafile::DecodeEmbeddedDib("EMF", p.PackedDib(bmi_offset, bmi_size, bits_offset, bits_size)));
+      metafile::DecodeEmbeddedDib(canvas_, "EMF", p.PackedDib(bmi_offset, bmi_size, bits_offset, bits_size)));
   objects_.Put(index, std::move(object));
 }
 
@@ -412,7 +412,7 @@ void Player::BitBlt(std::uint32_t type, Params& p) {
   }
   constexpr std::uint32_t kPaletteIndices = 1;
   if (usage == kPaletteIndices) return;
-  const Picture bitmap = metafile::DecodeEmbeddedDib("EMF", p.PackedDib(bmi_offset, bmi_size, bits_offset, bits_size));
+  const Picture bitmap = metafile::DecodeEmbeddedDib(canvas_, "EMF", p.PackedDib(bmi_offset, bmi_size, bits_offset, bits_size));
   canvas_.StretchBitmap(dest, {source_at.x, source_at.y, source_at.x + source_size.x, source_at.y + source_size.y},
                         bitmap, rop);
 }
@@ -434,19 +434,31 @@ void Player::StretchDiBits(Params& p) {
   constexpr std::uint32_t kPaletteIndices = 1;
   if (usage == kPaletteIndices) return;
   const std::vector<std::uint8_t> dib = p.PackedDib(bmi_offset, bmi_size, bits_offset, bits_size);
-  const Picture bitmap = metafile::DecodeEmbeddedDib("EMF", dib);
+  const Picture bitmap = metafile::DecodeEmbeddedDib(canvas_, "EMF", dib);
   const Rect source{source_at.x, source_at.y, source_at.x + source_size.x, source_at.y + source_size.y};
   canvas_.StretchBitmap(dest, metafile::DibSourceFromTop(dib, bitmap.height, source), bitmap, rop);
+}
+
+Picture PlayRecords(std::span<const std::uint8_t> data, const Layout& layout) {
+  Player player(layout);
+  RecordWalker walker(data, layout.records_start);
+  while (auto record = walker.Next()) player.Play(*record);
+  return player.TakePicture();
 }
 
 }  // namespace
 
 Picture DecodeEmf(std::span<const std::uint8_t> data) {
   const Layout layout = ReadLayout(data);
-  Player player(layout);
-  RecordWalker walker(data, layout.records_start);
-  while (auto record = walker.Next()) player.Play(*record);
-  return player.TakePicture();
+  // The records are played once on a one-pixel canvas first, which costs
+  // little, so damage anywhere in the file is found before the full canvas
+  // is made and drawn on.
+  metafile::CheckCanvasSize("EMF", layout.device);
+  Layout check = layout;
+  check.device.width = check.device.height = 1;
+  check.device.budget_pixels = layout.device.width * layout.device.height;
+  PlayRecords(data, check);
+  return PlayRecords(data, layout);
 }
 
 }  // namespace platform

@@ -36,9 +36,18 @@ void SkipColourTable(ByteReader& reader, std::uint8_t flags) {
   if (flags & 0x80) reader.Skip(std::size_t{3} << ((flags & 7) + 1));
 }
 
-void SkipSubBlocks(ByteReader& reader) {
-  for (std::uint8_t size = reader.U8(); size != 0; size = reader.U8()) reader.Skip(size);
+// Returns the bytes of data the sub-blocks hold.
+std::size_t SkipSubBlocks(ByteReader& reader) {
+  std::size_t total = 0;
+  for (std::uint8_t size = reader.U8(); size != 0; size = reader.U8()) {
+    reader.Skip(size);
+    total += size;
+  }
+  return total;
 }
+
+// An LZW code takes at least 2 bits and stands for at most 4096 pixels.
+constexpr std::int64_t kMaxPixelsPerDataByte = 4 * 4096;
 
 // DGifSlurp reads every image and allocates width * height bytes for each
 // before reading its data, so a small file could claim gigabytes. The walk
@@ -73,7 +82,11 @@ FirstImage FindFirstImage(std::span<const std::uint8_t> data) {
       }
       SkipColourTable(reader, flags);
       reader.Skip(1);  // LZW minimum code size
-      SkipSubBlocks(reader);
+      const std::size_t data_bytes = SkipSubBlocks(reader);
+      if (std::int64_t{image.width} * image.height > static_cast<std::int64_t>(data_bytes) * kMaxPixelsPerDataByte) {
+        Fail("image data is too short for a " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+             " image");
+      }
       image.end = reader.offset();
       return image;
     } else if (block == 0x3B) {  // trailer
@@ -114,7 +127,7 @@ Picture DecodeGif(std::span<const std::uint8_t> data) {
   // A screen given as 0 wide or high takes the image's extent.
   const std::int64_t canvas_width = first.screen_width != 0 ? first.screen_width : first.left + first.width;
   const std::int64_t canvas_height = first.screen_height != 0 ? first.screen_height : first.top + first.height;
-  Picture picture = AllocatePicture(canvas_width, canvas_height, 0);
+  CheckPictureSize(canvas_width, canvas_height);
 
   // The file up to the end of the first image, then a trailer.
   std::vector<std::uint8_t> bytes(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(first.end));
@@ -136,6 +149,8 @@ Picture DecodeGif(std::span<const std::uint8_t> data) {
   const ColorMapObject* colours = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
   if (colours == nullptr || colours->Colors == nullptr) Fail("the image has no colour table");
 
+  // Made only once the image has decoded, so damaged data costs no canvas.
+  Picture picture = AllocatePicture(canvas_width, canvas_height, 0);
   GraphicsControlBlock control{};
   int transparent = NO_TRANSPARENT_COLOR;
   if (DGifSavedExtensionToGCB(gif, 0, &control) == GIF_OK) transparent = control.TransparentColor;

@@ -5,6 +5,7 @@
 // back to a setjmp inside one of the small "protected" functions below; those
 // hold no objects with destructors, return false, and the C++ caller throws.
 // jpeg_destroy_decompress runs from a guard in every case.
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstddef>
@@ -24,6 +25,11 @@ namespace {
 // passes over the whole picture, so a small file could otherwise take very
 // long to decode.
 constexpr int kMaxScans = 500;
+
+// libjpeg's own memory (a progressive picture keeps every coefficient, 128
+// bytes per 8 x 8 block and component) beyond the picture itself; a 6000 x
+// 4000 progressive photograph needs well under half of it.
+constexpr long kMaxDecoderMemory = 256L * 1024 * 1024;
 
 struct ErrorManager {
   jpeg_error_mgr pub;  // first, so libjpeg's pointer to it is one to this
@@ -48,6 +54,8 @@ void ErrorExit(j_common_ptr cinfo) {
   // After the data ran out libjpeg's own message ("JPEG datastream contains
   // no image", ...) would only mislead.
   if (errors->input_ended) Abort(cinfo, "data ends early");
+  // Without backing store libjpeg says so when its memory limit is reached.
+  if (cinfo->err->msg_code == JERR_NO_BACKING_STORE) Abort(cinfo, "the picture needs too much memory to decode");
   (*cinfo->err->format_message)(cinfo, errors->message);
   std::longjmp(errors->jump, 1);
 }
@@ -55,14 +63,14 @@ void ErrorExit(j_common_ptr cinfo) {
 void EmitMessage(j_common_ptr cinfo, int level) {
   if (level >= 0) return;  // trace messages
   // Warnings are printed nowhere. Running out of data is only a warning to
-  // libjpeg (it pads with an end-of-image mark); when the entropy decoder
-  // then needs data it does not have, the rest of the picture would be made
-  // up, and the file is refused.
+  // libjpeg (it pads with an end-of-image mark), and so is a scan cut short
+  // by a marker; when the entropy decoder then needs data it does not have,
+  // the rest of the picture would be made up (grey), and the file is refused.
   const int code = cinfo->err->msg_code;
   if (code == JWRN_JPEG_EOF) {
     Errors(cinfo)->input_ended = true;
-  } else if (code == JWRN_HIT_MARKER && Errors(cinfo)->input_ended) {
-    Abort(cinfo, "data ends early");
+  } else if (code == JWRN_HIT_MARKER) {
+    Abort(cinfo, Errors(cinfo)->input_ended ? "data ends early" : "scan data ends early");
   }
 }
 
@@ -76,6 +84,7 @@ void Progress(j_common_ptr cinfo) {
 bool ReadHeader(j_decompress_ptr cinfo, const std::uint8_t* data, std::size_t size) {
   if (setjmp(Errors(reinterpret_cast<j_common_ptr>(cinfo))->jump)) return false;
   jpeg_create_decompress(cinfo);
+  cinfo->mem->max_memory_to_use = kMaxDecoderMemory;
   jpeg_mem_src(cinfo, data, size);
   jpeg_read_header(cinfo, TRUE);
   return true;
@@ -183,6 +192,31 @@ Picture DecodeJpeg(std::span<const std::uint8_t> data) {
                             " colour components are not supported");
   }
   d.cinfo.progress = &d.progress;
+
+  // Huffman coding spends at least one bit on every 8 x 8 block of every
+  // component (its DC value), so a file far smaller than its frame is
+  // damaged; refusing it here saves allocating and decoding the frame.
+  // Arithmetic coding can spend much less on a flat picture, but its decoder
+  // also makes up zeros for missing data without a word, so a file with less
+  // than a bit for every 64 blocks is refused too: a flat picture at best,
+  // more likely a damaged one.
+  CheckPictureSize(d.cinfo.image_width, d.cinfo.image_height);
+  std::uint64_t blocks = 0;
+  for (int i = 0; i < d.cinfo.num_components; ++i) {
+    const jpeg_component_info& component = d.cinfo.comp_info[i];
+    blocks = std::max<std::uint64_t>(blocks, std::uint64_t{component.width_in_blocks} * component.height_in_blocks);
+  }
+  const std::uint64_t blocks_per_byte = d.cinfo.arith_code ? 8 * 64 : 8;
+  if (blocks > std::uint64_t{data.size()} * blocks_per_byte) {
+    std::string message = "JPEG: ";
+    message += std::to_string(data.size());
+    message += " bytes are too few for a ";
+    message += std::to_string(d.cinfo.image_width);
+    message += " x ";
+    message += std::to_string(d.cinfo.image_height);
+    message += " picture";
+    throw EInvalidGraphic(message);
+  }
 
   Picture picture = AllocatePicture(d.cinfo.image_width, d.cinfo.image_height, kOpaque);
   std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.width) * 4);

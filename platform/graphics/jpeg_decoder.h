@@ -11,7 +11,11 @@ namespace platform {
 // RGB), grayscale, and CMYK/YCCK (converted to RGB the simple way, Adobe's
 // inverted CMYK recognised by its APP14 marker). The picture is opaque. Data
 // that ends before the picture is complete is refused ("JPEG: data ends
-// early"); corrupt data libjpeg can step over decodes as libjpeg decodes it.
+// early"), and so is a scan cut short by a marker ("JPEG: scan data ends
+// early") or a file too small for the frame it claims (fewer bits than the
+// frame has 8 x 8 blocks; for arithmetic coding, than 1/64 of them), which is
+// refused before anything is decoded. Other corrupt data libjpeg can step
+// over decodes as libjpeg decodes it.
 Picture DecodeJpeg(std::span<const std::uint8_t> data);
 
 }  // namespace platform

@@ -1,12 +1,32 @@
 #include "platform/graphics/metafile_bitmap.h"
 
+#include <cstdlib>
+
 #include "platform/graphics/bmp_decoder.h"
 #include "platform/graphics/byte_reader.h"
 #include "platform/errors.h"
 
 namespace platform::metafile {
 
-Picture DecodeEmbeddedDib(const std::string& format, std::span<const std::uint8_t> packed_dib) {
+namespace {
+
+// The width times the height in a DIB's header; 0 when the header is cut
+// short (decoding then says what is wrong).
+std::int64_t ClaimedPixels(std::span<const std::uint8_t> packed_dib) {
+  ByteReader header(packed_dib, "DIB");
+  if (packed_dib.size() < 12) return 0;
+  const std::uint32_t header_size = header.U32();
+  if (header_size == 12) return std::int64_t{header.U16()} * header.U16();
+  if (header_size < 16) return 0;
+  const std::int64_t width = header.I32();
+  const std::int64_t height = header.I32();
+  return std::abs(width) * std::abs(height);
+}
+
+}  // namespace
+
+Picture DecodeEmbeddedDib(Canvas& canvas, const std::string& format, std::span<const std::uint8_t> packed_dib) {
+  canvas.Spend(ClaimedPixels(packed_dib));
   try {
     return DecodeDib(packed_dib);
   } catch (const EInvalidGraphic& e) {

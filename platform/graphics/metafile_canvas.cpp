@@ -3,17 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "platform/errors.h"
 
 namespace platform::metafile {
 namespace {
 
-// Enough for heavy overdraw in honest art, yet a hostile file is stopped in
-// seconds.
-std::int64_t BudgetFor(const Picture& picture) {
-  const std::int64_t pixels = static_cast<std::int64_t>(picture.width) * picture.height;
-  return std::min<std::int64_t>(256 * pixels + (1 << 24), std::int64_t{1} << 32);
+// A few passes over the whole canvas, plus room for many small shapes on a
+// small one: enough for the overdraw of honest art, and a hostile file on
+// the largest canvas is stopped well within a second.
+std::int64_t BudgetFor(const Device& device) {
+  const std::int64_t pixels = device.budget_pixels != 0 ? device.budget_pixels : device.width * device.height;
+  return kBudgetPasses * pixels + (1 << 24);
 }
 
 constexpr std::size_t kMaxSavedStates = 1024;
@@ -24,11 +26,8 @@ constexpr double kFar = 1e9;
 
 // The picture limits' error, naming the file kind.
 Picture AllocateTransparent(const std::string& format, const Device& device) {
-  try {
-    return AllocatePicture(device.width, device.height, 0);
-  } catch (const EInvalidGraphic& e) {
-    throw EInvalidGraphic(format + ": " + e.what());
-  }
+  CheckCanvasSize(format, device);
+  return AllocatePicture(device.width, device.height, 0);
 }
 
 std::uint32_t Argb(std::uint32_t colorref) {
@@ -113,11 +112,23 @@ bool HatchCovers(std::uint32_t hatch, int x, int y) {
 
 }  // namespace
 
+void CheckCanvasSize(const std::string& format, const Device& device) {
+  try {
+    CheckPictureSize(device.width, device.height);
+  } catch (const EInvalidGraphic& e) {
+    throw EInvalidGraphic(format + ": " + e.what());
+  }
+  if (device.width * device.height > kMaxCanvasPixels) {
+    throw EInvalidGraphic(format + ": picture size " + std::to_string(device.width) + " x " +
+                          std::to_string(device.height) + " is too large for a metafile");
+  }
+}
+
 Canvas::Canvas(std::string format, const Device& device)
     : format_(std::move(format)),
       device_(device),
       picture_(AllocateTransparent(format_, device)),
-      budget_(format_, BudgetFor(picture_)) {
+      budget_(format_, BudgetFor(device)) {
   picture_.has_mask = true;
   ResetClip();
 }
@@ -271,19 +282,27 @@ void Canvas::Fill(std::span<const Ring> picture_rings, FillRule rule, const Brus
   const bool opaque_gaps = s.background_mode == kBackgroundOpaque;
   FillRings(picture_rings, rule, picture_.width, picture_.height, budget_, [&](int y, std::span<const Span> spans) {
     if (y < s.clip_top || y >= s.clip_bottom) return;
+    std::uint32_t* row = &picture_.At(0, y);
     for (const Span& span : spans) {
       const int x0 = std::max(span.x0, s.clip_left);
       const int x1 = std::min(span.x1, s.clip_right);
-      for (int x = x0; x < x1; ++x) {
-        if (brush.style == kBrushHatched) {
-          if (HatchCovers(brush.hatch, x, y)) Paint(x, y, color);
-          else if (opaque_gaps) Paint(x, y, background);
-        } else if (brush.style == kBrushDibPattern && brush.pattern && !brush.pattern->Empty()) {
-          const Picture& tile = *brush.pattern;
-          Paint(x, y, kOpaque | tile.At(x % tile.width, y % tile.height));
-        } else {
-          Paint(x, y, color);
+      if (x0 >= x1) continue;
+      // The brush is chosen once per span: the pixel loops stay plain.
+      if (brush.style == kBrushHatched) {
+        for (int x = x0; x < x1; ++x) {
+          if (HatchCovers(brush.hatch, x, y)) row[x] = color;
+          else if (opaque_gaps) row[x] = background;
         }
+      } else if (brush.style == kBrushDibPattern && brush.pattern && !brush.pattern->Empty()) {
+        const Picture& tile = *brush.pattern;
+        const std::uint32_t* tile_row = tile.pixels.data() + static_cast<std::size_t>(y % tile.height) * tile.width;
+        int tx = x0 % tile.width;
+        for (int x = x0; x < x1; ++x) {
+          row[x] = kOpaque | tile_row[tx];
+          if (++tx == tile.width) tx = 0;
+        }
+      } else {
+        std::fill(row + x0, row + x1, color);
       }
     }
   });

@@ -35,6 +35,12 @@ inline constexpr std::uint32_t kBackgroundOpaque = 2;
 inline constexpr std::uint32_t kRopSourceCopy = 0x00CC0020;
 inline constexpr std::uint32_t kRopPatternCopy = 0x00F00021;
 
+// A metafile's canvas is smaller than a picture may be: every pixel of it is
+// drawn, so its size bounds the drawing work as well as the memory (64 MB).
+inline constexpr std::int64_t kMaxCanvasPixels = 16ll * 1024 * 1024;
+// The drawing budget, in passes over the whole canvas (see WorkBudget).
+inline constexpr std::int64_t kBudgetPasses = 4;
+
 // How the file's device relates to the picture.
 struct Device {
   // The picture size; one beyond the limits is refused.
@@ -48,7 +54,14 @@ struct Device {
   // For the map modes with fixed units (0.1 mm, twips, ...).
   double pixels_per_mm_x = 96 / 25.4;
   double pixels_per_mm_y = 96 / 25.4;
+  // The picture size the drawing budget is reckoned from when not 0: a
+  // one-pixel canvas that checks a file's records gets the real one's.
+  std::int64_t budget_pixels = 0;
 };
+
+// Refuses a canvas size the limits do not allow, as the canvas itself would,
+// without allocating it.
+void CheckCanvasSize(const std::string& format, const Device& device);
 
 struct Rect {
   double left = 0;
@@ -107,6 +120,10 @@ class Canvas {
   // `dest`; a negative width or height mirrors. Only a source copy is
   // played.
   void StretchBitmap(const Rect& dest, const Rect& source, const Picture& bitmap, std::uint32_t rop);
+
+  // Work done outside the canvas for the drawing (decoding a bitmap), taken
+  // from the same budget.
+  void Spend(std::int64_t units) { budget_.Spend(units); }
 
   Picture TakePicture();
 

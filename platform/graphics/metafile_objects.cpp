@@ -1,39 +1,47 @@
 #include "platform/graphics/metafile_objects.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/errors.h"
 
 namespace platform::metafile {
 
-ObjectTable::ObjectTable(std::string format, std::size_t size) : format_(std::move(format)), slots_(size) {
-  for (std::uint32_t i = 0; i < size; ++i) free_.insert(free_.end(), i);
-}
+ObjectTable::ObjectTable(std::string format, std::size_t size)
+    : format_(std::move(format)), size_(static_cast<std::uint32_t>(std::min<std::size_t>(size, UINT32_MAX))) {}
 
 void ObjectTable::CheckIndex(std::uint32_t index) const {
-  if (index >= slots_.size()) {
+  if (index >= size_) {
     throw EInvalidGraphic(format_ + ": object index " + std::to_string(index) + " is out of range");
   }
 }
 
 void ObjectTable::Put(std::uint32_t index, Object object) {
   CheckIndex(index);
+  if (index >= slots_.size()) slots_.resize(std::size_t{index} + 1);
   slots_[index] = std::move(object);
   free_.erase(index);
 }
 
 void ObjectTable::PutInFreeSlot(Object object) {
-  if (free_.empty()) throw EInvalidGraphic(format_ + ": object table is full");
-  Put(*free_.begin(), std::move(object));
+  if (!free_.empty()) {
+    Put(*free_.begin(), std::move(object));
+    return;
+  }
+  while (next_unused_ < slots_.size() && slots_[next_unused_]) ++next_unused_;
+  if (next_unused_ >= size_) throw EInvalidGraphic(format_ + ": object table is full");
+  Put(next_unused_++, std::move(object));
 }
 
 const Object* ObjectTable::Find(std::uint32_t index) const {
   CheckIndex(index);
-  return slots_[index] ? &*slots_[index] : nullptr;
+  return index < slots_.size() && slots_[index] ? &*slots_[index] : nullptr;
 }
 
 void ObjectTable::Remove(std::uint32_t index) {
   CheckIndex(index);
-  slots_[index].reset();
-  free_.insert(index);
+  if (index < slots_.size()) slots_[index].reset();
+  if (index < next_unused_) free_.insert(index);
 }
 
 std::optional<Object> StockObject(std::uint32_t index) {

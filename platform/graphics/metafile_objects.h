@@ -68,10 +68,15 @@ class ObjectTable {
   void CheckIndex(std::uint32_t index) const;
 
   std::string format_;
+  std::uint32_t size_;
+  // Grows up to size_ as slots are used.
   std::vector<std::optional<Object>> slots_;
-  // Kept apart so a file that keeps creating and deleting cannot make every
-  // creation search the whole table.
+  // Free slots below next_unused_, kept apart so a file that keeps creating
+  // and deleting cannot make every creation search the whole table. Slots
+  // from next_unused_ on are looked at only as they are reached, so a header
+  // claiming 65535 objects costs no set of that size.
   std::set<std::uint32_t> free_;
+  std::uint32_t next_unused_ = 0;
 };
 
 // The enhanced metafile's stock objects, addressed as 0x80000000 | number;

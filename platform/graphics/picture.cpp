@@ -6,12 +6,16 @@
 
 namespace platform {
 
-Picture AllocatePicture(std::int64_t width, std::int64_t height, std::uint32_t fill) {
+void CheckPictureSize(std::int64_t width, std::int64_t height) {
   const std::string size = std::to_string(width) + " x " + std::to_string(height);
   if (width < 1 || height < 1) throw EInvalidGraphic("Picture size " + size + " is not valid");
   if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels) {
     throw EInvalidGraphic("Picture size " + size + " is too large");
   }
+}
+
+Picture AllocatePicture(std::int64_t width, std::int64_t height, std::uint32_t fill) {
+  CheckPictureSize(width, height);
   Picture picture;
   picture.width = static_cast<int>(width);
   picture.height = static_cast<int>(height);

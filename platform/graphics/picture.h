@@ -25,6 +25,10 @@ struct Picture {
   std::uint32_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
+// Raises AllocatePicture's error for a size it would refuse, allocating
+// nothing: decoders check a claimed size before doing any work for it.
+void CheckPictureSize(std::int64_t width, std::int64_t height);
+
 // The one place where picture memory is sized. Refuses a side over
 // kMaxPictureSide, a pixel count over kMaxPicturePixels, or a side below 1,
 // with EInvalidGraphic naming the size. Pixels start as `fill`.

@@ -80,9 +80,17 @@ class DibDecoder {
 
     DibImage out;
     out.bottom_up = header_.height > 0;
+    // An uncompressed bitmap's bits must all be there, and run-length data
+    // must be whole, before the picture is made.
+    const bool rle = header_.compression == kRle8 || header_.compression == kRle4;
+    CheckPictureSize(header_.width, rows_);
+    if (rle) DecodeRle(nullptr);
+    if (!rle && RowBytes() * static_cast<std::uint64_t>(rows_) > dib_.size() - bits_) {
+      Fail("bitmap bits run past the end of the data");
+    }
     out.picture = AllocatePicture(header_.width, rows_, kOpaque);
-    if (header_.compression == kRle8 || header_.compression == kRle4) {
-      out.bits_end = DecodeRle(out);
+    if (rle) {
+      out.bits_end = DecodeRle(&out);
     } else {
       out.bits_end = DecodeRows(out);
     }
@@ -234,10 +242,12 @@ class DibDecoder {
     return kOpaque | (channels_[0].Get(pixel) << 16) | (channels_[1].Get(pixel) << 8) | channels_[2].Get(pixel);
   }
 
+  std::uint64_t RowBytes() const { return (static_cast<std::uint64_t>(header_.width) * header_.bpp + 31) / 32 * 4; }
+
   std::uint64_t DecodeRows(DibImage& out) {
     const std::int64_t width = header_.width;
     const int bpp = header_.bpp;
-    const std::uint64_t row_bytes = (static_cast<std::uint64_t>(width) * bpp + 31) / 32 * 4;
+    const std::uint64_t row_bytes = RowBytes();
     const std::uint64_t needed = row_bytes * static_cast<std::uint64_t>(rows_);
     if (needed > dib_.size() - bits_) Fail("bitmap bits run past the end of the data");
 
@@ -286,13 +296,15 @@ class DibDecoder {
   // alternating pixels); (0, 0) ends a line, (0, 1) ends the bitmap, (0, 2,
   // dx, dy) moves, (0, n >= 3) is n literal pixels padded to 16 bits. Pixels
   // the data skips keep index 0's colour.
-  std::uint64_t DecodeRle(DibImage& out) {
+  //
+  // Without `out` the data is only walked and checked, with no picture: run
+  // before the picture is made, so damaged data costs no allocation.
+  std::uint64_t DecodeRle(DibImage* out) {
     const bool rle4 = header_.compression == kRle4;
     const std::string name = rle4 ? "RLE4" : "RLE8";
     const std::span<const std::uint8_t> data = dib_.subspan(bits_);
     const std::int64_t width = header_.width;
-    Picture& picture = out.picture;
-    std::fill(picture.pixels.begin(), picture.pixels.end(), Colour(0));
+    if (out) std::fill(out->picture.pixels.begin(), out->picture.pixels.end(), Colour(0));
 
     std::size_t p = 0;
     std::int64_t x = 0;
@@ -302,8 +314,10 @@ class DibDecoder {
     };
     auto put = [&](std::uint32_t index) {
       if (x >= width || y >= rows_) Fail(name + " data runs past the end of the picture");
-      const std::int64_t row = out.bottom_up ? rows_ - 1 - y : y;
-      picture.pixels[row * width + x] = Colour(index);
+      if (out) {
+        const std::int64_t row = out->bottom_up ? rows_ - 1 - y : y;
+        out->picture.pixels[row * width + x] = Colour(index);
+      }
       ++x;
     };
     for (;;) {
@@ -311,6 +325,11 @@ class DibDecoder {
       const std::uint8_t count = data[p];
       const std::uint8_t value = data[p + 1];
       p += 2;
+      if (count != 0 && !out) {
+        if (y >= rows_ || x + count > width) Fail(name + " data runs past the end of the picture");
+        x += count;
+        continue;
+      }
       if (count != 0) {
         for (int i = 0; i < count; ++i) put(rle4 ? ((i & 1) ? (value & 15) : (value >> 4)) : value);
         continue;

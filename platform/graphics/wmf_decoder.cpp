@@ -140,6 +140,8 @@ struct Layout {
   std::uint16_t object_count = 0;
   int width = 0;
   int height = 0;
+  // See metafile::Device::budget_pixels.
+  std::int64_t budget_pixels = 0;
   // The logical rectangle that fills the picture.
   Point origin;
   Point extent;
@@ -203,10 +205,16 @@ Layout ReadLayout(std::span<const std::uint8_t> data) {
   return layout;
 }
 
+metafile::Device DeviceFor(const Layout& layout) {
+  metafile::Device device{layout.width, layout.height};
+  device.budget_pixels = layout.budget_pixels;
+  return device;
+}
+
 class Player {
  public:
   Player(const Layout& layout)
-      : canvas_("WMF", metafile::Device{layout.width, layout.height}), objects_("WMF", layout.object_count) {
+      : canvas_("WMF", DeviceFor(layout)), objects_("WMF", layout.object_count) {
     // As a program shows a metafile in a box: the drawing's logical
     // rectangle stretched over the whole picture.
     canvas_.SetMapMode(metafile::kMapAnisotropic);
@@ -328,7 +336,7 @@ void Player::CreateDibPatternBrush(Params& p) {
   Object object;
   object.kind = Object::Kind::kBrush;
   object.brush.style = metafile::kBrushDibPattern;
-  object.brush.pattern = std::make_shared<Picture>(metafile::DecodeEmbeddedDib("WMF", p.Take(p.remaining())));
+  object.brush.pattern = std::make_shared<Picture>(metafile::DecodeEmbeddedDib(canvas_, "WMF", p.Take(p.remaining())));
   objects_.PutInFreeSlot(std::move(object));
 }
 
@@ -372,20 +380,32 @@ void Player::Blit(const Record& record, Params& p) {
     return;
   }
   const auto dib = p.Take(p.remaining());
-  const Picture bitmap = metafile::DecodeEmbeddedDib("WMF", dib);
+  const Picture bitmap = metafile::DecodeEmbeddedDib(canvas_, "WMF", dib);
   // Only the device-independent call counts rows from the bitmap's bottom.
   if (record.function == kStretchDib) source = metafile::DibSourceFromTop(dib, bitmap.height, source);
   canvas_.StretchBitmap(dest, source, bitmap, rop);
+}
+
+Picture PlayRecords(std::span<const std::uint8_t> data, const Layout& layout) {
+  Player player(layout);
+  RecordWalker walker(data, layout.records_start);
+  while (auto record = walker.Next()) player.Play(*record);
+  return player.TakePicture();
 }
 
 }  // namespace
 
 Picture DecodeWmf(std::span<const std::uint8_t> data) {
   const Layout layout = ReadLayout(data);
-  Player player(layout);
-  RecordWalker walker(data, layout.records_start);
-  while (auto record = walker.Next()) player.Play(*record);
-  return player.TakePicture();
+  // The records are played once on a one-pixel canvas first, which costs
+  // little, so damage anywhere in the file is found before the full canvas
+  // is made and drawn on.
+  metafile::CheckCanvasSize("WMF", metafile::Device{layout.width, layout.height});
+  Layout check = layout;
+  check.width = check.height = 1;
+  check.budget_pixels = std::int64_t{layout.width} * layout.height;
+  PlayRecords(data, check);
+  return PlayRecords(data, layout);
 }
 
 }  // namespace platform

@@ -1,16 +1,32 @@
 #include "platform/ui/form.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "platform/graphics/picture.h"
 
 #include "platform/ui/application.h"
 
 namespace platform {
 namespace {
 constexpr std::size_t kMaxDirtyRects = 16;
+
+// Beyond this no window system shows a window.
+constexpr int kMaxFormSide = 16384;
+
+// The frame is bounded as a picture is (256 MB; the splash window copies it
+// once more). A form asked to be larger keeps its width, as the skin gave
+// it, and its height shrinks to fit.
+int FittingHeight(int width, int height) {
+  return static_cast<int>(std::min<std::int64_t>(height, kMaxPicturePixels / width));
 }
+}  // namespace
 
 TForm::TForm(TApplication& application, std::string name, int client_width, int client_height)
-    : application_(application), name_(std::move(name)), width_(client_width), height_(client_height) {
+    : application_(application),
+      name_(std::move(name)),
+      width_(std::clamp(client_width, 1, kMaxFormSide)),
+      height_(FittingHeight(width_, std::clamp(client_height, 1, kMaxFormSide))) {
   application_.AddForm(this);
 }
 
@@ -50,17 +66,14 @@ TImage* TForm::FindComponent(const std::string& name) const {
   return it == by_name_.end() ? nullptr : it->second;
 }
 
-// Beyond this no window system shows a window, and the frame alone would
-// take a gigabyte.
-constexpr int kMaxFormSide = 16384;
-
 void TForm::SetWidth(int width) {
   width_ = std::clamp(width, 1, kMaxFormSide);
+  height_ = FittingHeight(width_, height_);
   ResizeWindow();
 }
 
 void TForm::SetHeight(int height) {
-  height_ = std::clamp(height, 1, kMaxFormSide);
+  height_ = FittingHeight(width_, std::clamp(height, 1, kMaxFormSide));
   ResizeWindow();
 }
 

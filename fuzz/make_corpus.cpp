@@ -1,0 +1,235 @@
+// Writes the fuzz targets' seed corpus, small files of our own made with the
+// test fixtures' encoders and builders:
+//   fuzz_make_corpus OUT      -> OUT/<target>/<name>   (fuzz/corpus is kept in git)
+//   fuzz_make_corpus --heavy OUT
+//     -> valid metafiles that draw as much as a metafile may (for the replay
+//        bench: each must be drawn or refused within a second).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "menu/menu_encoder.h"
+#include "platform/graphics/metafile_builder.h"
+#include "support/raster_fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace raster_fixtures;
+using metafile_test::EmfBuilder;
+using metafile_test::EmfHeader;
+using metafile_test::Placeable;
+using metafile_test::Pt;
+using metafile_test::Rgb;
+using metafile_test::WmfBuilder;
+
+using Rows = std::vector<std::vector<std::uint32_t>>;
+
+void Write(const fs::path& folder, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  fs::create_directories(folder);
+  std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                       static_cast<std::streamsize>(bytes.size()));
+}
+
+// A small picture with some structure: stripes and a diagonal.
+Rows Pattern(int width, int height, std::uint32_t colours) {
+  Rows rows(height, std::vector<std::uint32_t>(width));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) rows[y][x] = (x == y) ? colours - 1 : static_cast<std::uint32_t>((x / 3 + y) % colours);
+  return rows;
+}
+
+std::vector<std::uint32_t> Flat(const Rows& rows, std::uint32_t scale) {
+  std::vector<std::uint32_t> out;
+  for (const auto& row : rows)
+    for (std::uint32_t v : row) out.push_back(v * scale);
+  return out;
+}
+
+std::vector<std::uint32_t> Palette(int count) {
+  std::vector<std::uint32_t> palette;
+  for (int i = 0; i < count; ++i) palette.push_back(static_cast<std::uint32_t>(i * 0x3F1D57) & 0xFFFFFF);
+  return palette;
+}
+
+DibSpec Spec(int width, int height, int bpp, std::uint32_t compression, const std::vector<std::uint8_t>& bits) {
+  DibSpec spec;
+  spec.width = width;
+  spec.height = height;
+  spec.bpp = static_cast<std::uint16_t>(bpp);
+  spec.compression = compression;
+  if (bpp <= 8) spec.palette = Palette(1 << bpp);
+  spec.bits = bits;
+  return spec;
+}
+
+void Bitmaps(const fs::path& out) {
+  const fs::path bmp = out / "bmp";
+  for (int bpp : {1, 4, 8, 24, 32}) {
+    const std::uint32_t colours = bpp <= 8 ? (1u << bpp) : 0xFFFFFFu;
+    const Rows rows = Pattern(7, 5, bpp <= 8 ? colours : 7);
+    Rows values = rows;
+    if (bpp > 8)
+      for (auto& row : values)
+        for (auto& v : row) v *= 0x246813;
+    Write(bmp, "rgb" + std::to_string(bpp) + ".bmp", BuildBmp(Spec(7, 5, bpp, kBiRgb, PackRows(values, bpp))));
+  }
+  Write(bmp, "top-down24.bmp", BuildBmp(Spec(6, -4, 24, kBiRgb, PackRows(Pattern(6, 4, 5), 24, true))));
+  Write(bmp, "rle8.bmp", BuildBmp(Spec(9, 6, 8, kBiRle8, EncodeRle(Pattern(9, 6, 4), 8))));
+  Write(bmp, "rle4.bmp", BuildBmp(Spec(9, 6, 4, kBiRle4, EncodeRle(Pattern(9, 6, 4), 4))));
+  DibSpec fields = Spec(5, 3, 16, kBiBitfields, PackRows(Pattern(5, 3, 40), 16));
+  fields.masks = {0xF800, 0x07E0, 0x001F};
+  Write(bmp, "bitfields16.bmp", BuildBmp(fields));
+  DibSpec core = Spec(4, 4, 8, kBiRgb, PackRows(Pattern(4, 4, 16), 8));
+  core.header_size = 12;
+  core.palette = Palette(16);
+  core.clr_used = 16;
+  Write(bmp, "core8.bmp", BuildBmp(core));
+
+  // Icons: the DIB is twice as high, the AND mask follows its bits.
+  auto icon = [](int side, int bpp) {
+    const Rows rows = Pattern(side, side, bpp <= 8 ? (1u << bpp) : 7);
+    DibSpec spec = Spec(side, side * 2, bpp, kBiRgb, PackRows(rows, bpp));
+    std::vector<std::uint8_t> data = BuildDib(spec);
+    std::vector<std::vector<int>> mask(side, std::vector<int>(side));
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) mask[y][x] = (x + y) % 5 == 0;
+    const std::vector<std::uint8_t> packed = PackMask(mask);
+    data.insert(data.end(), packed.begin(), packed.end());
+    return IconImage{static_cast<std::uint8_t>(side), static_cast<std::uint8_t>(side), static_cast<std::uint16_t>(bpp), data};
+  };
+  Write(out / "ico", "one8.ico", BuildIco({icon(16, 8)}));
+  Write(out / "ico", "two.ico", BuildIco({icon(8, 4), icon(16, 32)}));
+  Write(out / "ico", "cursor1.cur", BuildIco({icon(8, 1)}, 2));
+}
+
+void Gifs(const fs::path& out) {
+  GifSpec spec;
+  spec.screen_width = spec.width = 10;
+  spec.screen_height = spec.height = 7;
+  spec.global_colours = Palette(8);
+  for (const auto& row : Pattern(10, 7, 8)) spec.indices.insert(spec.indices.end(), row.begin(), row.end());
+  Write(out / "gif", "plain.gif", EncodeGif(spec));
+  GifSpec interlaced = spec;
+  interlaced.interlaced = true;
+  interlaced.transparent = 2;
+  Write(out / "gif", "interlaced-transparent.gif", EncodeGif(interlaced));
+  GifSpec local = spec;
+  local.global_colours.clear();
+  local.local_colours = Palette(16);
+  local.screen_width = 14;
+  local.left = 3;
+  local.top = 1;
+  local.screen_height = 9;
+  local.extra_frames = 1;
+  Write(out / "gif", "local-offset-frames.gif", EncodeGif(local));
+}
+
+void Jpegs(const fs::path& out) {
+  const std::vector<std::uint32_t> colour = Flat(Pattern(24, 17, 9), 0x1C3A55);
+  Write(out / "jpeg", "baseline.jpg", EncodeJpeg(24, 17, colour));
+  Write(out / "jpeg", "progressive.jpg", EncodeJpeg(24, 17, colour, 3, 80, true));
+  Write(out / "jpeg", "grey.jpg", EncodeJpeg(16, 9, Flat(Pattern(16, 9, 9), 0x1D), 1));
+  Write(out / "jpeg", "cmyk.jpg", EncodeJpeg(8, 8, Flat(Pattern(8, 8, 9), 0x1B2C3D4E), 4));
+}
+
+std::vector<std::uint8_t> SmallDib() { return metafile_test::Dib24({{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}}); }
+
+void Metafiles(const fs::path& out) {
+  const Placeable box{0, 0, 1440, 960, 1440};  // 96 x 64 pixels
+  Write(out / "wmf", "shapes.wmf",
+        WmfBuilder()
+            .SetMapMode(8).SetWindowExt(1440, 960)
+            .CreatePen(0, 3, Rgb(200, 0, 0)).Select(0)
+            .CreateBrush(0, Rgb(0, 120, 0)).Select(1)
+            .Rectangle(100, 100, 700, 500).Ellipse(600, 300, 1300, 900).RoundRect(50, 500, 500, 900, 80, 60)
+            .Polygon({{10, 10}, {400, 80}, {200, 400}}).Polyline({{0, 900}, {700, 20}, {1400, 900}})
+            .MoveTo(5, 5).LineTo(1400, 950)
+            .Build(box));
+  Write(out / "wmf", "window-ext.wmf",
+        WmfBuilder()
+            .SetWindowOrg(-10, -10).SetWindowExt(40, 30)
+            .CreateBrush(2, Rgb(0, 0, 200), 3).Select(0).SetBkMode(2)
+            .PolyPolygon({{{0, 0}, {20, 0}, {20, 20}}, {{5, 5}, {30, 5}, {30, 25}, {5, 25}}})
+            .SaveDc().IntersectClipRect(0, 0, 15, 15).Ellipse(-5, -5, 25, 25).RestoreDc(-1)
+            .Build(std::nullopt));
+  Write(out / "wmf", "bitmaps.wmf",
+        WmfBuilder()
+            .CreateDibPatternBrush(SmallDib()).Select(0)
+            .Rectangle(0, 0, 50, 40)
+            .StretchDib({10, 10}, {30, 20}, {0, 0}, {2, 2}, SmallDib())
+            .DibBitBlt({40, 5}, {2, 2}, {0, 0}, SmallDib())
+            .Build(Placeable{0, 0, 64, 48, 96}));
+
+  EmfHeader header;
+  header.bounds[2] = header.bounds[3] = 63;
+  header.frame[2] = header.frame[3] = 1693;  // 64 pixels
+  Write(out / "emf", "shapes.emf",
+        EmfBuilder()
+            .CreatePen(1, 0, 2, Rgb(0, 0, 0)).Select(1)
+            .CreateBrush(2, 0, Rgb(250, 200, 0)).Select(2)
+            .Rectangle(2, 2, 40, 30).Ellipse(20, 20, 60, 50).RoundRect(5, 35, 30, 60, 8, 8)
+            .Polygon16({{0, 0}, {30, 10}, {10, 30}}).PolyBezier16({{0, 63}, {20, 0}, {40, 63}, {63, 0}})
+            .MoveTo(0, 0).LineTo(63, 63)
+            .Build(header));
+  Write(out / "emf", "bitmaps.emf",
+        EmfBuilder()
+            .SetMapMode(8).SetWindowExt(100, 100).SetViewportExt(64, 64)
+            .CreateDibPatternBrush(3, SmallDib()).Select(3)
+            .PolyPolygon({{{0, 0}, {90, 0}, {90, 90}}, {{10, 50}, {60, 50}, {60, 95}}})
+            .StretchDiBits({10, 10}, {50, 40}, {0, 0}, {2, 2}, SmallDib())
+            .SaveDc().IntersectClipRect(0, 0, 50, 50).Ellipse(0, 0, 99, 99).RestoreDc(-1)
+            .Build(header));
+}
+
+void Menus(const fs::path& out) {
+  const std::string small = "[Menu]\r\nItem=Play\r\nItem=Stop\r\n";
+  const std::string text = MakeCodedFile(small);
+  Write(out / "coded_menu", "small.txt", std::vector<std::uint8_t>(text.begin(), text.end()));
+  std::string ended = MakeCodedFile("[A]\r\nB=1\r\n");
+  ended += "\x1A" "trailing";
+  Write(out / "coded_menu", "ctrl-z.txt", std::vector<std::uint8_t>(ended.begin(), ended.end()));
+}
+
+// As much drawing as a metafile on the largest canvas can ask for.
+void Heavy(const fs::path& out) {
+  const Placeable largest{0, 0, 4096, 4096, 96};
+  WmfBuilder rectangles;
+  rectangles.CreateDibPatternBrush(SmallDib()).Select(0);
+  for (int i = 0; i < 300; ++i) rectangles.Rectangle(i % 7, i % 5, 4096 - i % 3, 4096);
+  Write(out / "wmf", "heavy-pattern-rectangles.wmf", rectangles.Build(largest));
+  WmfBuilder ellipses;
+  ellipses.CreateBrush(0, Rgb(10, 200, 30)).Select(0).CreatePen(0, 40, Rgb(1, 2, 3)).Select(1);
+  for (int i = 0; i < 40; ++i) ellipses.Ellipse(-i, -i, 4096 + i, 4096 + i);
+  Write(out / "wmf", "heavy-ellipses.wmf", ellipses.Build(largest));
+
+  EmfHeader header;
+  header.bounds[2] = header.bounds[3] = 4095;
+  header.frame[2] = header.frame[3] = 108373;  // 4096 pixels
+  EmfBuilder emf;
+  emf.CreateDibPatternBrush(1, SmallDib()).Select(1);
+  for (int i = 0; i < 300; ++i) emf.Rectangle(i % 7, i % 5, 4096 - i % 3, 4096);
+  Write(out / "emf", "heavy-pattern-rectangles.emf", emf.Build(header));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--heavy") {
+    Heavy(argv[2]);
+    return 0;
+  }
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_make_corpus [--heavy] OUT\n");
+    return 2;
+  }
+  const fs::path out = argv[1];
+  Bitmaps(out);
+  Gifs(out);
+  Jpegs(out);
+  Metafiles(out);
+  Menus(out);
+  return 0;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The readers that the fuzz targets, the replay test and the replay bench
+// feed with bytes, one per target name; a target's corpus and regressions
+// live in fuzz/corpus/<name>/ and fuzz/regressions/<name>/. A reader returns
+// normally or raises a platform::Exception for damaged input; anything else
+// (a crash, another exception, a sanitizer report) is a finding.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "menu/coder_decoder.h"
+#include "menu/menu_parser.h"
+#include "platform/errors.h"
+#include "platform/files/string_list.h"
+#include "platform/graphics/picture_loader.h"
+#include "skin/skin_file.h"
+
+namespace fuzz {
+
+using Read = void (*)(std::span<const std::uint8_t> data);
+
+struct Reader {
+  const char* name;
+  Read read;
+};
+
+template <const char* kExtension>
+void ReadPicture(std::span<const std::uint8_t> data) {
+  platform::DecodePicture(kExtension, data);
+}
+
+inline constexpr char kBmp[] = "bmp";
+inline constexpr char kIco[] = "ico";
+inline constexpr char kGif[] = "gif";
+inline constexpr char kJpeg[] = "jpg";
+inline constexpr char kWmf[] = "wmf";
+inline constexpr char kEmf[] = "emf";
+
+inline std::string_view Text(std::span<const std::uint8_t> data) {
+  return {reinterpret_cast<const char*>(data.data()), data.size()};
+}
+
+inline void ReadCodedMenu(std::span<const std::uint8_t> data) { menu::DecodeText(menu::JoinCodedLines(Text(data))); }
+
+// The parser alone: picture names are not opened, so what the input names on
+// this machine does not matter.
+inline void ReadMenuTree(std::span<const std::uint8_t> data) {
+  menu::ParseMenu(std::string(Text(data)), [](const std::string&) { return nullptr; });
+}
+
+// Every field, each as the player asks for it; a bad one does not keep the
+// others from being read.
+inline void ReadSkinFile(std::span<const std::uint8_t> data) {
+  platform::TStringList lines;
+  lines.SetText(Text(data));
+  const skin::SkinFile file(std::move(lines));
+  auto field = [](auto read) {
+    try {
+      read();
+    } catch (const platform::Exception&) {
+    }
+  };
+  field([&] { file.WindowSize(); });
+  field([&] { file.PictureNames(); });
+  field([&] { file.Pictures(); });
+  field([&] { file.Places(); });
+  field([&] { file.SplashTime(); });
+}
+
+inline constexpr Reader kReaders[] = {
+    {"bmp", ReadPicture<kBmp>}, {"ico", ReadPicture<kIco>}, {"gif", ReadPicture<kGif>},
+    {"jpeg", ReadPicture<kJpeg>}, {"wmf", ReadPicture<kWmf>}, {"emf", ReadPicture<kEmf>},
+    {"coded_menu", ReadCodedMenu}, {"menu_tree", ReadMenuTree}, {"skin_file", ReadSkinFile},
+};
+
+inline const Reader* FindReader(std::string_view name) {
+  for (const Reader& reader : kReaders) {
+    if (name == reader.name) return &reader;
+  }
+  return nullptr;
+}
+
+}  // namespace fuzz

@@ -1,0 +1,49 @@
+// A form's size as a skin asks for it: each side within what a window system
+// shows, the area within a picture's, the width kept and the height shrunk
+// when the area is too large.
+#include "platform/ui/form.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/display/memory/memory_display.h"
+#include "platform/graphics/picture.h"
+#include "platform/ui/application.h"
+
+namespace platform {
+namespace {
+
+struct SizeCase {
+  const char* what;
+  int width, height;                  // as asked, width first
+  int expected_width, expected_height;
+};
+
+TEST(FormSize, SidesAndAreaAreBoundedWhateverTheOrder) {
+  const SizeCase cases[] = {
+      {"ordinary", 640, 480, 640, 480},
+      {"each side clamped", 0, -5, 1, 1},
+      {"tall and narrow fits", 100, 16384, 100, 16384},
+      {"largest area, exact", 16384, 4096, 16384, 4096},
+      {"area too large: height shrinks", 40836, 61612, 16384, 4096},
+      {"area too large, odd width", 10000, 10000, 10000, 6710},
+  };
+  MemoryDisplay display;
+  TApplication app(display);
+  for (const SizeCase& c : cases) {
+    TForm width_first(app, "a", 10, 10);
+    width_first.SetWidth(c.width);
+    width_first.SetHeight(c.height);
+    TForm height_first(app, "b", 10, 10);
+    height_first.SetHeight(c.height);
+    height_first.SetWidth(c.width);
+    TForm constructed(app, "c", c.width, c.height);
+    for (const TForm* form : {&width_first, &height_first, &constructed}) {
+      EXPECT_EQ(form->Width(), c.expected_width) << c.what << " (" << form->Name() << ")";
+      EXPECT_EQ(form->Height(), c.expected_height) << c.what << " (" << form->Name() << ")";
+      EXPECT_LE(std::int64_t{form->Width()} * form->Height(), kMaxPicturePixels) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform
