@@ -8,11 +8,15 @@ namespace app {
 PlayerRun::PlayerRun(platform::Display& display, platform::MediaSystem& media)
     : application_(display), media_(media) {}
 
+PlayerRun::PlayerRun(platform::Display& display, platform::MediaSystem& media, std::string program_dir)
+    : application_(display), media_(media), program_dir_(std::move(program_dir)) {}
+
 PlayerRun::~PlayerRun() { Shutdown(); }
 
 bool PlayerRun::Start() {
   try {
-    main_window_ = std::make_unique<MainWindow>(application_, media_);
+    main_window_ = program_dir_ ? std::make_unique<MainWindow>(application_, media_, *program_dir_)
+                                : std::make_unique<MainWindow>(application_, media_);
   } catch (const std::exception& error) {
     // The menu could not be read or parsed: nothing has been shown yet.
     application_.HandleException(error);

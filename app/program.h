@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/display/display.h"
 #include "platform/media/media_device.h"
@@ -15,6 +17,9 @@ class SplashWindow;
 class PlayerRun {
  public:
   PlayerRun(platform::Display& display, platform::MediaSystem& media);
+  // Over the skin in `program_dir` (Windows-1251, with its trailing
+  // separator) instead of the executable's folder.
+  PlayerRun(platform::Display& display, platform::MediaSystem& media, std::string program_dir);
   ~PlayerRun();
   PlayerRun(const PlayerRun&) = delete;
   PlayerRun& operator=(const PlayerRun&) = delete;
@@ -32,6 +37,7 @@ class PlayerRun {
  private:
   platform::TApplication application_;
   platform::MediaSystem& media_;
+  std::optional<std::string> program_dir_;
   std::unique_ptr<MainWindow> main_window_;
   std::unique_ptr<SplashWindow> splash_;
 };
