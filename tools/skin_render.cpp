@@ -86,12 +86,34 @@ class Session {
     while (Menu().Level().parent) Menu().Back();
     for (int index : path) Menu().Click(index);
   }
-  // Starts a piece of `length` ms as a chosen item does; the still media
-  // opens any name.
+  // Opens the level at `path` and gives its first slot the selected look.
+  // A submenu item takes that look only as the slot chosen on a level below,
+  // so this goes down the first items to a leaf, chooses it (its piece
+  // starts) and comes back. Opening a submenu clears the selection, so each
+  // level shows only its own; at the root nothing clears it.
+  void ChooseFirstLeaf(const Path& path) {
+    OpenLevel(path);
+    int depth = 0;
+    while (!Menu().Level().Child(0)->IsLeaf()) {
+      Menu().Click(0);
+      ++depth;
+    }
+    Menu().Click(0);
+    for (int i = 0; i < depth; ++i) Menu().Back();
+  }
+  // Starts a piece of `length` ms as the user does, by choosing the first
+  // leaf from the root, and lets one tick run. A menu without items can play
+  // nothing; the piece is then started as a chosen item would start it.
   void PlayPiece(int length) {
     media_.SetLength(length);
     media_.SetPosition(0);
-    Transport().PlayItem("piece");
+    const menu::MenuNode* root = &Menu().Level();
+    while (root->parent) root = root->parent;
+    if (root->Count() > 0) {
+      ChooseFirstLeaf({});
+    } else {
+      Transport().PlayItem("piece");
+    }
     Tick();
   }
   void MoveTo(int position) {
@@ -117,30 +139,18 @@ void RenderLevelLooks(Session& session, const Path& path, std::vector<RenderedSt
   menu.PointerOverBackground();
 }
 
-// The level with its first slot selected. A submenu item takes the selected
-// look only as the slot chosen on a level below, so this goes down the first
-// items to a leaf, chooses it (its piece starts) and comes back. Opening a
-// submenu clears the selection, so each level shows only its own; the root
-// must come first, as nothing clears it there.
+// The level with its first slot selected (see ChooseFirstLeaf).
 void RenderLevelSelected(Session& session, const Path& path, std::vector<RenderedState>& states) {
-  menu::MenuNavigation& menu = session.Menu();
-  session.OpenLevel(path);
-  int depth = 0;
-  while (!menu.Level().Child(0)->IsLeaf()) {
-    menu.Click(0);
-    ++depth;
-  }
-  menu.Click(0);
-  for (int i = 0; i < depth; ++i) menu.Back();
+  session.ChooseFirstLeaf(path);
   states.push_back(session.Capture(PathName(path) + "-selected",
                                    PathTitle(path) + ", the first slot selected (its piece playing)"));
 }
 
 }  // namespace
 
-// Two runs of the player: one for the menu, one for playback, so that no
-// chosen item shows in the playback states and no playing piece in the
-// menu's first states.
+// Two runs of the player: one for the menu, one for playback, so that the
+// menu's first states show nothing playing and the playback states only the
+// item that plays.
 std::vector<RenderedState> RenderStates(const std::string& program_dir, std::vector<std::string>& boxes) {
   std::vector<RenderedState> states;
   {
