@@ -125,6 +125,20 @@ const BrokenSkin kBrokenSkins[] = {
      [](SkinToolTest& t, std::vector<std::string>& lines) { Rewrite(t, lines, {4, 20}); },
      {"line 5: the play button's lit picture 'skin/line4.bmp': not found",
       "line 21: the digit 3 picture 'skin/line20.bmp': not found", "2 problems, 0 warnings"}},
+    // Names as written on Windows: "\\" between folders, another letter case,
+    // Windows-1251 letters; they are printed in UTF-8.
+    {"WindowsNames",
+     [](SkinToolTest& t, std::vector<std::string>& lines) {
+       lines[3] = "SKIN\\LINE3.BMP";
+       lines[20] = "skin\\\xd6\xe8\xf4\xf0\xe0" "3.bmp";
+       lines[21] = "skin\\\xed\xe5\xf2.bmp";
+       Rewrite(t, lines);
+       t.skin.dir.Write("skin/цифра3.bmp", MakeKeyedBmp(6, 9, SkinColour(20)));
+       t.skin.dir.Write("art/m1_n.bmp", MakeKeyedBmp(30, 20, kItem1[0]));
+       t.skin.WriteMenu(std::string(testing_support::kEmptyMenu) +
+                        "[pict1=ART\\M1_N.BMP;pict2=;pict3=;music=ONE.WAV;left=20;top=20;]");
+     },
+     {"line 22: the digit 4 picture 'skin\\нет.bmp': not found", "1 problem, 0 warnings"}},
     {"NumberLineNotAnInteger",
      [](SkinToolTest& t, std::vector<std::string>& lines) {
        lines[30] = "4x0";
