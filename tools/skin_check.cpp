@@ -48,6 +48,8 @@ bool Overlap(const Box& a, const Box& b) {
          b.top < a.top + a.height;
 }
 
+constexpr int kTrackPlaceLine = 39;
+
 class SkinChecker {
  public:
   SkinChecker(const std::string& dir, CheckResult& result) : dir_(dir), pictures_(dir), result_(result) {}
@@ -151,6 +153,22 @@ class SkinChecker {
                 SizeText(box->width, box->height) + ") lies " + *outside + " outside the " +
                 SizeText(window->width, window->height) + " window");
       }
+    }
+    WarnAboutThumb();
+  }
+
+  // The thumb is centred on the track and travels from its left end to its
+  // right end less the thumb's width.
+  void WarnAboutThumb() {
+    const auto track = PictureBox(14, kTrackPlaceLine);
+    const auto& thumb = decoded_[15];
+    // A track outside the window has been warned about already.
+    if (!track || !thumb || OutsideWindow(*track, window->width, window->height)) return;
+    const Box travel{track->left, track->top - (thumb->height - track->height) / 2,
+                     std::max(track->width, thumb->width), thumb->height};
+    if (auto outside = OutsideWindow(travel, window->width, window->height)) {
+      Warning(LinesLabel(14, 15) + ": the thumb (" + SizeText(thumb->width, thumb->height) + "), on its way along the " +
+              "track, lies " + *outside + " outside the " + SizeText(window->width, window->height) + " window");
     }
   }
 

@@ -223,6 +223,15 @@ const BrokenSkin kBrokenSkins[] = {
      {"warning: lines 36\u201337: the help button at 295, 5 (18\u00d717) lies partly outside the 300\u00d7200 window",
       "warning: lines 42\u201343: the close button at 400, 5 (17\u00d714) lies wholly outside the 300\u00d7200 window",
       "no problems, 2 warnings"}},
+    {"ThumbTallerThanTheRoomAboveTheTrack",
+     [](SkinToolTest& t, std::vector<std::string>& lines) {
+       t.skin.sizes[15] = {10, 40};
+       lines[40] = "5";
+       Rewrite(t, lines);
+     },
+     {"warning: lines 15\u201316: the thumb (10\u00d740), on its way along the track, lies partly outside the "
+      "300\u00d7200 window",
+      "no problems, 1 warning"}},
     {"MenuItemsOverlapAndOneIsOutside",
      [](SkinToolTest& t, std::vector<std::string>&) {
        t.skin.WriteMenu(std::string(testing_support::kEmptyMenu) + Item("m1", "one.wav", 20, 20) +
