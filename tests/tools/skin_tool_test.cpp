@@ -98,7 +98,10 @@ class SkinToolTest : public ::testing::Test {
   WorkingFolder here{skin.dir.path()};
 };
 
-TEST_F(SkinToolTest, AGoodSkinHasNoProblems) {
+TEST_F(SkinToolTest, ASkinThePlayerStartsWithHasNoProblems) {
+  ASSERT_TRUE(skin.Start());
+  skin.Pump();
+  ASSERT_TRUE(skin.display.Boxes().empty());
   const ToolRun run = Check();
   EXPECT_EQ(run.code, skin_tool::kToolDone);
   EXPECT_EQ(run.lines, std::vector<std::string>{"no problems"});
