@@ -114,6 +114,8 @@ struct BrokenSkin {
   std::vector<std::string> expected;
 };
 
+void PrintTo(const BrokenSkin& skin, std::ostream* out) { *out << skin.name; }
+
 void Rewrite(SkinToolTest& test, const std::vector<std::string>& lines, const std::vector<int>& skip = {}) {
   std::filesystem::remove_all(test.skin.dir.path() / "skin");
   test.skin.WriteSkin(lines, skip);
