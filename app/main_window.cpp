@@ -46,14 +46,17 @@ MainWindow::Skinned::Skinned(MainWindow& window, const std::string& folder, cons
       transport(window.Application(), {play, pause, stop}, *window.media_, *window.timer_, track, times) {}
 
 MainWindow::MainWindow(platform::TApplication& application, platform::MediaSystem& media)
-    : TForm(application, "main", kInitialWidth, kInitialHeight) {
+    : MainWindow(application, media, platform::ExecutableDir()) {}
+
+MainWindow::MainWindow(platform::TApplication& application, platform::MediaSystem& media, std::string program_dir)
+    : TForm(application, "main", kInitialWidth, kInitialHeight), program_dir_(std::move(program_dir)) {
   Color = kButtonFace;
   CreateImages();
   media_ = std::make_unique<platform::TMediaPlayer>(media);
   timer_ = std::make_unique<platform::TTimer>(application);
   timer_->SetInterval(kTickMs);
   menu_ = std::make_unique<menu::MenuNavigation>(
-      menu::LoadMenu(platform::ExecutableDir() + "tree.ini", menu::LoadMenuPicture), images_.slots);
+      menu::LoadMenu(program_dir_ + "tree.ini", menu::LoadMenuPicture), images_.slots);
   BindEvents();
 }
 
@@ -121,7 +124,6 @@ void MainWindow::BindEvents() {
 }
 
 void MainWindow::Create() {
-  program_dir_ = platform::ExecutableDir();
   skin_file_ = std::make_unique<skin::SkinFile>(skin::SkinFile::Load(program_dir_ + "player.ini"));
   const skin::Size size = skin_file_->WindowSize();
   SetWidth(size.width);

@@ -43,6 +43,9 @@ class MainWindow : public platform::TForm {
   // Builds the images and reads the menu (tree.ini in the program folder);
   // raises when the menu cannot be read or parsed.
   MainWindow(platform::TApplication& application, platform::MediaSystem& media);
+  // The same over the skin in `program_dir` (Windows-1251, with its trailing
+  // separator) instead of the executable's folder, as the skin tool draws it.
+  MainWindow(platform::TApplication& application, platform::MediaSystem& media, std::string program_dir);
   ~MainWindow() override;
 
   // Reads the skin (player.ini in the program folder), reports every missing

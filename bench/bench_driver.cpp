@@ -2,7 +2,8 @@
 //   first frame: the player (demo skin, splash 0) against a bare SDL window;
 //   playback: CPU time per minute of steady playback and peak memory of the
 //   player playing a file, against gst-play-1.0 with a synchronised fake
-//   sink; idle CPU.
+//   sink; idle CPU; the time skin-tool takes to render every state of the
+//   demo skin into PNGs.
 // Usage: bench_driver APP_DIR BENCH_BIN_DIR WORK_DIR
 #include <signal.h>
 #include <spawn.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -189,6 +191,20 @@ int main(int argc, char** argv) {
   std::printf("%-44s %12s %12s %8s %8s\n", "measure", "player", "baseline", "ratio", "target");
   std::printf("%-44s %12.1f %12.1f %8.2f %8s\n", "first frame, ms from start (median of 15)", player_ms, bare_ms,
               player_ms / bare_ms, "<= 1.4");
+
+  // skin-tool render: the whole command, drawing and PNG writing, from the
+  // folder the player starts in.
+  std::vector<double> render;
+  for (int i = 0; i < 5; ++i) {
+    const auto began = std::chrono::steady_clock::now();
+    if (!Run({(work / "app" / "skin-tool").string(), "render", ".", (work / "states").string()}, (work / "app").string())) {
+      std::fprintf(stderr, "skin-tool render failed on the demo\n");
+      return 1;
+    }
+    render.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+  }
+  std::printf("%-44s %12.1f %12s %8s %8s\n", "skin-tool render of the demo, ms (median of 5)", Median(render), "", "",
+              "< 1000");
 
   // Playback: a menu of three leaves, the same tone as WAV, FLAC and MP3.
   // CPU is measured over the steady middle of each piece, from kLeadIn

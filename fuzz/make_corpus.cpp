@@ -186,9 +186,9 @@ void Metafiles(const fs::path& out) {
 
 void Menus(const fs::path& out) {
   const std::string small = "[Menu]\r\nItem=Play\r\nItem=Stop\r\n";
-  const std::string text = MakeCodedFile(small);
+  const std::string text = menu::MakeCodedFile(small);
   Write(out / "coded_menu", "small.txt", std::vector<std::uint8_t>(text.begin(), text.end()));
-  std::string ended = MakeCodedFile("[A]\r\nB=1\r\n");
+  std::string ended = menu::MakeCodedFile("[A]\r\nB=1\r\n");
   ended += "\x1A" "trailing";
   Write(out / "coded_menu", "ctrl-z.txt", std::vector<std::uint8_t>(ended.begin(), ended.end()));
 }

@@ -9,6 +9,7 @@ PACKAGES=(
   libsdl2-dev libx11-dev libjpeg-dev libgif-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-base-apps gstreamer1.0-x
+  libpng-dev
   libgtest-dev googletest
   xdg-utils
   xvfb xfonts-base xdotool imagemagick x11-utils

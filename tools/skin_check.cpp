@@ -1,0 +1,318 @@
+#include "tools/skin_check.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "menu/coder_decoder.h"
+#include "menu/menu_parser.h"
+#include "platform/errors.h"
+#include "platform/files/files.h"
+#include "platform/text/convert.h"
+#include "platform/text/cp1251.h"
+#include "skin/picture_cache.h"
+#include "skin/skin_file.h"
+#include "skin/skin_lines.h"
+
+namespace skin_tool {
+
+namespace {
+
+struct Box {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+std::string Quoted(const std::string& cp1251) { return "'" + platform::Cp1251ToUtf8(cp1251) + "'"; }
+std::string Message(const std::exception& error) { return platform::Cp1251ToUtf8(error.what()); }
+// People count lines from 1; the player's indexes start at 0.
+std::string LineLabel(int index) { return "line " + std::to_string(index + 1); }
+std::string LinesLabel(int first, int second) {
+  return "lines " + std::to_string(first + 1) + "\u2013" + std::to_string(second + 1);
+}
+std::string SizeText(int width, int height) { return std::to_string(width) + "\u00d7" + std::to_string(height); }
+
+// "partly" or "wholly" when the box is not all inside the window.
+std::optional<std::string> OutsideWindow(const Box& box, int width, int height) {
+  const bool inside =
+      box.left >= 0 && box.top >= 0 && box.left + box.width <= width && box.top + box.height <= height;
+  if (inside) return std::nullopt;
+  const bool apart = box.left >= width || box.top >= height || box.left + box.width <= 0 || box.top + box.height <= 0;
+  return std::string(apart ? "wholly" : "partly");
+}
+
+bool Overlap(const Box& a, const Box& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+
+constexpr int kTrackPlaceLine = 39;
+
+class SkinChecker {
+ public:
+  SkinChecker(const std::string& dir, CheckResult& result) : dir_(dir), pictures_(dir), result_(result) {}
+
+  // Fills `window` with the window's size when the skin gives one.
+  void Run() {
+    try {
+      file_.emplace(skin::SkinFile::Load(dir_ + "player.ini"));
+    } catch (const std::exception& error) {
+      Problem("player.ini: " + Message(error));
+      return;
+    }
+    const int count = file_->LineCount();
+    if (count < skin::kSkinLineCount) {
+      // The window size is read first, so the player stops on line 67 or 68.
+      Problem("player.ini: " + std::to_string(count) + " lines, the player needs " +
+              std::to_string(skin::kSkinLineCount) + ": List index out of bounds (" +
+              std::to_string(std::max(count, skin::kWidthLine)) + ")");
+    }
+    CheckNumbers();
+    CheckPictures();
+    WarnAboutLooks();
+    WarnAboutPlaces();
+  }
+
+  std::optional<skin::Size> window;
+
+ private:
+  bool Has(int index) const { return index < file_->LineCount(); }
+  void Problem(std::string text) { result_.problems.push_back(std::move(text)); }
+  void Warning(std::string text) { result_.warnings.push_back(std::move(text)); }
+
+  void CheckNumbers() {
+    std::vector<int> lines = {0};
+    for (int index = skin::kFirstPlaceLine; index <= skin::kHeightLine; ++index) lines.push_back(index);
+    for (int index : lines) {
+      if (!Has(index)) continue;
+      try {
+        numbers_[index] = index == 0 ? file_->SplashTime() : platform::StrToInt(file_->Line(index));
+      } catch (const std::exception& error) {
+        Problem(LineLabel(index) + ": " + skin::MeaningOfSkinLine(index).Phrase() + ": " + Message(error));
+      }
+    }
+    if (numbers_[skin::kWidthLine] && numbers_[skin::kHeightLine]) {
+      window = skin::Size{*numbers_[skin::kWidthLine], *numbers_[skin::kHeightLine]};
+    }
+  }
+
+  void CheckPictures() {
+    for (int index = skin::kFirstPictureLine; index <= skin::kLastPictureLine && Has(index); ++index) {
+      const std::string& name = file_->Line(index);
+      const std::string what = LineLabel(index) + ": " + skin::MeaningOfSkinLine(index).Phrase() + " " + Quoted(name);
+      if (!platform::FileExists(dir_ + name)) {
+        Problem(what + ": not found");
+        continue;
+      }
+      try {
+        decoded_[index] = pictures_.Get(name);
+      } catch (const std::exception& error) {
+        Problem(what + " cannot be decoded: " + Message(error));
+      }
+    }
+  }
+
+  std::optional<Box> PictureBox(int picture_line, int place_line) const {
+    const auto& picture = decoded_[picture_line];
+    const auto& left = numbers_[place_line];
+    const auto& top = numbers_[place_line + 1];
+    if (!picture || !left || !top) return std::nullopt;
+    return Box{*left, *top, picture->width, picture->height};
+  }
+
+  // A button's looks are painted one over the other without clearing, into
+  // an image the size of the first.
+  void WarnAboutLooks() {
+    for (const auto& [idle, active] : {std::pair{3, 4}, {5, 6}, {7, 8}, {9, 10}, {12, 13}}) {
+      const auto& a = decoded_[idle];
+      const auto& b = decoded_[active];
+      if (!a || !b || (a->width == b->width && a->height == b->height)) continue;
+      Warning(LinesLabel(idle, active) + ": the " + skin::MeaningOfSkinLine(idle).element +
+              "'s two pictures differ in size (" + SizeText(a->width, a->height) + " and " +
+              SizeText(b->width, b->height) +
+              "); the player draws one over the other without clearing, so the larger one is cut to the "
+              "first and the smaller one leaves the other showing around it");
+    }
+  }
+
+  void WarnAboutPlaces() {
+    if (!window) return;
+    // The picture whose size each placed image keeps: the look drawn first
+    // (the stop button starts lit), digit 0 for the time displays.
+    const int first_picture[] = {3, 5, 8, 9, 11, 12, 14, 16};
+    for (int pair = 0; pair < 20; ++pair) {
+      const int place_line = skin::kFirstPlaceLine + 2 * pair;
+      const int picture_line = pair < 8 ? first_picture[pair] : 17;
+      const auto box = PictureBox(picture_line, place_line);
+      if (!box) continue;
+      if (auto outside = OutsideWindow(*box, window->width, window->height)) {
+        Warning(LinesLabel(place_line, place_line + 1) + ": the " + skin::MeaningOfSkinLine(place_line).element +
+                " at " + std::to_string(box->left) + ", " + std::to_string(box->top) + " (" +
+                SizeText(box->width, box->height) + ") lies " + *outside + " outside the " +
+                SizeText(window->width, window->height) + " window");
+      }
+    }
+    WarnAboutThumb();
+  }
+
+  // The thumb is centred on the track and travels from its left end to its
+  // right end less the thumb's width.
+  void WarnAboutThumb() {
+    const auto track = PictureBox(14, kTrackPlaceLine);
+    const auto& thumb = decoded_[15];
+    // A track outside the window has been warned about already.
+    if (!track || !thumb || OutsideWindow(*track, window->width, window->height)) return;
+    const Box travel{track->left, track->top - (thumb->height - track->height) / 2,
+                     std::max(track->width, thumb->width), thumb->height};
+    if (auto outside = OutsideWindow(travel, window->width, window->height)) {
+      Warning(LinesLabel(14, 15) + ": the thumb (" + SizeText(thumb->width, thumb->height) + "), on its way along the " +
+              "track, lies " + *outside + " outside the " + SizeText(window->width, window->height) + " window");
+    }
+  }
+
+  std::string dir_;
+  skin::PictureCache pictures_;
+  CheckResult& result_;
+  std::optional<skin::SkinFile> file_;
+  std::optional<int> numbers_[skin::kSkinLineCount];
+  std::shared_ptr<const platform::Picture> decoded_[skin::kSkinLineCount];
+};
+
+std::string ItemPath(const menu::MenuNode& node) {
+  std::string path;
+  for (const menu::MenuNode* at = &node; at->parent; at = at->parent) {
+    const auto& siblings = at->parent->children;
+    const auto it = std::find_if(siblings.begin(), siblings.end(), [at](const auto& child) { return child.get() == at; });
+    const std::string number = std::to_string(it - siblings.begin() + 1);
+    path = path.empty() ? number : number + " \u203a " + path;
+  }
+  return path;
+}
+
+std::string ItemLabel(const menu::MenuNode& node) {
+  return node.parent ? "menu item " + ItemPath(node) : std::string("menu root");
+}
+
+// Where the parser stopped: each node joins its parent before it is filled,
+// so it is the last one down the chain of last children.
+const menu::MenuNode& NodeBeingBuilt(const menu::MenuNode& root) {
+  const menu::MenuNode* node = &root;
+  while (!node->children.empty()) node = node->children.back().get();
+  return *node;
+}
+
+class MenuChecker {
+ public:
+  MenuChecker(CheckResult& result, std::optional<skin::Size> window) : result_(result), window_(window) {}
+
+  void Run(const std::string& dir) {
+    std::string text;
+    try {
+      text = menu::ReadCodedFile(dir + "tree.ini");
+    } catch (const std::exception& error) {
+      Problem("tree.ini: " + Message(error));
+      return;
+    }
+    // A picture that fails is noted and left out, so the rest of the menu is
+    // still read; the parser itself stops at the first fault of the text.
+    auto load = [this](const std::string& name) -> std::shared_ptr<const platform::Picture> {
+      try {
+        return menu::LoadMenuPicture(name);
+      } catch (const std::exception& error) {
+        const std::string what = "picture " + Quoted(name);
+        pending_.push_back(platform::FileExists(name) ? what + " cannot be decoded: " + Message(error)
+                                                      : what + ": not found (" + Message(error) + ")");
+        return nullptr;
+      }
+    };
+    auto observe = [this](const menu::MenuNode& node, const menu::MenuItemText&, int) {
+      ReportPending(node);
+      built_.push_back(&node);
+    };
+    menu::MenuNode root;
+    const menu::MenuNode* stopped_at = nullptr;
+    try {
+      menu::ParseMenuInto(root, std::move(text), load, observe);
+    } catch (const std::exception& error) {
+      stopped_at = &NodeBeingBuilt(root);
+      ReportPending(*stopped_at);
+      // A node already told of has its pairs read: the fault lies in the
+      // text that follows them.
+      const bool filled = std::find(built_.begin(), built_.end(), stopped_at) != built_.end();
+      const std::string where = filled && stopped_at->parent ? "after " + ItemLabel(*stopped_at) : ItemLabel(*stopped_at);
+      Problem("tree.ini: " + where + ": " + Message(error));
+    }
+    for (const menu::MenuNode* node : built_) {
+      // The node the parser stopped in may still lack its sub-items.
+      if (node->parent && node->IsLeaf() && node != stopped_at) CheckMedia(*node);
+    }
+    WarnAboutPlaces();
+  }
+
+ private:
+  void Problem(std::string text) { result_.problems.push_back(std::move(text)); }
+  void Warning(std::string text) { result_.warnings.push_back(std::move(text)); }
+
+  void ReportPending(const menu::MenuNode& node) {
+    for (std::string& fault : pending_) Problem(ItemLabel(node) + ": " + fault);
+    pending_.clear();
+  }
+
+  void CheckMedia(const menu::MenuNode& node) {
+    if (node.media.empty()) {
+      Problem(ItemLabel(node) + ": names no media file to play");
+    } else if (!platform::FileExists(node.media)) {
+      Problem(ItemLabel(node) + ": media file " + Quoted(node.media) + ": not found");
+    }
+  }
+
+  static std::optional<Box> ItemBox(const menu::MenuNode& node) {
+    const auto& picture = node.Picture(menu::ItemLook::kNormal);
+    if (!picture) return std::nullopt;
+    return Box{node.left, node.top, picture->width, picture->height};
+  }
+
+  void WarnAboutPlaces() {
+    for (const menu::MenuNode* node : built_) {
+      if (!node->parent || !window_) continue;
+      const auto box = ItemBox(*node);
+      if (!box) continue;
+      if (auto outside = OutsideWindow(*box, window_->width, window_->height)) {
+        Warning(ItemLabel(*node) + " at " + std::to_string(box->left) + ", " + std::to_string(box->top) + " (" +
+                SizeText(box->width, box->height) + ") lies " + *outside + " outside the " +
+                SizeText(window_->width, window_->height) + " window");
+      }
+    }
+    for (const menu::MenuNode* level : built_) {
+      for (int i = 0; i < level->Count(); ++i) {
+        for (int j = i + 1; j < level->Count(); ++j) {
+          const auto a = ItemBox(*level->Child(i));
+          const auto b = ItemBox(*level->Child(j));
+          if (a && b && Overlap(*a, *b)) {
+            Warning("menu items " + ItemPath(*level->Child(i)) + " and " + ItemPath(*level->Child(j)) +
+                    " overlap on screen");
+          }
+        }
+      }
+    }
+  }
+
+  CheckResult& result_;
+  std::optional<skin::Size> window_;
+  std::vector<std::string> pending_;
+  std::vector<const menu::MenuNode*> built_;
+};
+
+}  // namespace
+
+CheckResult CheckSkin(const std::string& program_dir) {
+  CheckResult result;
+  SkinChecker skin_checker(program_dir, result);
+  skin_checker.Run();
+  MenuChecker(result, skin_checker.window).Run(program_dir);
+  return result;
+}
+
+}  // namespace skin_tool

@@ -1,0 +1,19 @@
+#pragma once
+// The skin check: every fault of a skin and its menu, found the way the
+// player would meet them, and what will look wrong though it works.
+#include <string>
+#include <vector>
+
+namespace skin_tool {
+
+struct CheckResult {
+  std::vector<std::string> problems;  // each one line of UTF-8, naming the file and the place
+  std::vector<std::string> warnings;
+};
+
+// `program_dir` is the skin's folder as the player holds it: Windows-1251,
+// with its trailing separator. Menu pictures and media are named relative to
+// the working folder, as in the player.
+CheckResult CheckSkin(const std::string& program_dir);
+
+}  // namespace skin_tool

@@ -1,0 +1,11 @@
+// skin-tool: checks a skin, draws it in every state, explains player.ini.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/skin_tool.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return skin_tool::RunSkinTool(args, std::cout, std::cerr);
+}
