@@ -13,6 +13,7 @@
 #include "menu/menu_encoder.h"
 #include "platform/graphics/metafile_builder.h"
 #include "support/raster_fixtures.h"
+#include "support/skin_fixture.h"
 
 namespace {
 
@@ -191,6 +192,22 @@ void Menus(const fs::path& out) {
   std::string ended = menu::MakeCodedFile("[A]\r\nB=1\r\n");
   ended += "\x1A" "trailing";
   Write(out / "coded_menu", "ctrl-z.txt", std::vector<std::uint8_t>(ended.begin(), ended.end()));
+
+  // The parser's seeds: a small tree with a submenu, and one in the bracket form.
+  const std::string tree =
+      "pict1=;pict2=;pict3=;music=;left=0;top=0;\r\n"
+      "[pict1=a.bmp;pict2=b.bmp;pict3=c.bmp;music=;left=40;top=76;\r\n"
+      "  [pict1=d.bmp;pict2=;pict3=;music=media\\one.wav;left=40;top=76;]]\r\n"
+      "[pict1=e.gif;pict2=;pict3=;music=two.mp3;left=-5;top=$10;]";
+  Write(out / "menu_tree", "small.txt", std::vector<std::uint8_t>(tree.begin(), tree.end()));
+  const std::string bracketed = "[" + tree + "]";
+  Write(out / "menu_tree", "bracketed.txt", std::vector<std::uint8_t>(bracketed.begin(), bracketed.end()));
+}
+
+// The skin file's seed: the test skin's 69 lines.
+void Skins(const fs::path& out) {
+  const std::string text = testing_support::JoinLines(testing_support::DefaultSkinLines(), "\r\n");
+  Write(out / "skin_file", "test-skin.ini", std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
 // As much drawing as a metafile on the largest canvas can ask for.
@@ -230,6 +247,7 @@ int main(int argc, char** argv) {
   Gifs(out);
   Jpegs(out);
   Metafiles(out);
+  Skins(out);
   Menus(out);
   return 0;
 }
