@@ -46,10 +46,9 @@ bool PlaysPast(MediaDevice& device, int ms) {
 // as glibc gives new threads by default, their freed pages would stay with
 // the process and a session of a few hours would creep up by megabytes while
 // the live heap stayed the same.
+// Under LeakSanitizer the same rounds show that nothing of a pipeline, a
+// failed one included, outlives its close.
 TEST(MediaMemoryTest, PipelinesOpenedAndClosedOverAndOverShareOneHeap) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer's allocator stands in for glibc's";
-#endif
   testing_support::TempDir dir;
   const auto tone = dir.path() / "tone.wav";
   testing_support::WriteToneWav(tone, 1500);
@@ -66,7 +65,9 @@ TEST(MediaMemoryTest, PipelinesOpenedAndClosedOverAndOverShareOneHeap) {
     }
     EXPECT_THROW(system->Open(broken.string()), EMCIDeviceError);
   }
+#if !defined(__SANITIZE_ADDRESS__)  // its allocator stands in for glibc's
   EXPECT_EQ(HeapCount(), 1);
+#endif
 }
 
 }  // namespace
