@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the player needs (only those missing), then
-# configures and builds into build/ (or $BUILD_DIR with $CMAKE_EXTRA).
+# configures and builds into build/ (or $BUILD_DIR with $CMAKE_EXTRA; only
+# $BUILD_TARGETS when given).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,4 +33,4 @@ fi
 
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja ${CMAKE_EXTRA:-} >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+cmake --build "$BUILD_DIR" -j "$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS}
