@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/media/media_device.h"
-#include "platform/text/errors.h"
+#include "platform/errors.h"
 #include "support/test_support.h"
 #include "support/tone_wav.h"
 
