@@ -28,7 +28,10 @@ platform::MprisIdentity Identity() {
 std::string FileUri(const std::string& path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string uri = "file://";
-  for (const unsigned char c : std::filesystem::absolute(path).lexically_normal().string()) {
+  std::error_code ignored;  // a working folder that has gone leaves the name as it is
+  std::filesystem::path full = std::filesystem::absolute(path, ignored);
+  if (full.empty()) full = path;
+  for (const unsigned char c : full.lexically_normal().string()) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                        c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
     if (plain) {
