@@ -55,15 +55,15 @@ std::vector<std::uint32_t> Palette(int count) {
   return palette;
 }
 
-DibSpec Spec(int width, int height, int bpp, std::uint32_t compression, const std::vector<std::uint8_t>& bits) {
-  DibSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.bpp = static_cast<std::uint16_t>(bpp);
-  spec.compression = compression;
-  if (bpp <= 8) spec.palette = Palette(1 << bpp);
-  spec.bits = bits;
-  return spec;
+DibLayout MakeDib(int width, int height, int bpp, std::uint32_t compression, const std::vector<std::uint8_t>& bits) {
+  DibLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.bpp = static_cast<std::uint16_t>(bpp);
+  layout.compression = compression;
+  if (bpp <= 8) layout.palette = Palette(1 << bpp);
+  layout.bits = bits;
+  return layout;
 }
 
 void Bitmaps(const fs::path& out) {
@@ -75,15 +75,15 @@ void Bitmaps(const fs::path& out) {
     if (bpp > 8)
       for (auto& row : values)
         for (auto& v : row) v *= 0x246813;
-    Write(bmp, "rgb" + std::to_string(bpp) + ".bmp", BuildBmp(Spec(7, 5, bpp, kBiRgb, PackRows(values, bpp))));
+    Write(bmp, "rgb" + std::to_string(bpp) + ".bmp", BuildBmp(MakeDib(7, 5, bpp, kBiRgb, PackRows(values, bpp))));
   }
-  Write(bmp, "top-down24.bmp", BuildBmp(Spec(6, -4, 24, kBiRgb, PackRows(Pattern(6, 4, 5), 24, true))));
-  Write(bmp, "rle8.bmp", BuildBmp(Spec(9, 6, 8, kBiRle8, EncodeRle(Pattern(9, 6, 4), 8))));
-  Write(bmp, "rle4.bmp", BuildBmp(Spec(9, 6, 4, kBiRle4, EncodeRle(Pattern(9, 6, 4), 4))));
-  DibSpec fields = Spec(5, 3, 16, kBiBitfields, PackRows(Pattern(5, 3, 40), 16));
+  Write(bmp, "top-down24.bmp", BuildBmp(MakeDib(6, -4, 24, kBiRgb, PackRows(Pattern(6, 4, 5), 24, true))));
+  Write(bmp, "rle8.bmp", BuildBmp(MakeDib(9, 6, 8, kBiRle8, EncodeRle(Pattern(9, 6, 4), 8))));
+  Write(bmp, "rle4.bmp", BuildBmp(MakeDib(9, 6, 4, kBiRle4, EncodeRle(Pattern(9, 6, 4), 4))));
+  DibLayout fields = MakeDib(5, 3, 16, kBiBitfields, PackRows(Pattern(5, 3, 40), 16));
   fields.masks = {0xF800, 0x07E0, 0x001F};
   Write(bmp, "bitfields16.bmp", BuildBmp(fields));
-  DibSpec core = Spec(4, 4, 8, kBiRgb, PackRows(Pattern(4, 4, 16), 8));
+  DibLayout core = MakeDib(4, 4, 8, kBiRgb, PackRows(Pattern(4, 4, 16), 8));
   core.header_size = 12;
   core.palette = Palette(16);
   core.clr_used = 16;
@@ -92,8 +92,8 @@ void Bitmaps(const fs::path& out) {
   // Icons: the DIB is twice as high, the AND mask follows its bits.
   auto icon = [](int side, int bpp) {
     const Rows rows = Pattern(side, side, bpp <= 8 ? (1u << bpp) : 7);
-    DibSpec spec = Spec(side, side * 2, bpp, kBiRgb, PackRows(rows, bpp));
-    std::vector<std::uint8_t> data = BuildDib(spec);
+    DibLayout layout = MakeDib(side, side * 2, bpp, kBiRgb, PackRows(rows, bpp));
+    std::vector<std::uint8_t> data = BuildDib(layout);
     std::vector<std::vector<int>> mask(side, std::vector<int>(side));
     for (int y = 0; y < side; ++y)
       for (int x = 0; x < side; ++x) mask[y][x] = (x + y) % 5 == 0;
@@ -107,17 +107,17 @@ void Bitmaps(const fs::path& out) {
 }
 
 void Gifs(const fs::path& out) {
-  GifSpec spec;
-  spec.screen_width = spec.width = 10;
-  spec.screen_height = spec.height = 7;
-  spec.global_colours = Palette(8);
-  for (const auto& row : Pattern(10, 7, 8)) spec.indices.insert(spec.indices.end(), row.begin(), row.end());
-  Write(out / "gif", "plain.gif", EncodeGif(spec));
-  GifSpec interlaced = spec;
+  GifLayout layout;
+  layout.screen_width = layout.width = 10;
+  layout.screen_height = layout.height = 7;
+  layout.global_colours = Palette(8);
+  for (const auto& row : Pattern(10, 7, 8)) layout.indices.insert(layout.indices.end(), row.begin(), row.end());
+  Write(out / "gif", "plain.gif", EncodeGif(layout));
+  GifLayout interlaced = layout;
   interlaced.interlaced = true;
   interlaced.transparent = 2;
   Write(out / "gif", "interlaced-transparent.gif", EncodeGif(interlaced));
-  GifSpec local = spec;
+  GifLayout local = layout;
   local.global_colours.clear();
   local.local_colours = Palette(16);
   local.screen_width = 14;

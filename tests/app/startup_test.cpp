@@ -336,7 +336,7 @@ TEST_F(StartupTest, GifHoleKeepsTheEarlierPictureOfTheButton) {
   // The pressed look: a colour with transparent pixels at (2, 2) and at the
   // bottom-left, so the surface keeps the idle picture's key colour there.
   const Size size = SkinSize(9);
-  raster_fixtures::GifSpec gif;
+  raster_fixtures::GifLayout gif;
   gif.screen_width = gif.width = size.width;
   gif.screen_height = gif.height = size.height;
   gif.global_colours = {0x3355AA, 0x000000};
@@ -367,7 +367,7 @@ TEST_F(StartupTest, SkinPicturesInEveryFormatWithUpperCaseExtensions) {
   std::vector<std::vector<std::uint32_t>> rows(size.height, std::vector<std::uint32_t>(size.width, 0xC08040));
   std::vector<std::vector<int>> mask(size.height, std::vector<int>(size.width, 0));
   mask[size.height - 1][0] = 1;
-  raster_fixtures::DibSpec dib;
+  raster_fixtures::DibLayout dib;
   dib.width = size.width;
   dib.height = 2 * size.height;  // picture and mask
   dib.bits = raster_fixtures::PackRows(rows, 24);

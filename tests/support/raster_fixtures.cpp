@@ -26,11 +26,11 @@ Bytes& Bytes::Zeros(std::size_t count) {
 
 namespace {
 
-std::uint32_t Mask(const DibSpec& layout, std::size_t i) { return i < layout.masks.size() ? layout.masks[i] : 0; }
+std::uint32_t Mask(const DibLayout& layout, std::size_t i) { return i < layout.masks.size() ? layout.masks[i] : 0; }
 
 }  // namespace
 
-std::vector<std::uint8_t> BuildDib(const DibSpec& layout) {
+std::vector<std::uint8_t> BuildDib(const DibLayout& layout) {
   Bytes b;
   if (layout.header_size == 12) {
     // BITMAPCOREHEADER
@@ -84,7 +84,7 @@ std::vector<std::uint8_t> BuildDib(const DibSpec& layout) {
   return b.data();
 }
 
-std::vector<std::uint8_t> BuildBmp(const DibSpec& layout, std::size_t gap, std::optional<std::uint32_t> off_bits) {
+std::vector<std::uint8_t> BuildBmp(const DibLayout& layout, std::size_t gap, std::optional<std::uint32_t> off_bits) {
   const std::vector<std::uint8_t> dib = BuildDib(layout);
   const std::size_t bits_at = dib.size() - layout.bits.size();
   Bytes b;
@@ -265,7 +265,7 @@ void Check(int result, const char* what) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeGif(const GifSpec& layout) {
+std::vector<std::uint8_t> EncodeGif(const GifLayout& layout) {
   std::vector<std::uint8_t> out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, WriteToVector, &error);

@@ -33,7 +33,7 @@ inline constexpr std::uint32_t kBiRle8 = 1;
 inline constexpr std::uint32_t kBiRle4 = 2;
 inline constexpr std::uint32_t kBiBitfields = 3;
 
-struct DibSpec {
+struct DibLayout {
   std::uint32_t header_size = 40;  // 12 core (OS/2), 40 info, 52 V2, 56 V3, 108 V4, 124 V5
   std::int32_t width = 0;
   std::int32_t height = 0;  // negative: rows stored top-down
@@ -50,10 +50,10 @@ struct DibSpec {
 };
 
 // A packed DIB: header, masks, colour table, bits.
-std::vector<std::uint8_t> BuildDib(const DibSpec& layout);
+std::vector<std::uint8_t> BuildDib(const DibLayout& layout);
 // BITMAPFILEHEADER + the DIB. `gap` bytes of filler lie between the colour
 // table and the bits (bfOffBits counts them); `off_bits` overrides bfOffBits.
-std::vector<std::uint8_t> BuildBmp(const DibSpec& layout, std::size_t gap = 0,
+std::vector<std::uint8_t> BuildBmp(const DibLayout& layout, std::size_t gap = 0,
                                    std::optional<std::uint32_t> off_bits = std::nullopt);
 
 // Rows of pixel values (palette indices for 1/4/8 bits, 0xRRGGBB-style raw
@@ -85,7 +85,7 @@ std::vector<std::uint8_t> BuildIco(const std::vector<IconImage>& images, std::ui
 std::vector<std::uint8_t> EncodeJpeg(int width, int height, const std::vector<std::uint32_t>& pixels,
                                      int components = 3, int quality = 95, bool progressive = false);
 
-struct GifSpec {
+struct GifLayout {
   int screen_width = 0;
   int screen_height = 0;
   std::vector<std::uint32_t> global_colours;  // 0xRRGGBB; empty: none (2, 4, ..., 256 entries)
@@ -100,7 +100,7 @@ struct GifSpec {
   int extra_frames = 0;  // copies of the frame appended after it
 };
 // GIF89a through giflib's EGif* encoder.
-std::vector<std::uint8_t> EncodeGif(const GifSpec& layout);
+std::vector<std::uint8_t> EncodeGif(const GifLayout& layout);
 
 // A picture filled from a grid of keys mapped through `colours` (0xAARRGGBB).
 platform::Picture MakePicture(const std::vector<std::vector<int>>& grid, const std::vector<std::uint32_t>& colours,

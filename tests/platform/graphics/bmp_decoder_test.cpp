@@ -51,8 +51,8 @@ std::vector<std::uint32_t> Palette(int size, const std::vector<int>& where) {
   return palette;
 }
 
-DibSpec Layout(std::uint16_t bpp, std::uint32_t compression, std::vector<std::uint8_t> bits) {
-  DibSpec layout;
+DibLayout Layout(std::uint16_t bpp, std::uint32_t compression, std::vector<std::uint8_t> bits) {
+  DibLayout layout;
   layout.width = kWidth;
   layout.height = kHeight;
   layout.bpp = bpp;
@@ -70,12 +70,12 @@ struct GoodCase {
 std::vector<GoodCase> KnownPictureCases() {
   const Picture known = MakePicture(kGrid, Opaque(kColours));
   std::vector<GoodCase> cases;
-  auto add = [&](std::string name, const DibSpec& layout, std::size_t gap = 0) {
+  auto add = [&](std::string name, const DibLayout& layout, std::size_t gap = 0) {
     cases.push_back({std::move(name), BuildBmp(layout, gap), known});
   };
 
   {  // 1 bit: only two colours, so the grid's keys taken modulo 2.
-    DibSpec layout = Layout(1, kBiRgb, PackRows(Map({0, 1}, 2), 1));
+    DibLayout layout = Layout(1, kBiRgb, PackRows(Map({0, 1}, 2), 1));
     layout.palette = {kColours[0], kColours[1]};
     const std::vector<std::vector<int>> grid1 = [] {
       auto g = kGrid;
@@ -85,35 +85,35 @@ std::vector<GoodCase> KnownPictureCases() {
     cases.push_back({"1 bpp", BuildBmp(layout), MakePicture(grid1, Opaque(kColours))});
   }
   {
-    DibSpec layout = Layout(4, kBiRgb, PackRows(Map({5, 9, 15, 0}), 4));
+    DibLayout layout = Layout(4, kBiRgb, PackRows(Map({5, 9, 15, 0}), 4));
     layout.palette = Palette(16, {5, 9, 15, 0});
     add("4 bpp", layout);
   }
   {
-    DibSpec layout = Layout(8, kBiRgb, PackRows(Map({200, 7, 255, 1}), 8));
+    DibLayout layout = Layout(8, kBiRgb, PackRows(Map({200, 7, 255, 1}), 8));
     layout.palette = Palette(256, {200, 7, 255, 1});
     add("8 bpp, 256 colours", layout);
   }
   {
-    DibSpec layout = Layout(8, kBiRgb, PackRows(Map({0, 1, 2, 3}), 8));
+    DibLayout layout = Layout(8, kBiRgb, PackRows(Map({0, 1, 2, 3}), 8));
     layout.palette = kColours;
     layout.clr_used = 4;
     add("8 bpp, clrUsed 4", layout);
   }
   {
-    DibSpec layout = Layout(8, kBiRgb, PackRows(Map({0, 1, 2, 3}), 8));
+    DibLayout layout = Layout(8, kBiRgb, PackRows(Map({0, 1, 2, 3}), 8));
     layout.palette = kColours;
     layout.clr_used = 4;
     add("8 bpp, 5 filler bytes before the bits", layout, 5);
   }
   {
-    DibSpec layout = Layout(8, kBiRgb, PackRows(Map({3, 2, 1, 0}), 8));
+    DibLayout layout = Layout(8, kBiRgb, PackRows(Map({3, 2, 1, 0}), 8));
     layout.header_size = 12;
     layout.palette = Palette(256, {3, 2, 1, 0});
     add("8 bpp, OS/2 core header", layout);
   }
   {
-    DibSpec layout = Layout(4, kBiRgb, PackRows(Map({1, 2, 3, 4}), 4));
+    DibLayout layout = Layout(4, kBiRgb, PackRows(Map({1, 2, 3, 4}), 4));
     layout.header_size = 12;
     layout.palette = Palette(16, {1, 2, 3, 4});
     add("4 bpp, OS/2 core header", layout);
@@ -121,63 +121,63 @@ std::vector<GoodCase> KnownPictureCases() {
   // 5-5-5 values; the unused top bit is set in some of them.
   add("16 bpp 5-5-5", Layout(16, kBiRgb, PackRows(Map({0x7C00, 0x83E0, 0x001F, 0xFFFF}), 16)));
   {
-    DibSpec layout = Layout(16, kBiBitfields, PackRows(Map({0xF800, 0x07E0, 0x001F, 0xFFFF}), 16));
+    DibLayout layout = Layout(16, kBiBitfields, PackRows(Map({0xF800, 0x07E0, 0x001F, 0xFFFF}), 16));
     layout.masks = {0xF800, 0x07E0, 0x001F};
     add("16 bpp BI_BITFIELDS 5-6-5", layout);
   }
   {
-    DibSpec layout = Layout(16, kBiBitfields, PackRows(Map({0x0F00, 0x00F0, 0x000F, 0x0FFF}), 16));
+    DibLayout layout = Layout(16, kBiBitfields, PackRows(Map({0x0F00, 0x00F0, 0x000F, 0x0FFF}), 16));
     layout.header_size = 108;
     layout.masks = {0x0F00, 0x00F0, 0x000F, 0xF000};
     add("16 bpp BI_BITFIELDS 4-4-4, V4 header", layout);
   }
   add("24 bpp", Layout(24, kBiRgb, PackRows(Map(kColours), 24)));
   {
-    DibSpec layout = Layout(24, kBiRgb, PackRows(Map(kColours), 24, /*top_down=*/true));
+    DibLayout layout = Layout(24, kBiRgb, PackRows(Map(kColours), 24, /*top_down=*/true));
     layout.height = -kHeight;
     add("24 bpp top-down", layout);
   }
   {
-    DibSpec layout = Layout(24, kBiRgb, PackRows(Map(kColours), 24));
+    DibLayout layout = Layout(24, kBiRgb, PackRows(Map(kColours), 24));
     layout.header_size = 12;
     add("24 bpp, OS/2 core header", layout);
   }
   {
-    DibSpec layout = Layout(24, kBiRgb, PackRows(Map(kColours), 24));
+    DibLayout layout = Layout(24, kBiRgb, PackRows(Map(kColours), 24));
     layout.header_size = 124;
     add("24 bpp, V5 header", layout);
   }
   // The fourth byte is not alpha in a BMP: ignored.
   add("32 bpp BI_RGB", Layout(32, kBiRgb, PackRows(Map({0x00FF0000, 0x7F00FF00, 0xFF0000FF, 0x12FFFFFF}), 32)));
   {
-    DibSpec layout = Layout(32, kBiRgb, PackRows(Map(kColours), 32, /*top_down=*/true));
+    DibLayout layout = Layout(32, kBiRgb, PackRows(Map(kColours), 32, /*top_down=*/true));
     layout.height = -kHeight;
     add("32 bpp BI_RGB top-down", layout);
   }
   {
-    DibSpec layout = Layout(32, kBiBitfields, PackRows(Map({0x000000FF, 0x0000FF00, 0x00FF0000, 0x00FFFFFF}), 32));
+    DibLayout layout = Layout(32, kBiBitfields, PackRows(Map({0x000000FF, 0x0000FF00, 0x00FF0000, 0x00FFFFFF}), 32));
     layout.masks = {0x000000FF, 0x0000FF00, 0x00FF0000};
     add("32 bpp BI_BITFIELDS, blue and red swapped", layout);
   }
   {
-    DibSpec layout = Layout(32, kBiBitfields, PackRows(Map({0x3FF00000, 0x000FFC00, 0x000003FF, 0x3FFFFFFF}), 32));
+    DibLayout layout = Layout(32, kBiBitfields, PackRows(Map({0x3FF00000, 0x000FFC00, 0x000003FF, 0x3FFFFFFF}), 32));
     layout.header_size = 124;
     layout.masks = {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000};
     add("32 bpp BI_BITFIELDS 10-10-10, V5 header", layout);
   }
   {
-    DibSpec layout = Layout(32, kBiBitfields, PackRows(Map({0xFF000000, 0x00FF0000, 0x0000FF00, 0xFFFFFF00}), 32));
+    DibLayout layout = Layout(32, kBiBitfields, PackRows(Map({0xFF000000, 0x00FF0000, 0x0000FF00, 0xFFFFFF00}), 32));
     layout.header_size = 56;
     layout.masks = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF};
     add("32 bpp BI_BITFIELDS, V3 (56-byte) header", layout);
   }
   {
-    DibSpec layout = Layout(8, kBiRle8, EncodeRle(Map({10, 20, 30, 40}), 8));
+    DibLayout layout = Layout(8, kBiRle8, EncodeRle(Map({10, 20, 30, 40}), 8));
     layout.palette = Palette(256, {10, 20, 30, 40});
     add("8 bpp BI_RLE8", layout);
   }
   {
-    DibSpec layout = Layout(4, kBiRle4, EncodeRle(Map({1, 2, 3, 4}), 4));
+    DibLayout layout = Layout(4, kBiRle4, EncodeRle(Map({1, 2, 3, 4}), 4));
     layout.palette = Palette(16, {1, 2, 3, 4});
     add("4 bpp BI_RLE4", layout);
   }
@@ -197,37 +197,37 @@ TEST(DecodeBmp, EveryDepthAndCompressionGivesTheKnownPicture) {
 
 TEST(DecodeDib, PackedDibsDecodeAsTheFilesDo) {
   const Picture known = MakePicture(kGrid, Opaque(kColours));
-  std::vector<std::pair<std::string, DibSpec>> layouts;
+  std::vector<std::pair<std::string, DibLayout>> layouts;
   {
-    DibSpec layout = Layout(8, kBiRgb, PackRows(Map({0, 1, 2, 3}), 8));
+    DibLayout layout = Layout(8, kBiRgb, PackRows(Map({0, 1, 2, 3}), 8));
     layout.palette = kColours;
     layout.clr_used = 4;
     layouts.emplace_back("8 bpp, clrUsed 4", layout);
   }
   {
-    DibSpec layout = Layout(4, kBiRgb, PackRows(Map({5, 9, 15, 0}), 4));
+    DibLayout layout = Layout(4, kBiRgb, PackRows(Map({5, 9, 15, 0}), 4));
     layout.palette = Palette(16, {5, 9, 15, 0});
     layouts.emplace_back("4 bpp, full table", layout);
   }
   {
-    DibSpec layout = Layout(16, kBiBitfields, PackRows(Map({0xF800, 0x07E0, 0x001F, 0xFFFF}), 16));
+    DibLayout layout = Layout(16, kBiBitfields, PackRows(Map({0xF800, 0x07E0, 0x001F, 0xFFFF}), 16));
     layout.masks = {0xF800, 0x07E0, 0x001F};  // after the 40-byte header
     layouts.emplace_back("16 bpp BI_BITFIELDS", layout);
   }
   {
-    DibSpec layout = Layout(24, kBiRgb, PackRows(Map(kColours), 24));
+    DibLayout layout = Layout(24, kBiRgb, PackRows(Map(kColours), 24));
     layout.clr_used = 2;  // an optional table above 8 bpp: skipped
     layout.palette = {0x111111, 0x222222};
     layouts.emplace_back("24 bpp with an optional colour table", layout);
   }
   {
-    DibSpec layout = Layout(8, kBiRle8, EncodeRle(Map({0, 1, 2, 3}), 8));
+    DibLayout layout = Layout(8, kBiRle8, EncodeRle(Map({0, 1, 2, 3}), 8));
     layout.palette = kColours;
     layout.clr_used = 4;
     layouts.emplace_back("8 bpp BI_RLE8", layout);
   }
   {
-    DibSpec layout = Layout(24, kBiRgb, PackRows(Map(kColours), 24));
+    DibLayout layout = Layout(24, kBiRgb, PackRows(Map(kColours), 24));
     layout.header_size = 12;
     layouts.emplace_back("24 bpp core header", layout);
   }
@@ -242,11 +242,11 @@ TEST(DecodeDib, PackedDibsDecodeAsTheFilesDo) {
 
 TEST(DecodeBmp, BottomUpAndTopDownGiveTheSamePicture) {
   const Rows rows = {{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}, {0x000000, 0x808080}};
-  DibSpec bottom_up;
+  DibLayout bottom_up;
   bottom_up.width = 2;
   bottom_up.height = 3;
   bottom_up.bits = PackRows(rows, 24);
-  DibSpec top_down = bottom_up;
+  DibLayout top_down = bottom_up;
   top_down.height = -3;
   top_down.bits = PackRows(rows, 24, /*top_down=*/true);
   // The bytes differ: the first row in the file is the bottom one in one case
@@ -261,7 +261,7 @@ TEST(DecodeBmp, BottomUpAndTopDownGiveTheSamePicture) {
 TEST(DecodeBmp, BitfieldsScaleEachMaskToEightBits) {
   // One pixel per row, 16 bits, masks red 0x7C00 (5 bits), green 0x03F0 (6
   // bits), blue 0x000F (4 bits).
-  DibSpec layout;
+  DibLayout layout;
   layout.width = 1;
   layout.height = 3;
   layout.bpp = 16;
@@ -292,7 +292,7 @@ TEST(DecodeBmp, Rle8WithDeltaAndEndOfLine) {
       0x01, 0x03,                    // 1 x index 3 (blue)
       0x00, 0x01,                    // end of bitmap
   };
-  DibSpec layout;
+  DibLayout layout;
   layout.width = 6;
   layout.height = 4;
   layout.bpp = 8;
@@ -321,7 +321,7 @@ TEST(DecodeBmp, Rle4WithDeltaAndEndOfLine) {
       0x00, 0x03, 0x31, 0x20,  // absolute: 3 pixels 3, 1, 2 (2 bytes: already 16-bit aligned)
       0x00, 0x01,              // end of bitmap: the top row is left alone
   };
-  DibSpec layout;
+  DibLayout layout;
   layout.width = 6;
   layout.height = 3;
   layout.bpp = 4;
@@ -345,7 +345,7 @@ TEST(DecodeBmp, Rle4WithDeltaAndEndOfLine) {
 TEST(DecodeBmp, ColourIndexBeyondTheTableDrawsBlack) {
   // The choice made: such an index is not an error (Windows and the browsers
   // draw it too); it draws black.
-  DibSpec layout;
+  DibLayout layout;
   layout.width = 3;
   layout.height = 1;
   layout.bpp = 8;
@@ -356,7 +356,7 @@ TEST(DecodeBmp, ColourIndexBeyondTheTableDrawsBlack) {
   EXPECT_EQ(Difference(DecodeBmp(BuildBmp(layout)), expected), "");
 
   // A table cut short by bfOffBits: the entries before the bits are used.
-  DibSpec cut = layout;
+  DibLayout cut = layout;
   cut.clr_used = 0;  // 256 entries announced, 2 present
   const std::vector<std::uint8_t> file = BuildBmp(cut);  // bfOffBits right after the two entries
   EXPECT_EQ(Difference(DecodeBmp(file), expected), "");
@@ -374,10 +374,10 @@ std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t size)
   return bytes;
 }
 
-DibSpec Valid24() { return Layout(24, kBiRgb, PackRows(Map(kColours), 24)); }
+DibLayout Valid24() { return Layout(24, kBiRgb, PackRows(Map(kColours), 24)); }
 
-DibSpec ValidRle8(std::vector<std::uint8_t> rle) {
-  DibSpec layout;
+DibLayout ValidRle8(std::vector<std::uint8_t> rle) {
+  DibLayout layout;
   layout.width = 4;
   layout.height = 2;
   layout.bpp = 8;
@@ -392,7 +392,7 @@ std::vector<BadCase> BadCases() {
   std::vector<BadCase> cases;
   const std::vector<std::uint8_t> valid = BuildBmp(Valid24());
   auto with = [](auto change) {
-    DibSpec layout = Valid24();
+    DibLayout layout = Valid24();
     change(layout);
     return BuildBmp(layout);
   };
@@ -401,7 +401,7 @@ std::vector<BadCase> BadCases() {
   cases.push_back({"info header cut", Cut(valid, 30), "BMP: bitmap header ends early"});
   cases.push_back({"only the header size", Cut(valid, 16), "BMP: bitmap header ends early"});
   {
-    DibSpec core = Valid24();
+    DibLayout core = Valid24();
     core.header_size = 12;
     cases.push_back({"core header cut", Cut(BuildBmp(core), 14 + 10), "BMP: bitmap header ends early"});
   }
@@ -415,26 +415,26 @@ std::vector<BadCase> BadCases() {
   cases.push_back({"bfOffBits past the end", BuildBmp(Valid24(), 0, 100000), "BMP: bitmap data offset 100000 lies outside the file"});
   cases.push_back({"bfOffBits in the file header", BuildBmp(Valid24(), 0, 6), "lies outside the file"});
   cases.push_back({"bfOffBits in the bitmap header", BuildBmp(Valid24(), 0, 30), "BMP: bitmap data offset 30 overlaps the bitmap header"});
-  cases.push_back({"header size 20", with([](DibSpec& s) { s.header_size = 20; }), "BMP: bitmap header size 20 is not supported"});
-  cases.push_back({"header size 64 (OS/2 2.x)", with([](DibSpec& s) { s.header_size = 64; }), "BMP: bitmap header size 64 is not supported"});
-  cases.push_back({"7 bits per pixel", with([](DibSpec& s) { s.bpp = 7; }), "BMP: 7 bits per pixel is not supported"});
-  cases.push_back({"0 bits per pixel", with([](DibSpec& s) { s.bpp = 0; }), "BMP: 0 bits per pixel is not supported"});
-  cases.push_back({"2 planes", with([](DibSpec& s) { s.planes = 2; }), "BMP: bitmap has 2 planes; 1 is required"});
-  cases.push_back({"zero width", with([](DibSpec& s) { s.width = 0; }), "BMP: width 0 is not valid"});
-  cases.push_back({"negative width", with([](DibSpec& s) { s.width = -5; }), "BMP: width -5 is not valid"});
-  cases.push_back({"zero height", with([](DibSpec& s) { s.height = 0; }), "BMP: height 0 is not valid"});
-  cases.push_back({"huge size", with([](DibSpec& s) { s.width = s.height = 100000; }), "Picture size 100000 x 100000 is too large"});
-  cases.push_back({"too many pixels", with([](DibSpec& s) { s.width = s.height = 16384; }), "Picture size 16384 x 16384 is too large"});
-  cases.push_back({"side too long", with([](DibSpec& s) { s.width = 16385; s.height = 1; }), "Picture size 16385 x 1 is too large"});
-  cases.push_back({"height INT_MIN", with([](DibSpec& s) { s.height = INT_MIN; }), "Picture size 11 x 2147483648 is too large"});
-  cases.push_back({"RLE8 at 24 bpp", with([](DibSpec& s) { s.compression = kBiRle8; }), "BMP: RLE8 compression needs 8 bits per pixel, not 24"});
-  cases.push_back({"RLE4 at 8 bpp", with([](DibSpec& s) { s.compression = kBiRle4; s.bpp = 8; }), "BMP: RLE4 compression needs 4 bits per pixel, not 8"});
-  cases.push_back({"BI_BITFIELDS at 24 bpp", with([](DibSpec& s) { s.compression = kBiBitfields; s.masks = {0xFF0000, 0xFF00, 0xFF}; }), "BMP: BI_BITFIELDS compression needs 16 or 32 bits per pixel, not 24"});
-  cases.push_back({"BI_JPEG", with([](DibSpec& s) { s.compression = 4; }), "BMP: JPEG-compressed bitmaps are not supported"});
-  cases.push_back({"BI_PNG", with([](DibSpec& s) { s.compression = 5; }), "BMP: PNG-compressed bitmaps are not supported"});
-  cases.push_back({"compression 9", with([](DibSpec& s) { s.compression = 9; }), "BMP: compression 9 is not supported"});
+  cases.push_back({"header size 20", with([](DibLayout& s) { s.header_size = 20; }), "BMP: bitmap header size 20 is not supported"});
+  cases.push_back({"header size 64 (OS/2 2.x)", with([](DibLayout& s) { s.header_size = 64; }), "BMP: bitmap header size 64 is not supported"});
+  cases.push_back({"7 bits per pixel", with([](DibLayout& s) { s.bpp = 7; }), "BMP: 7 bits per pixel is not supported"});
+  cases.push_back({"0 bits per pixel", with([](DibLayout& s) { s.bpp = 0; }), "BMP: 0 bits per pixel is not supported"});
+  cases.push_back({"2 planes", with([](DibLayout& s) { s.planes = 2; }), "BMP: bitmap has 2 planes; 1 is required"});
+  cases.push_back({"zero width", with([](DibLayout& s) { s.width = 0; }), "BMP: width 0 is not valid"});
+  cases.push_back({"negative width", with([](DibLayout& s) { s.width = -5; }), "BMP: width -5 is not valid"});
+  cases.push_back({"zero height", with([](DibLayout& s) { s.height = 0; }), "BMP: height 0 is not valid"});
+  cases.push_back({"huge size", with([](DibLayout& s) { s.width = s.height = 100000; }), "Picture size 100000 x 100000 is too large"});
+  cases.push_back({"too many pixels", with([](DibLayout& s) { s.width = s.height = 16384; }), "Picture size 16384 x 16384 is too large"});
+  cases.push_back({"side too long", with([](DibLayout& s) { s.width = 16385; s.height = 1; }), "Picture size 16385 x 1 is too large"});
+  cases.push_back({"height INT_MIN", with([](DibLayout& s) { s.height = INT_MIN; }), "Picture size 11 x 2147483648 is too large"});
+  cases.push_back({"RLE8 at 24 bpp", with([](DibLayout& s) { s.compression = kBiRle8; }), "BMP: RLE8 compression needs 8 bits per pixel, not 24"});
+  cases.push_back({"RLE4 at 8 bpp", with([](DibLayout& s) { s.compression = kBiRle4; s.bpp = 8; }), "BMP: RLE4 compression needs 4 bits per pixel, not 8"});
+  cases.push_back({"BI_BITFIELDS at 24 bpp", with([](DibLayout& s) { s.compression = kBiBitfields; s.masks = {0xFF0000, 0xFF00, 0xFF}; }), "BMP: BI_BITFIELDS compression needs 16 or 32 bits per pixel, not 24"});
+  cases.push_back({"BI_JPEG", with([](DibLayout& s) { s.compression = 4; }), "BMP: JPEG-compressed bitmaps are not supported"});
+  cases.push_back({"BI_PNG", with([](DibLayout& s) { s.compression = 5; }), "BMP: PNG-compressed bitmaps are not supported"});
+  cases.push_back({"compression 9", with([](DibLayout& s) { s.compression = 9; }), "BMP: compression 9 is not supported"});
   {
-    DibSpec layout = Layout(32, kBiBitfields, PackRows(Map(kColours), 32));
+    DibLayout layout = Layout(32, kBiBitfields, PackRows(Map(kColours), 32));
     layout.masks = {0xFF0000, 0xFF00, 0xF0F};
     cases.push_back({"mask not contiguous", BuildBmp(layout), "BMP: colour mask 0x00000F0F is not contiguous"});
     layout = Layout(16, kBiBitfields, PackRows(Map({1, 2, 3, 4}), 16));
@@ -444,7 +444,7 @@ std::vector<BadCase> BadCases() {
     cases.push_back({"masks missing", Cut(BuildDib(layout), 44), "BMP: colour masks end early", true});
   }
   {
-    DibSpec layout = Layout(8, kBiRgb, PackRows(Map({0, 1, 2, 3}), 8));
+    DibLayout layout = Layout(8, kBiRgb, PackRows(Map({0, 1, 2, 3}), 8));
     layout.clr_used = 1000000000;
     layout.palette = kColours;
     cases.push_back({"colour table past the end", BuildDib(layout), "BMP: colour table ends early", true});
@@ -471,7 +471,7 @@ std::vector<BadCase> BadCases() {
                    "BMP: RLE8 data ends before its end-of-bitmap mark"});
   cases.push_back({"RLE8 no data", BuildBmp(ValidRle8({})), "BMP: RLE8 data ends before its end-of-bitmap mark"});
   {
-    DibSpec layout = ValidRle8({0x07, 0x12, 0x00, 0x01});
+    DibLayout layout = ValidRle8({0x07, 0x12, 0x00, 0x01});
     layout.bpp = 4;
     layout.compression = kBiRle4;
     cases.push_back({"RLE4 run past the row end", BuildBmp(layout), "BMP: RLE4 data runs past the end of the picture"});

@@ -65,12 +65,12 @@ std::vector<std::uint32_t> Noise(int count) {
 // An 8 x 8 GIF whose image descriptor claims `width` x `height` (and a
 // screen as large).
 std::vector<std::uint8_t> GifClaiming(int width, int height) {
-  GifSpec spec;
-  spec.screen_width = spec.width = 8;
-  spec.screen_height = spec.height = 8;
-  spec.global_colours = {0x000000, 0xFFFFFF};
-  spec.indices.assign(64, 1);
-  std::vector<std::uint8_t> gif = EncodeGif(spec);
+  GifLayout layout;
+  layout.screen_width = layout.width = 8;
+  layout.screen_height = layout.height = 8;
+  layout.global_colours = {0x000000, 0xFFFFFF};
+  layout.indices.assign(64, 1);
+  std::vector<std::uint8_t> gif = EncodeGif(layout);
   const std::size_t descriptor = 13 + 3 * 2;
   EXPECT_EQ(gif[descriptor], 0x2C);
   for (std::size_t at : {std::size_t{6}, descriptor + 5}) {

@@ -19,8 +19,8 @@ const std::vector<std::uint32_t> kPalette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFF
 // Keys 0..3: the palette's colours, opaque; key 4: transparent.
 const std::vector<std::uint32_t> kExpectedColours = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0x00000000};
 
-GifSpec Frame(int width, int height, std::vector<std::uint8_t> indices) {
-  GifSpec layout;
+GifLayout Frame(int width, int height, std::vector<std::uint8_t> indices) {
+  GifLayout layout;
   layout.screen_width = width;
   layout.screen_height = height;
   layout.global_colours = kPalette;
@@ -40,13 +40,13 @@ std::string Error(const std::vector<std::uint8_t>& data) {
 }
 
 TEST(DecodeGif, WholeOpaqueFrameHasNoMask) {
-  const GifSpec layout = Frame(3, 2, {0, 1, 2, 3, 2, 1});
+  const GifLayout layout = Frame(3, 2, {0, 1, 2, 3, 2, 1});
   const Picture expected = MakePicture({{0, 1, 2}, {3, 2, 1}}, kExpectedColours, false);
   EXPECT_EQ(Difference(DecodeGif(EncodeGif(layout)), expected), "");
 }
 
 TEST(DecodeGif, TransparentIndexGivesAlphaZeroExactlyThere) {
-  GifSpec layout = Frame(4, 3, {0, 1, 2, 3,  //
+  GifLayout layout = Frame(4, 3, {0, 1, 2, 3,  //
                               2, 2, 0, 1,  //
                               3, 1, 2, 0});
   layout.transparent = 2;
@@ -60,7 +60,7 @@ TEST(DecodeGif, TransparentIndexGivesAlphaZeroExactlyThere) {
 }
 
 TEST(DecodeGif, FrameIsDrawnAtItsOffsetOnTheScreen) {
-  GifSpec layout = Frame(3, 2, {0, 1, 2,  //
+  GifLayout layout = Frame(3, 2, {0, 1, 2,  //
                               3, 0, 1});
   layout.screen_width = 6;
   layout.screen_height = 5;
@@ -79,7 +79,7 @@ TEST(DecodeGif, FrameIsDrawnAtItsOffsetOnTheScreen) {
 }
 
 TEST(DecodeGif, FrameReachingPastTheScreenIsCut) {
-  GifSpec layout = Frame(3, 2, {0, 1, 2,  //
+  GifLayout layout = Frame(3, 2, {0, 1, 2,  //
                               3, 0, 1});
   layout.screen_width = 4;
   layout.screen_height = 2;
@@ -91,7 +91,7 @@ TEST(DecodeGif, FrameReachingPastTheScreenIsCut) {
 }
 
 TEST(DecodeGif, ScreenOfSizeZeroTakesTheFramesExtent) {
-  GifSpec layout = Frame(2, 2, {0, 1, 2, 3});
+  GifLayout layout = Frame(2, 2, {0, 1, 2, 3});
   layout.screen_width = 0;
   layout.screen_height = 0;
   layout.left = 1;
@@ -109,7 +109,7 @@ TEST(DecodeGif, InterlacedRowsComeOutInOrder) {
     grid.push_back({y % 4, (y / 4) % 4, (y + 1) % 4});
     for (int key : grid.back()) indices.push_back(static_cast<std::uint8_t>(key));
   }
-  GifSpec layout = Frame(3, kHeight, indices);
+  GifLayout layout = Frame(3, kHeight, indices);
   layout.interlaced = true;
   const std::vector<std::uint8_t> gif = EncodeGif(layout);
   layout.interlaced = false;
@@ -118,7 +118,7 @@ TEST(DecodeGif, InterlacedRowsComeOutInOrder) {
 }
 
 TEST(DecodeGif, LocalColourTableWinsAndIndicesBeyondItDrawBlack) {
-  GifSpec layout = Frame(3, 1, {0, 1, 3});
+  GifLayout layout = Frame(3, 1, {0, 1, 3});
   layout.local_colours = {0x102030, 0x405060};  // 2 entries: index 3 lies beyond
   const Picture expected = MakePicture({{0, 1, 2}}, {0xFF102030, 0xFF405060, 0xFF000000}, false);
   EXPECT_EQ(Difference(DecodeGif(EncodeGif(layout)), expected), "");
@@ -128,7 +128,7 @@ TEST(DecodeGif, LocalColourTableWinsAndIndicesBeyondItDrawBlack) {
 }
 
 TEST(DecodeGif, OnlyTheFirstFrameIsRead) {
-  GifSpec layout = Frame(2, 1, {0, 1});
+  GifLayout layout = Frame(2, 1, {0, 1});
   layout.extra_frames = 2;
   std::vector<std::uint8_t> gif = EncodeGif(layout);
   const Picture expected = MakePicture({{0, 1}}, kExpectedColours, false);

@@ -22,7 +22,7 @@ std::vector<std::uint8_t> IconDib(const Rows& values, int bpp, const std::vector
   const int height = static_cast<int>(values.size());
   const int width = static_cast<int>(values[0].size());
   if (mask.empty()) mask.assign(height, std::vector<int>(width, 0));
-  DibSpec layout;
+  DibLayout layout;
   layout.width = width;
   layout.height = 2 * height;  // XOR bitmap + AND mask
   layout.bpp = static_cast<std::uint16_t>(bpp);

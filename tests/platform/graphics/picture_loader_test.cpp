@@ -16,7 +16,7 @@ using namespace raster_fixtures;
 using testing_support::TempDir;
 
 std::vector<std::uint8_t> SmallBmp() {
-  DibSpec layout;
+  DibLayout layout;
   layout.width = 2;
   layout.height = 1;
   layout.bits = PackRows({{0xFF0000, 0x0000FF}}, 24);
@@ -26,7 +26,7 @@ std::vector<std::uint8_t> SmallBmp() {
 std::vector<std::uint8_t> SmallJpeg() { return EncodeJpeg(8, 8, std::vector<std::uint32_t>(64, 0x808080)); }
 
 std::vector<std::uint8_t> SmallGif() {
-  GifSpec layout;
+  GifLayout layout;
   layout.screen_width = layout.width = 2;
   layout.screen_height = layout.height = 1;
   layout.global_colours = {0x000000, 0xFFFFFF};
@@ -35,7 +35,7 @@ std::vector<std::uint8_t> SmallGif() {
 }
 
 std::vector<std::uint8_t> SmallIco() {
-  DibSpec layout;
+  DibLayout layout;
   layout.width = 2;
   layout.height = 2;  // one row of colour, one of mask
   layout.bits = PackRows({{0xFF0000, 0x0000FF}}, 24);

@@ -78,13 +78,13 @@ std::vector<std::vector<std::uint32_t>> Rows(int width, int height, int keys) {
 }
 
 TEST(RasterRobustness, Bmp) {
-  DibSpec rgb;
+  DibLayout rgb;
   rgb.width = 7;
   rgb.height = 5;
   rgb.bits = PackRows(Rows(7, 5, 251), 24);
   Shake("BMP 24 bpp", DecodeBmp, BuildBmp(rgb), 1);
 
-  DibSpec paletted;
+  DibLayout paletted;
   paletted.width = 9;
   paletted.height = -4;
   paletted.bpp = 4;
@@ -93,20 +93,20 @@ TEST(RasterRobustness, Bmp) {
   paletted.bits = PackRows(Rows(9, 4, 6), 4, true);
   Shake("BMP 4 bpp top-down", DecodeBmp, BuildBmp(paletted), 2);
 
-  DibSpec rle8 = paletted;
+  DibLayout rle8 = paletted;
   rle8.height = 6;
   rle8.bpp = 8;
   rle8.compression = kBiRle8;
   rle8.bits = EncodeRle(Rows(9, 6, 6), 8);
   Shake("BMP RLE8", DecodeBmp, BuildBmp(rle8), 3);
 
-  DibSpec rle4 = rle8;
+  DibLayout rle4 = rle8;
   rle4.bpp = 4;
   rle4.compression = kBiRle4;
   rle4.bits = EncodeRle(Rows(9, 6, 6), 4);
   Shake("BMP RLE4", DecodeBmp, BuildBmp(rle4), 4);
 
-  DibSpec fields;
+  DibLayout fields;
   fields.header_size = 124;
   fields.width = 5;
   fields.height = 3;
@@ -118,7 +118,7 @@ TEST(RasterRobustness, Bmp) {
   fields.header_size = 40;
   Shake("packed DIB BI_BITFIELDS", DecodeDib, BuildDib(fields), 6);
 
-  DibSpec core;
+  DibLayout core;
   core.header_size = 12;
   core.width = 6;
   core.height = 2;
@@ -130,7 +130,7 @@ TEST(RasterRobustness, Bmp) {
 
 TEST(RasterRobustness, Ico) {
   auto icon = [](int bpp, std::vector<std::uint32_t> palette, int keys) {
-    DibSpec layout;
+    DibLayout layout;
     layout.width = 6;
     layout.height = 2 * 4;
     layout.bpp = static_cast<std::uint16_t>(bpp);
@@ -155,7 +155,7 @@ TEST(RasterRobustness, Jpeg) {
 }
 
 TEST(RasterRobustness, Gif) {
-  GifSpec layout;
+  GifLayout layout;
   layout.screen_width = 8;
   layout.screen_height = 7;
   layout.global_colours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
