@@ -35,6 +35,14 @@ struct MenuNode {
     return index >= 0 && index < Count() ? children[static_cast<std::size_t>(index)].get() : nullptr;
   }
   bool IsLeaf() const { return children.empty(); }
+  // Its number among its parent's items, from 1; 0 for the root.
+  int Number() const {
+    if (!parent) return 0;
+    for (int i = 0; i < parent->Count(); ++i) {
+      if (parent->Child(i) == this) return i + 1;
+    }
+    return 0;
+  }
 };
 
 }  // namespace menu

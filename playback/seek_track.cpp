@@ -47,30 +47,36 @@ void SeekTrack::SeekToThumb() {
 
 void SeekTrack::SeekTo(std::int64_t ms) {
   if (!thumb_.Visible() || pixels_per_ms_ == 0 || !media_.IsOpen()) return;
+  SeekHoldingTicks([this, ms] {
+    const int target = static_cast<int>(std::clamp<std::int64_t>(ms, 0, media_.Length()));
+    media_.Seek(target);
+    PlaceThumb(target);
+    if (OnSeek) OnSeek(target);
+  });
+}
+
+// Ticks are held off while the media moves, and playback goes on if it was
+// playing.
+void SeekTrack::SeekHoldingTicks(const std::function<void()>& seek) {
   const bool playing = media_.Mode() == platform::TMPModes::mpPlaying;
   timer_.SetEnabled(false);
-  const int target = static_cast<int>(std::clamp<std::int64_t>(ms, 0, media_.Length()));
-  media_.Seek(target);
-  PlaceThumb(target);
+  seek();
   if (playing) media_.Play();
   timer_.SetEnabled(true);
-  if (OnSeek) OnSeek(target);
 }
 
 void SeekTrack::PressTrack(int x) {
   if (!thumb_.Visible()) return;
-  const bool playing = media_.Mode() == platform::TMPModes::mpPlaying;
-  timer_.SetEnabled(false);
-  const int target = LeftEnd() + x - thumb_.Width() / 2;
-  if (LeftEnd() <= target && target <= RightEnd()) {
-    thumb_.SetLeft(target);
-  } else {
-    if (target < LeftEnd()) thumb_.SetLeft(LeftEnd());
-    if (target > RightEnd()) thumb_.SetLeft(RightEnd());
-  }
-  SeekToThumb();
-  if (playing) media_.Play();
-  timer_.SetEnabled(true);
+  SeekHoldingTicks([this, x] {
+    const int target = LeftEnd() + x - thumb_.Width() / 2;
+    if (LeftEnd() <= target && target <= RightEnd()) {
+      thumb_.SetLeft(target);
+    } else {
+      if (target < LeftEnd()) thumb_.SetLeft(LeftEnd());
+      if (target > RightEnd()) thumb_.SetLeft(RightEnd());
+    }
+    SeekToThumb();
+  });
 }
 
 // The pointer's screen position is taken from the event itself: the window

@@ -49,6 +49,7 @@ class SeekTrack {
   double PixelsPerMs() const { return pixels_per_ms_; }
 
  private:
+  void SeekHoldingTicks(const std::function<void()>& seek);
   int LeftEnd() const { return track_.Left(); }
   int RightEnd() const { return track_.Left() + track_.Width() - thumb_.Width(); }
 

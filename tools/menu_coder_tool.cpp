@@ -54,16 +54,9 @@ struct ListedItem {
   int level;
 };
 
-int NumberAmongSiblings(const MenuNode& node) {
-  for (int i = 0; i < node.parent->Count(); ++i) {
-    if (node.parent->Child(i) == &node) return i + 1;
-  }
-  return 0;
-}
-
 void ListItem(const ListedItem& item, std::ostream& out) {
   out << std::string(static_cast<std::size_t>(item.level) * 2, ' ');
-  out << (item.node->parent ? std::to_string(NumberAmongSiblings(*item.node)) : std::string("menu"));
+  out << (item.node->parent ? std::to_string(item.node->Number()) : std::string("menu"));
   out << "  pictures " << Shown(item.text.pictures[0]) << " " << Shown(item.text.pictures[1]) << " "
       << Shown(item.text.pictures[2]);
   out << "  at " << item.node->left << "," << item.node->top;

@@ -6,6 +6,7 @@
 
 #include "menu/coder_decoder.h"
 #include "menu/menu_parser.h"
+#include "platform/display/display.h"
 #include "platform/errors.h"
 #include "platform/files/files.h"
 #include "platform/text/convert.h"
@@ -18,13 +19,6 @@ namespace skin_tool {
 
 namespace {
 
-struct Box {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-};
-
 std::string Quoted(const std::string& cp1251) { return "'" + platform::Cp1251ToUtf8(cp1251) + "'"; }
 std::string Message(const std::exception& error) { return platform::Cp1251ToUtf8(error.what()); }
 // People count lines from 1; the player's indexes start at 0.
@@ -35,18 +29,16 @@ std::string LinesLabel(int first, int second) {
 std::string SizeText(int width, int height) { return std::to_string(width) + "\u00d7" + std::to_string(height); }
 
 // "partly" or "wholly" when the box is not all inside the window.
-std::optional<std::string> OutsideWindow(const Box& box, int width, int height) {
-  const bool inside =
-      box.left >= 0 && box.top >= 0 && box.left + box.width <= width && box.top + box.height <= height;
-  if (inside) return std::nullopt;
-  const bool apart = box.left >= width || box.top >= height || box.left + box.width <= 0 || box.top + box.height <= 0;
-  return std::string(apart ? "wholly" : "partly");
+std::optional<std::string> OutsideWindow(const platform::Rect& box, int width, int height) {
+  const platform::Rect window{0, 0, width, height};
+  const platform::Rect shown = box.Intersect(window);
+  if (shown.left == box.left && shown.top == box.top && shown.width == box.width && shown.height == box.height) {
+    return std::nullopt;
+  }
+  return std::string(shown.Empty() ? "wholly" : "partly");
 }
 
-bool Overlap(const Box& a, const Box& b) {
-  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-         b.top < a.top + a.height;
-}
+bool Overlap(const platform::Rect& a, const platform::Rect& b) { return !a.Intersect(b).Empty(); }
 
 constexpr int kTrackPlaceLine = 39;
 
@@ -114,12 +106,12 @@ class SkinChecker {
     }
   }
 
-  std::optional<Box> PictureBox(int picture_line, int place_line) const {
+  std::optional<platform::Rect> PictureBox(int picture_line, int place_line) const {
     const auto& picture = decoded_[picture_line];
     const auto& left = numbers_[place_line];
     const auto& top = numbers_[place_line + 1];
     if (!picture || !left || !top) return std::nullopt;
-    return Box{*left, *top, picture->width, picture->height};
+    return platform::Rect{*left, *top, picture->width, picture->height};
   }
 
   // A button's looks are painted one over the other without clearing, into
@@ -164,7 +156,7 @@ class SkinChecker {
     const auto& thumb = decoded_[15];
     // A track outside the window has been warned about already.
     if (!track || !thumb || OutsideWindow(*track, window->width, window->height)) return;
-    const Box travel{track->left, track->top - (thumb->height - track->height) / 2,
+    const platform::Rect travel{track->left, track->top - (thumb->height - track->height) / 2,
                      std::max(track->width, thumb->width), thumb->height};
     if (auto outside = OutsideWindow(travel, window->width, window->height)) {
       Warning(LinesLabel(14, 15) + ": the thumb (" + SizeText(thumb->width, thumb->height) + "), on its way along the " +
@@ -183,9 +175,7 @@ class SkinChecker {
 std::string ItemPath(const menu::MenuNode& node) {
   std::string path;
   for (const menu::MenuNode* at = &node; at->parent; at = at->parent) {
-    const auto& siblings = at->parent->children;
-    const auto it = std::find_if(siblings.begin(), siblings.end(), [at](const auto& child) { return child.get() == at; });
-    const std::string number = std::to_string(it - siblings.begin() + 1);
+    const std::string number = std::to_string(at->Number());
     path = path.empty() ? number : number + " \u203a " + path;
   }
   return path;
@@ -268,10 +258,10 @@ class MenuChecker {
     }
   }
 
-  static std::optional<Box> ItemBox(const menu::MenuNode& node) {
+  static std::optional<platform::Rect> ItemBox(const menu::MenuNode& node) {
     const auto& picture = node.Picture(menu::ItemLook::kNormal);
     if (!picture) return std::nullopt;
-    return Box{node.left, node.top, picture->width, picture->height};
+    return platform::Rect{node.left, node.top, picture->width, picture->height};
   }
 
   void WarnAboutPlaces() {

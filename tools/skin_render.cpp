@@ -43,11 +43,17 @@ void CollectLevels(const menu::MenuNode& node, Path& path, std::vector<Path>& le
   }
 }
 
+app::PlayerOptions OverSkin(const std::string& dir) {
+  app::PlayerOptions options;
+  options.program_dir = dir;
+  return options;
+}
+
 // One run of the player over the skin, started and past its splash.
 class Session {
  public:
   Session(const std::string& dir, std::vector<std::string>& boxes)
-      : run_(display_, media_, app::PlayerOptions{.program_dir = dir}), boxes_(boxes) {
+      : run_(display_, media_, OverSkin(dir)), boxes_(boxes) {
     // A chosen item plays a piece of this length from its start.
     media_.SetLength(kShownLength);
     const bool started = run_.Start();

@@ -66,12 +66,6 @@ constexpr char kIntrospection[] = R"xml(
   </interface>
 </node>)xml";
 
-const char* const kRootProperties[] = {"CanQuit",      "CanRaise",           "HasTrackList",      "Identity",
-                                       "DesktopEntry", "SupportedUriSchemes", "SupportedMimeTypes"};
-const char* const kPlayerProperties[] = {"PlaybackStatus", "Rate",      "Metadata",      "Volume",  "Position",
-                                         "MinimumRate",    "MaximumRate", "CanGoNext",   "CanGoPrevious",
-                                         "CanPlay",        "CanPause",  "CanSeek",       "CanControl"};
-
 // A method call waiting for its answer. One that is never answered (the
 // player went away first) is answered with an error, so no caller hangs and
 // nothing leaks.
@@ -129,8 +123,10 @@ struct MprisService::Shared : std::enable_shared_from_this<MprisService::Shared>
       : player(&p), post(std::move(post_task)), identity(std::move(id)), address(std::move(bus_address)) {
     context = g_main_context_new();
     loop = g_main_loop_new(context, FALSE);
+    node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
   }
   ~Shared() {
+    if (node) g_dbus_node_info_unref(node);
     g_main_loop_unref(loop);
     g_main_context_unref(context);
   }
@@ -159,6 +155,7 @@ struct MprisService::Shared : std::enable_shared_from_this<MprisService::Shared>
 
   GMainContext* context;
   GMainLoop* loop;
+  GDBusNodeInfo* node;  // the interfaces, read once; never changed after
   std::thread thread;
 
   std::mutex mutex;
@@ -227,27 +224,20 @@ void MprisService::Shared::Serve() {
 }
 
 bool MprisService::Shared::Register(GDBusConnection* bus) {
-  GError* error = nullptr;
-  GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, &error);
-  if (!node) {
-    g_error_free(error);
-    return false;
-  }
+  if (!node) return false;
   // No property getters: Get, GetAll and Set come to the method handler,
   // which answers them on the GUI thread like every other call.
   static const GDBusInterfaceVTable kVTable = {&Shared::OnMethodCall, nullptr, nullptr, {}};
-  bool registered = true;
   for (GDBusInterfaceInfo** info = node->interfaces; *info; ++info) {
+    GError* error = nullptr;
     const guint id = g_dbus_connection_register_object(bus, kObjectPath, *info, &kVTable, this, nullptr, &error);
     if (id == 0) {
       g_clear_error(&error);
-      registered = false;
-      break;
+      return false;
     }
     registrations.push_back(id);
   }
-  g_dbus_node_info_unref(node);
-  return registered;
+  return true;
 }
 
 // The well-known name, or the instance name when another player has it.
@@ -378,10 +368,11 @@ GVariant* MprisService::Shared::Property(const std::string& interface, const std
 GVariant* MprisService::Shared::AllProperties(const std::string& interface) {
   GVariantBuilder builder;
   g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
-  if (interface == kRootInterface) {
-    for (const char* name : kRootProperties) g_variant_builder_add(&builder, "{sv}", name, Property(interface, name));
-  } else if (interface == kPlayerInterface) {
-    for (const char* name : kPlayerProperties) g_variant_builder_add(&builder, "{sv}", name, Property(interface, name));
+  const GDBusInterfaceInfo* info = node ? g_dbus_node_info_lookup_interface(node, interface.c_str()) : nullptr;
+  for (GDBusPropertyInfo** property = info ? info->properties : nullptr; property && *property; ++property) {
+    if (GVariant* value = Property(interface, (*property)->name)) {
+      g_variant_builder_add(&builder, "{sv}", (*property)->name, value);
+    }
   }
   return g_variant_builder_end(&builder);
 }

@@ -39,13 +39,9 @@ class RealPlayerOnBus : public ::testing::Test {
 };
 
 TEST_F(RealPlayerOnBus, PlayPauseSwitchesTheLooksAsThePicturesDo) {
-  player.skin.dir.Write("item.bmp", MakeKeyedBmp(40, 20, 0x3366AA));
   WriteToneWav(player.skin.dir.path() / "tone.wav", 30000, 8000);
-  const std::string dir = player.skin.dir.dir();
-  ASSERT_TRUE(player.Start("pict1=;pict2=;pict3=;music=;left=0;top=0;[pict1=" + dir + "item.bmp;pict2=" + dir +
-                           "item.bmp;pict3=" + dir + "item.bmp;music=" + dir + "tone.wav;left=150;top=20;]"))
-      << player.exit_report;
-  ASSERT_TRUE(player.WaitForPixel(160, 30, 0x3366AA, 5000));
+  ASSERT_TRUE(player.StartWithOneItem("tone.wav")) << player.exit_report;
+  ASSERT_TRUE(player.WaitForPixel(160, 30, RealPlayer::kItemColour, 5000));
 
   // Nothing chosen: play does nothing, as the picture does.
   ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Player.PlayPause"}).has_value());

@@ -67,15 +67,11 @@ int ThumbLeft(RealPlayer& player) {
 
 TEST(QuickInput, AFastThumbDragRightAfterATrackPressFollowsThePointerToItsRelease) {
   RealPlayer player;
-  player.skin.dir.Write("item.bmp", MakeKeyedBmp(40, 20, 0x3366AA));
   // 300 s over the track's 100 pixels: 3 s a pixel, so playback moves the
   // thumb by at most one pixel while a round is checked.
   WriteToneWav(player.skin.dir.path() / "long.wav", 300000, 8000);
-  const std::string dir = player.skin.dir.dir();
-  ASSERT_TRUE(player.Start("pict1=;pict2=;pict3=;music=;left=0;top=0;[pict1=" + dir + "item.bmp;pict2=" + dir +
-                           "item.bmp;pict3=" + dir + "item.bmp;music=" + dir + "long.wav;left=150;top=20;]"))
-      << player.exit_report;
-  ASSERT_TRUE(player.WaitForPixel(160, 30, 0x3366AA, 5000));
+  ASSERT_TRUE(player.StartWithOneItem("long.wav")) << player.exit_report;
+  ASSERT_TRUE(player.WaitForPixel(160, 30, RealPlayer::kItemColour, 5000));
   player.Click(160, 30);
   ASSERT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "the item did not start";
 

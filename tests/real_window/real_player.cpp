@@ -41,6 +41,15 @@ bool RealPlayer::Start(const std::string& menu_text) {
   return true;
 }
 
+bool RealPlayer::StartWithOneItem(const std::string& media) {
+  skin.dir.Write("item.bmp", MakeKeyedBmp(40, 20, kItemColour));
+  // Menu names are taken from the working folder, the root folder here.
+  const std::string dir = skin.dir.dir();
+  const std::string picture = dir + "item.bmp";
+  return Start("pict1=;pict2=;pict3=;music=;left=0;top=0;[pict1=" + picture + ";pict2=" + picture + ";pict3=" +
+               picture + ";music=" + dir + media + ";left=150;top=20;]");
+}
+
 std::uint32_t RealPlayer::Pixel(int px, int py) {
   const auto screen = Screenshot(x.Display(), kScreenWidth, kScreenHeight);
   if (screen.empty()) return 0xFFFFFFFF;
