@@ -55,12 +55,16 @@ Transport::Transport(platform::TApplication& application, const TransportButtons
 
 // Every button draws its look, also one that stays: a look painted over
 // itself changes nothing.
-void Transport::ShowState(TransportState state) {
+void Transport::ShowLooks(TransportState state) {
   state_ = state;
   const TransportLooks looks = LooksOf(state);
   buttons_.play.SetActive(looks.play);
   buttons_.pause.SetActive(looks.pause);
   buttons_.stop.SetActive(looks.stop);
+}
+
+void Transport::ShowState(TransportState state) {
+  ShowLooks(state);
   if (OnChange) OnChange();
 }
 
@@ -87,8 +91,9 @@ void Transport::Stop() {
   Tick();
 }
 
+// Told of once the item is open (or has failed to open), not on the way.
 void Transport::PlayItem(const std::string& media) {
-  ShowState(TransportState::kPlaying);
+  ShowLooks(TransportState::kPlaying);
   track_.ShowThumb();
   media_.Close();
   media_.FileName = media;

@@ -70,6 +70,7 @@ class Transport {
   std::function<void()> OnChange;
 
  private:
+  void ShowLooks(TransportState state);
   void ShowState(TransportState state);
   bool Allowed(TransportPress press) const { return NextState(state_, press) != state_; }
 

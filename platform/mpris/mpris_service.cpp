@@ -143,7 +143,8 @@ struct MprisService::Shared : std::enable_shared_from_this<MprisService::Shared>
   void Handle(PendingCall& call, const std::string& interface, const std::string& method, GVariant* parameters);
   void Dispatch(PendingCall& call, const std::string& interface, const std::string& method, GVariant* parameters);
   void HandleProperties(PendingCall& call, const std::string& method, GVariant* parameters);
-  GVariant* Property(const std::string& interface, const std::string& name);
+  // `state` is asked of the player once, when a property first needs it.
+  GVariant* Property(const std::string& interface, const std::string& name, std::optional<MprisState>& state);
   GVariant* AllProperties(const std::string& interface);
   void Emit(const char* interface, const char* signal, GVariant* parameters);
 
@@ -322,7 +323,8 @@ void MprisService::Shared::HandleProperties(PendingCall& call, const std::string
     const gchar* interface = nullptr;
     const gchar* name = nullptr;
     g_variant_get(parameters, "(&s&s)", &interface, &name);
-    GVariant* value = Property(interface, name);
+    std::optional<MprisState> state;
+    GVariant* value = Property(interface, name, state);
     if (!value) {
       call.Fail("org.freedesktop.DBus.Error.InvalidArgs", "No such property");
       return;
@@ -339,7 +341,8 @@ void MprisService::Shared::HandleProperties(PendingCall& call, const std::string
   }
 }
 
-GVariant* MprisService::Shared::Property(const std::string& interface, const std::string& name) {
+GVariant* MprisService::Shared::Property(const std::string& interface, const std::string& name,
+                                        std::optional<MprisState>& state_once) {
   if (interface == kRootInterface) {
     if (name == "CanQuit" || name == "CanRaise") return g_variant_new_boolean(TRUE);
     if (name == "HasTrackList") return g_variant_new_boolean(FALSE);
@@ -356,7 +359,8 @@ GVariant* MprisService::Shared::Property(const std::string& interface, const std
   }
   if (name == "CanGoNext" || name == "CanGoPrevious") return g_variant_new_boolean(FALSE);
   if (name == "CanControl") return g_variant_new_boolean(TRUE);
-  const MprisState state = player->State();
+  if (!state_once) state_once = player->State();
+  const MprisState& state = *state_once;
   if (name == "PlaybackStatus") return g_variant_new_string(state.playback_status.c_str());
   if (name == "Metadata") return Metadata(state);
   if (name == "CanPlay") return g_variant_new_boolean(state.can_play);
@@ -369,8 +373,9 @@ GVariant* MprisService::Shared::AllProperties(const std::string& interface) {
   GVariantBuilder builder;
   g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
   const GDBusInterfaceInfo* info = node ? g_dbus_node_info_lookup_interface(node, interface.c_str()) : nullptr;
+  std::optional<MprisState> state;
   for (GDBusPropertyInfo** property = info ? info->properties : nullptr; property && *property; ++property) {
-    if (GVariant* value = Property(interface, (*property)->name)) {
+    if (GVariant* value = Property(interface, (*property)->name, state)) {
       g_variant_builder_add(&builder, "{sv}", (*property)->name, value);
     }
   }
