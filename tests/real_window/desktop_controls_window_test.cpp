@@ -41,7 +41,7 @@ class RealPlayerOnBus : public ::testing::Test {
 TEST_F(RealPlayerOnBus, PlayPauseSwitchesTheLooksAsThePicturesDo) {
   WriteToneWav(player.skin.dir.path() / "tone.wav", 30000, 8000);
   ASSERT_TRUE(player.StartWithOneItem("tone.wav")) << player.exit_report;
-  ASSERT_TRUE(player.WaitForPixel(160, 30, RealPlayer::kItemColour, 5000));
+  ASSERT_TRUE(player.WaitForPixel(160, 30, RealPlayer::kItemColour, 15000));  // slow under the sanitizers
 
   // Nothing chosen: play does nothing, as the picture does.
   ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Player.PlayPause"}).has_value());

@@ -68,7 +68,7 @@ TEST(PlayerWindow, DraggingTheThumbKeepsThePointerOnItsRowAndSeeksOnRelease) {
   RealPlayer player;
   WriteToneWav(player.skin.dir.path() / "long.wav", 60000, 8000);
   ASSERT_TRUE(player.StartWithOneItem("long.wav")) << player.exit_report;
-  ASSERT_TRUE(player.WaitForPixel(160, 30, RealPlayer::kItemColour, 5000));
+  ASSERT_TRUE(player.WaitForPixel(160, 30, RealPlayer::kItemColour, 15000));  // slow under the sanitizers
   player.Click(160, 30);
   ASSERT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "the item did not start";
 

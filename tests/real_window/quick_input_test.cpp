@@ -71,7 +71,7 @@ TEST(QuickInput, AFastThumbDragRightAfterATrackPressFollowsThePointerToItsReleas
   // thumb by at most one pixel while a round is checked.
   WriteToneWav(player.skin.dir.path() / "long.wav", 300000, 8000);
   ASSERT_TRUE(player.StartWithOneItem("long.wav")) << player.exit_report;
-  ASSERT_TRUE(player.WaitForPixel(160, 30, RealPlayer::kItemColour, 5000));
+  ASSERT_TRUE(player.WaitForPixel(160, 30, RealPlayer::kItemColour, 15000));  // slow under the sanitizers
   player.Click(160, 30);
   ASSERT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "the item did not start";
 
