@@ -154,12 +154,18 @@ void ExpectDemoMenuShown(const fs::path& launcher, const fs::path& program_dir, 
     const auto screen = Screenshot(x.Display(), kScreenWidth, kScreenHeight);
     for (const auto& item : items) {
       const std::size_t at = static_cast<std::size_t>(window->y + item.y) * kScreenWidth + window->x + item.x;
-      if (screen.empty() || screen[at] != item.colour) missing.push_back(std::to_string(item.x) + "," + std::to_string(item.y));
+      if (screen.empty() || screen[at] != item.colour) {
+        std::ostringstream seen;
+        seen << item.x << "," << item.y << ": " << std::hex << (screen.empty() ? 0 : screen[at]) << " not "
+             << item.colour;
+        missing.push_back(seen.str());
+      }
     }
     if (missing.empty()) break;
     usleep(200000);
   }
-  EXPECT_TRUE(missing.empty()) << "demo menu items not drawn at " << ::testing::PrintToString(missing);
+  EXPECT_TRUE(missing.empty()) << "demo menu items not drawn in the window at " << window->x << "," << window->y
+                               << ": " << ::testing::PrintToString(missing);
   kill(pid, SIGTERM);
   if (!WaitForExit(pid, 5000)) {
     kill(pid, SIGKILL);

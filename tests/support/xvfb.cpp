@@ -42,7 +42,10 @@ XvfbServer::XvfbServer(int width, int height) {
   int fds[2];
   if (pipe(fds) != 0) return;
   std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                   std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"};
+                                   std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp",
+                                   // A server that resets when its last client leaves refuses
+                                   // the next one for a moment; our clients come and go.
+                                   "-noreset"};
   auto argv = Pointers(args);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -61,8 +64,8 @@ XvfbServer::XvfbServer(int width, int height) {
   while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
   close(fds[0]);
   if (number.empty()) return;
-  // The server names its display once it listens, yet a client connecting at
-  // once has been seen to fail now and then: wait until one gets through.
+  // The server names its display once it listens; make sure a client gets
+  // through before any test uses it.
   for (int waited = 0; waited < 5000; waited += 50) {
     if (RunWithDisplay(":" + number, {"xdotool", "getdisplaygeometry"})) {
       display_ = ":" + number;
