@@ -88,8 +88,8 @@ class SdlDisplay : public Display {
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
     // Without a window system SDL falls back to drivers that draw nowhere;
     // the player would then run unseen for ever. Where a display is named,
-    // taking it has been seen to fail now and then at first (while D-Bus
-    // tries to start a session bus), so it is tried again before giving up.
+    // taking it can fail for a moment (an X server resetting after its last
+    // client left refuses new ones), so it is tried again before giving up.
     const bool display_named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     const char* driver = nullptr;
     for (int attempt = 1;; ++attempt) {
