@@ -5,15 +5,6 @@
 
 namespace skin {
 
-namespace {
-
-constexpr int kSplashTimeLine = 0;
-constexpr int kFirstPlaceLine = 27;
-constexpr int kWidthLine = 67;
-constexpr int kHeightLine = 68;
-
-}  // namespace
-
 SkinFile SkinFile::Load(const std::string& file_name) {
   platform::TStringList lines;
   lines.LoadFromFile(file_name);
@@ -43,19 +34,20 @@ std::vector<std::string> SkinFile::PictureNames() const {
 }
 
 SkinPictures SkinFile::Pictures() const {
+  const auto looks = [this](int line) { return ButtonLooks{Line(line), Line(line + 1)}; };
   SkinPictures p;
-  p.splash = Line(1);
-  p.background = Line(2);
-  p.play = {Line(3), Line(4)};
-  p.pause = {Line(5), Line(6)};
-  p.stop = {Line(7), Line(8)};
-  p.back = {Line(9), Line(10)};
-  p.help = Line(11);
-  p.time_mode = {Line(12), Line(13)};
-  p.track = Line(14);
-  p.thumb = Line(15);
-  p.close = Line(16);
-  for (int digit = 0; digit < 10; ++digit) p.digits[digit] = Line(17 + digit);
+  p.splash = Line(kSplashLine);
+  p.background = Line(kBackgroundLine);
+  p.play = looks(kPlayLine);
+  p.pause = looks(kPauseLine);
+  p.stop = looks(kStopLine);
+  p.back = looks(kBackLine);
+  p.help = Line(kHelpLine);
+  p.time_mode = looks(kTimeModeLine);
+  p.track = Line(kTrackLine);
+  p.thumb = Line(kThumbLine);
+  p.close = Line(kCloseLine);
+  for (int digit = 0; digit < 10; ++digit) p.digits[digit] = Line(kDigitZeroLine + digit);
   return p;
 }
 

@@ -57,9 +57,28 @@ struct SkinPlaces {
   std::array<Place, 6> total_time;
 };
 
+// Where each field stands, by 0-based line index. A two-look button takes
+// two lines, its idle look first.
 inline constexpr int kSkinLineCount = 69;
+inline constexpr int kSplashTimeLine = 0;
 inline constexpr int kFirstPictureLine = 1;
+inline constexpr int kSplashLine = 1;
+inline constexpr int kBackgroundLine = 2;
+inline constexpr int kPlayLine = 3;
+inline constexpr int kPauseLine = 5;
+inline constexpr int kStopLine = 7;
+inline constexpr int kBackLine = 9;
+inline constexpr int kHelpLine = 11;
+inline constexpr int kTimeModeLine = 12;
+inline constexpr int kTrackLine = 14;
+inline constexpr int kThumbLine = 15;
+inline constexpr int kCloseLine = 16;
+inline constexpr int kDigitZeroLine = 17;
 inline constexpr int kLastPictureLine = 26;
+// The place lines come in pairs, left then top, in the order of SkinPlaces.
+inline constexpr int kFirstPlaceLine = 27;
+inline constexpr int kWidthLine = 67;
+inline constexpr int kHeightLine = 68;
 
 class SkinFile {
  public:

@@ -40,20 +40,20 @@ SkinLineMeaning MeaningOfSkinLine(int index) {
   if (index < 0 || index >= kSkinLineCount) {
     throw platform::EStringListError("List index out of bounds (" + std::to_string(index) + ")");
   }
-  if (index == 0) return Number("splash", "time in milliseconds");
-  if (index == 1) return Picture("splash");
-  if (index == 2) return Picture("background");
-  if (index >= 3 && index <= 10) {
-    const auto& button = kButtonLooks[(index - 3) / 2];
-    return Picture(button[0], button[1 + (index - 3) % 2]);
+  if (index == kSplashTimeLine) return Number("splash", "time in milliseconds");
+  if (index == kSplashLine) return Picture("splash");
+  if (index == kBackgroundLine) return Picture("background");
+  if (index >= kPlayLine && index < kHelpLine) {
+    const auto& button = kButtonLooks[(index - kPlayLine) / 2];
+    return Picture(button[0], button[1 + (index - kPlayLine) % 2]);
   }
-  if (index == 11) return Picture("help button");
-  if (index == 12) return Picture("time-mode button", "elapsed-time picture");
-  if (index == 13) return Picture("time-mode button", "remaining-time picture");
-  if (index == 14) return Picture("position track");
-  if (index == 15) return Picture("thumb");
-  if (index == 16) return Picture("close button");
-  if (index <= kLastPictureLine) return Picture("digit " + std::to_string(index - 17));
+  if (index == kHelpLine) return Picture("help button");
+  if (index == kTimeModeLine) return Picture("time-mode button", "elapsed-time picture");
+  if (index == kTimeModeLine + 1) return Picture("time-mode button", "remaining-time picture");
+  if (index == kTrackLine) return Picture("position track");
+  if (index == kThumbLine) return Picture("thumb");
+  if (index == kCloseLine) return Picture("close button");
+  if (index <= kLastPictureLine) return Picture("digit " + std::to_string(index - kDigitZeroLine));
   if (index == kWidthLine) return Number("window", "width");
   if (index == kHeightLine) return Number("window", "height");
   const int pair = (index - kFirstPlaceLine) / 2;

@@ -22,10 +22,4 @@ struct SkinLineMeaning {
 // raises EStringListError, as reading the line would.
 SkinLineMeaning MeaningOfSkinLine(int index);
 
-// The place lines (27 to 66) come in pairs, Left then Top.
-inline constexpr int kFirstPlaceLine = 27;
-inline constexpr int kLastPlaceLine = 66;
-inline constexpr int kWidthLine = 67;
-inline constexpr int kHeightLine = 68;
-
 }  // namespace skin

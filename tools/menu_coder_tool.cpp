@@ -4,13 +4,13 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 
 #include "menu/coder_decoder.h"
 #include "menu/menu_encoder.h"
 #include "menu/menu_parser.h"
 #include "platform/errors.h"
 #include "platform/text/cp1251.h"
+#include "tools/tool_text.h"
 
 namespace menu {
 
@@ -46,7 +46,7 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
   }
 }
 
-std::string Shown(const std::string& cp1251) { return "'" + platform::Cp1251ToUtf8(cp1251) + "'"; }
+using tool_text::Quoted;
 
 struct ListedItem {
   const MenuNode* node;
@@ -57,13 +57,13 @@ struct ListedItem {
 void ListItem(const ListedItem& item, std::ostream& out) {
   out << std::string(static_cast<std::size_t>(item.level) * 2, ' ');
   out << (item.node->parent ? std::to_string(item.node->Number()) : std::string("menu"));
-  out << "  pictures " << Shown(item.text.pictures[0]) << " " << Shown(item.text.pictures[1]) << " "
-      << Shown(item.text.pictures[2]);
+  out << "  pictures " << Quoted(item.text.pictures[0]) << " " << Quoted(item.text.pictures[1]) << " "
+      << Quoted(item.text.pictures[2]);
   out << "  at " << item.node->left << "," << item.node->top;
   if (!item.node->IsLeaf()) {
     out << "  " << item.node->Count() << (item.node->Count() == 1 ? " item" : " items");
   } else {
-    out << "  plays " << Shown(item.node->media);
+    out << "  plays " << Quoted(item.node->media);
   }
   out << "\n";
 }
@@ -84,9 +84,7 @@ void Check(const std::string& coded_path, std::ostream& out) {
     items.push_back({&node, text, level});
   };
   const auto root = LoadMenu(platform::Utf8ToCp1251(coded_path), LoadMenuPicture, record);
-  std::ostringstream listing;
-  for (const ListedItem& item : items) ListItem(item, listing);
-  out << listing.str();
+  for (const ListedItem& item : items) ListItem(item, out);
 }
 
 }  // namespace

@@ -7,25 +7,23 @@
 #include "menu/coder_decoder.h"
 #include "menu/menu_parser.h"
 #include "platform/display/display.h"
-#include "platform/errors.h"
 #include "platform/files/files.h"
 #include "platform/text/convert.h"
 #include "platform/text/cp1251.h"
 #include "skin/picture_cache.h"
 #include "skin/skin_file.h"
 #include "skin/skin_lines.h"
+#include "tools/tool_text.h"
 
 namespace skin_tool {
 
 namespace {
 
-std::string Quoted(const std::string& cp1251) { return "'" + platform::Cp1251ToUtf8(cp1251) + "'"; }
+using tool_text::LineLabel;
+using tool_text::LinesLabel;
+using tool_text::Quoted;
+
 std::string Message(const std::exception& error) { return platform::Cp1251ToUtf8(error.what()); }
-// People count lines from 1; the player's indexes start at 0.
-std::string LineLabel(int index) { return "line " + std::to_string(index + 1); }
-std::string LinesLabel(int first, int second) {
-  return "lines " + std::to_string(first + 1) + "\u2013" + std::to_string(second + 1);
-}
 std::string SizeText(int width, int height) { return std::to_string(width) + "\u00d7" + std::to_string(height); }
 
 // "partly" or "wholly" when the box is not all inside the window.
@@ -40,7 +38,8 @@ std::optional<std::string> OutsideWindow(const platform::Rect& box, int width, i
 
 bool Overlap(const platform::Rect& a, const platform::Rect& b) { return !a.Intersect(b).Empty(); }
 
-constexpr int kTrackPlaceLine = 39;
+// The track is the seventh placed element.
+constexpr int kTrackPlaceLine = skin::kFirstPlaceLine + 2 * 6;
 
 class SkinChecker {
  public:
@@ -56,10 +55,14 @@ class SkinChecker {
     }
     const int count = file_->LineCount();
     if (count < skin::kSkinLineCount) {
-      // The window size is read first, so the player stops on line 67 or 68.
-      Problem("player.ini: " + std::to_string(count) + " lines, the player needs " +
-              std::to_string(skin::kSkinLineCount) + ": List index out of bounds (" +
-              std::to_string(std::max(count, skin::kWidthLine)) + ")");
+      // The window size is read first, so the player stops on its lines.
+      try {
+        file_->Line(skin::kWidthLine);
+        file_->Line(skin::kHeightLine);
+      } catch (const std::exception& error) {
+        Problem("player.ini: " + std::to_string(count) + " lines, the player needs " +
+                std::to_string(skin::kSkinLineCount) + ": " + Message(error));
+      }
     }
     CheckNumbers();
     CheckPictures();
@@ -75,12 +78,12 @@ class SkinChecker {
   void Warning(std::string text) { result_.warnings.push_back(std::move(text)); }
 
   void CheckNumbers() {
-    std::vector<int> lines = {0};
+    std::vector<int> lines = {skin::kSplashTimeLine};
     for (int index = skin::kFirstPlaceLine; index <= skin::kHeightLine; ++index) lines.push_back(index);
     for (int index : lines) {
       if (!Has(index)) continue;
       try {
-        numbers_[index] = index == 0 ? file_->SplashTime() : platform::StrToInt(file_->Line(index));
+        numbers_[index] = index == skin::kSplashTimeLine ? file_->SplashTime() : platform::StrToInt(file_->Line(index));
       } catch (const std::exception& error) {
         Problem(LineLabel(index) + ": " + skin::MeaningOfSkinLine(index).Phrase() + ": " + Message(error));
       }
@@ -117,7 +120,8 @@ class SkinChecker {
   // A button's looks are painted one over the other without clearing, into
   // an image the size of the first.
   void WarnAboutLooks() {
-    for (const auto& [idle, active] : {std::pair{3, 4}, {5, 6}, {7, 8}, {9, 10}, {12, 13}}) {
+    for (const int idle : {skin::kPlayLine, skin::kPauseLine, skin::kStopLine, skin::kBackLine, skin::kTimeModeLine}) {
+      const int active = idle + 1;
       const auto& a = decoded_[idle];
       const auto& b = decoded_[active];
       if (!a || !b || (a->width == b->width && a->height == b->height)) continue;
@@ -133,10 +137,11 @@ class SkinChecker {
     if (!window) return;
     // The picture whose size each placed image keeps: the look drawn first
     // (the stop button starts lit), digit 0 for the time displays.
-    const int first_picture[] = {3, 5, 8, 9, 11, 12, 14, 16};
+    const int first_picture[] = {skin::kPlayLine,  skin::kPauseLine,    skin::kStopLine + 1, skin::kBackLine,
+                                 skin::kHelpLine,  skin::kTimeModeLine, skin::kTrackLine,    skin::kCloseLine};
     for (int pair = 0; pair < 20; ++pair) {
       const int place_line = skin::kFirstPlaceLine + 2 * pair;
-      const int picture_line = pair < 8 ? first_picture[pair] : 17;
+      const int picture_line = pair < 8 ? first_picture[pair] : skin::kDigitZeroLine;
       const auto box = PictureBox(picture_line, place_line);
       if (!box) continue;
       if (auto outside = OutsideWindow(*box, window->width, window->height)) {
@@ -152,14 +157,14 @@ class SkinChecker {
   // The thumb is centred on the track and travels from its left end to its
   // right end less the thumb's width.
   void WarnAboutThumb() {
-    const auto track = PictureBox(14, kTrackPlaceLine);
-    const auto& thumb = decoded_[15];
+    const auto track = PictureBox(skin::kTrackLine, kTrackPlaceLine);
+    const auto& thumb = decoded_[skin::kThumbLine];
     // A track outside the window has been warned about already.
     if (!track || !thumb || OutsideWindow(*track, window->width, window->height)) return;
     const platform::Rect travel{track->left, track->top - (thumb->height - track->height) / 2,
                      std::max(track->width, thumb->width), thumb->height};
     if (auto outside = OutsideWindow(travel, window->width, window->height)) {
-      Warning(LinesLabel(14, 15) + ": the thumb (" + SizeText(thumb->width, thumb->height) + "), on its way along the " +
+      Warning(LinesLabel(skin::kTrackLine, skin::kThumbLine) + ": the thumb (" + SizeText(thumb->width, thumb->height) + "), on its way along the " +
               "track, lies " + *outside + " outside the " + SizeText(window->width, window->height) + " window");
     }
   }

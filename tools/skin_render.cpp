@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "app/main_window.h"
 #include "app/program.h"
@@ -69,7 +68,6 @@ class Session {
   app::MainWindow& Main() { return *run_.Main(); }
   menu::MenuNavigation& Menu() { return Main().GetMenu(); }
   playback::Transport& Transport() { return Main().GetTransport(); }
-  StillMediaSystem& Media() { return media_; }
   void Pump() { run_.Application().ProcessMessages(); }
   // The player's own tick, as the timer runs it.
   void Tick() {

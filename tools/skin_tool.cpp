@@ -3,16 +3,20 @@
 #include <chrono>
 #include <filesystem>
 
-#include "platform/errors.h"
 #include "platform/text/cp1251.h"
 #include "skin/skin_file.h"
 #include "skin/skin_lines.h"
 #include "tools/skin_check.h"
 #include "tools/skin_render.h"
+#include "tools/tool_text.h"
 
 namespace skin_tool {
 
 namespace {
+
+using tool_text::LineLabel;
+using tool_text::LinesLabel;
+using tool_text::Quoted;
 
 constexpr char kUsage[] =
     "usage: skin-tool check PROGRAM_DIR            list every problem of the skin and its menu\n"
@@ -84,8 +88,6 @@ int Explain(const std::string& dir, std::ostream& out, std::ostream& err) {
   return kToolDone;
 }
 
-std::string Quoted(const std::string& cp1251) { return "'" + platform::Cp1251ToUtf8(cp1251) + "'"; }
-
 }  // namespace
 
 std::vector<std::string> ExplainSkin(const std::string& program_dir) {
@@ -93,9 +95,8 @@ std::vector<std::string> ExplainSkin(const std::string& program_dir) {
   const int count = file.LineCount();
   std::vector<std::string> lines;
   for (int index = 0; index < count; ++index) {
-    const std::string number = std::to_string(index + 1);
     if (index >= skin::kSkinLineCount) {
-      lines.push_back("line " + number + ": not read by the player: " + Quoted(file.Line(index)));
+      lines.push_back(LineLabel(index) + ": not read by the player: " + Quoted(file.Line(index)));
       continue;
     }
     const skin::SkinLineMeaning meaning = skin::MeaningOfSkinLine(index);
@@ -104,7 +105,7 @@ std::vector<std::string> ExplainSkin(const std::string& program_dir) {
                             index == skin::kWidthLine;
     if (pair_start && index + 1 < count) {
       const skin::SkinLineMeaning second = skin::MeaningOfSkinLine(index + 1);
-      lines.push_back("lines " + number + "\u2013" + std::to_string(index + 2) + ": " + meaning.element + ", " +
+      lines.push_back(LinesLabel(index, index + 1) + ": " + meaning.element + ", " +
                       meaning.role + " and " + second.role + ": " + platform::Cp1251ToUtf8(file.Line(index)) + ", " +
                       platform::Cp1251ToUtf8(file.Line(index + 1)));
       ++index;
@@ -113,11 +114,10 @@ std::vector<std::string> ExplainSkin(const std::string& program_dir) {
     const std::string what = meaning.role == "picture" ? meaning.element + " picture" : meaning.element + ", " + meaning.role;
     const std::string value = meaning.kind == skin::SkinLineKind::kPicture ? Quoted(file.Line(index))
                                                                            : platform::Cp1251ToUtf8(file.Line(index));
-    lines.push_back("line " + number + ": " + what + ": " + value);
+    lines.push_back(LineLabel(index) + ": " + what + ": " + value);
   }
   if (count < skin::kSkinLineCount) {
-    lines.push_back("lines " + std::to_string(count + 1) + "\u2013" + std::to_string(skin::kSkinLineCount) +
-                    ": missing; the player needs " + std::to_string(skin::kSkinLineCount) + " lines");
+    lines.push_back(LinesLabel(count, skin::kSkinLineCount - 1) + ": missing; the player needs " + std::to_string(skin::kSkinLineCount) + " lines");
   }
   return lines;
 }

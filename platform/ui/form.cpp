@@ -37,33 +37,7 @@ TForm::~TForm() {
 
 TImage* TForm::AddImage(const std::string& name) {
   images_.push_back(std::make_unique<TImage>(*this, name));
-  TImage* image = images_.back().get();
-  if (!name.empty()) by_name_[name] = image;
-  return image;
-}
-
-void TForm::RemoveImage(TImage* image) {
-  if (!image) return;
-  ImageDestroyed(image);
-  if (image->Visible()) Invalidate(image->Bounds());
-  auto it = std::find_if(images_.begin(), images_.end(), [image](const auto& owned) { return owned.get() == image; });
-  if (it != images_.end()) images_.erase(it);
-}
-
-void TForm::ImageDestroyed(TImage* image) {
-  auto named = by_name_.find(image->Name());
-  if (named != by_name_.end() && named->second == image) by_name_.erase(named);
-  if (captured_ == image) {
-    captured_ = nullptr;
-    application_.GetDisplay().CaptureMouse(false);
-  }
-  if (hovered_ == image) hovered_ = nullptr;
-  if (last_pressed_ == image) last_pressed_ = nullptr;
-}
-
-TImage* TForm::FindComponent(const std::string& name) const {
-  auto it = by_name_.find(name);
-  return it == by_name_.end() ? nullptr : it->second;
+  return images_.back().get();
 }
 
 void TForm::SetWidth(int width) {

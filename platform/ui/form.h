@@ -2,7 +2,6 @@
 // A borderless form: a stack of images composited in software into one frame
 // that a native window shows. Only what changed is repainted.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,9 +28,6 @@ class TForm {
 
   // Images are stacked in the order they are added: later ones on top.
   TImage* AddImage(const std::string& name);
-  // Removes and destroys an image the form owns.
-  void RemoveImage(TImage* image);
-  TImage* FindComponent(const std::string& name) const;
 
   int Left() const { return left_; }
   int Top() const { return top_; }
@@ -73,7 +69,6 @@ class TForm {
   TImage* ImageAt(int x, int y) const;
   void ResizeWindow();
   void ApplyAlignment();
-  void ImageDestroyed(TImage* image);
 
   TApplication& application_;
   std::string name_;
@@ -85,7 +80,6 @@ class TForm {
   bool shown_once_ = false;
   std::unique_ptr<NativeWindow> window_;
   std::vector<std::unique_ptr<TImage>> images_;
-  std::map<std::string, TImage*> by_name_;
   std::vector<std::uint32_t> frame_;
   std::vector<Rect> dirty_;
   TImage* captured_ = nullptr;        // holds the mouse while the left button is down
