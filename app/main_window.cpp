@@ -45,11 +45,9 @@ MainWindow::Skinned::Skinned(MainWindow& window, const std::string& folder, cons
       times(window.images_.current_time, window.images_.total_time, digits, time_mode),
       transport(window.Application(), {play, pause, stop}, *window.media_, *window.timer_, track, times) {}
 
-MainWindow::MainWindow(platform::TApplication& application, platform::MediaSystem& media)
-    : MainWindow(application, media, platform::ExecutableDir()) {}
-
 MainWindow::MainWindow(platform::TApplication& application, platform::MediaSystem& media, std::string program_dir)
-    : TForm(application, "main", kInitialWidth, kInitialHeight), program_dir_(std::move(program_dir)) {
+    : TForm(application, "main", kInitialWidth, kInitialHeight),
+      program_dir_(program_dir.empty() ? platform::ExecutableDir() : std::move(program_dir)) {
   Color = kButtonFace;
   CreateImages();
   media_ = std::make_unique<platform::TMediaPlayer>(media);

@@ -41,11 +41,10 @@ struct MainImages {
 class MainWindow : public platform::TForm {
  public:
   // Builds the images and reads the menu (tree.ini in the program folder);
-  // raises when the menu cannot be read or parsed.
-  MainWindow(platform::TApplication& application, platform::MediaSystem& media);
-  // The same over the skin in `program_dir` (Windows-1251, with its trailing
-  // separator) instead of the executable's folder, as the skin tool draws it.
-  MainWindow(platform::TApplication& application, platform::MediaSystem& media, std::string program_dir);
+  // raises when the menu cannot be read or parsed. The program folder is
+  // the executable's unless `program_dir` (Windows-1251, with its trailing
+  // separator) names another, as the skin tool draws a skin.
+  MainWindow(platform::TApplication& application, platform::MediaSystem& media, std::string program_dir = "");
   ~MainWindow() override;
 
   // Reads the skin (player.ini in the program folder), reports every missing

@@ -13,9 +13,7 @@ PlayerRun::~PlayerRun() { Shutdown(); }
 
 bool PlayerRun::Start() {
   try {
-    main_window_ = options_.program_dir.empty()
-                       ? std::make_unique<MainWindow>(application_, media_)
-                       : std::make_unique<MainWindow>(application_, media_, options_.program_dir);
+    main_window_ = std::make_unique<MainWindow>(application_, media_, options_.program_dir);
   } catch (const std::exception& error) {
     // The menu could not be read or parsed: nothing has been shown yet.
     application_.HandleException(error);

@@ -4,6 +4,9 @@
 
 namespace playback {
 
+namespace {
+
+// The digits of n (0..99) as its decimal text gives them.
 int TensDigit(int n) {
   const std::string text = std::to_string(n);
   return text.size() == 1 ? 0 : text[0] - '0';
@@ -13,6 +16,8 @@ int UnitsDigit(int n) {
   const std::string text = std::to_string(n);
   return text.size() == 1 ? n : text[1] - '0';
 }
+
+}  // namespace
 
 void TimeDisplay::SizeToDigits() {
   for (platform::TImage* image : images_) skin::DrawSized(*image, *digits_.Digit(0));
@@ -36,8 +41,6 @@ void TimeDisplay::ShowTime(std::int32_t ms) {
 void TimeDisplays::ShowStart() {
   current_.SizeToDigits();
   total_.SizeToDigits();
-  current_.DrawDigits({0, 0, 0, 0, 0, 0});
-  total_.DrawDigits({0, 0, 0, 0, 0, 0});
 }
 
 void TimeDisplays::Refresh(platform::TMediaPlayer& media) {

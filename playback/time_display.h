@@ -10,10 +10,6 @@
 
 namespace playback {
 
-// The digits of n (0..99) as its decimal text gives them.
-int TensDigit(int n);
-int UnitsDigit(int n);
-
 using DigitImages = std::array<platform::TImage*, 6>;
 
 class TimeDisplay {
@@ -26,7 +22,6 @@ class TimeDisplay {
   void DrawDigits(const std::array<int, 6>& digits);
   // Hours wrap at 60; a time below zero shows as zero.
   void ShowTime(std::int32_t ms);
-  const DigitImages& Images() const { return images_; }
 
  private:
   DigitImages images_;
@@ -51,9 +46,6 @@ class TimeDisplays {
   bool ShowsRemaining() const { return mode_.Active(); }
   // The second the current display last showed, as elapsed or remaining.
   std::int32_t ShownSecond() const { return last_shown_second_; }
-
-  TimeDisplay& Current() { return current_; }
-  TimeDisplay& Total() { return total_; }
 
  private:
   TimeDisplay current_;

@@ -20,7 +20,7 @@ if ! command -v clang++ >/dev/null; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends clang
 fi
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DPLAYER_FUZZ=ON -DBUILD_TESTING=OFF \
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DPLAYER_FUZZ=ON -DPLAYER_SANITIZE=ON -DBUILD_TESTING=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 mapfile -t targets < "$build/fuzz/fuzz_targets.txt"
 cmake --build "$build" -j 2 --target "${targets[@]/#/fuzz_}"

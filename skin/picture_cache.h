@@ -15,7 +15,6 @@ class PictureCache {
 
   // Decodes on first use; raises the loader's error (EFOpenError, EInvalidGraphic).
   std::shared_ptr<const platform::Picture> Get(const std::string& name);
-  void Clear() { pictures_.clear(); }
 
  private:
   std::string folder_;

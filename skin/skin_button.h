@@ -25,7 +25,6 @@ class SkinButton {
   // Takes the state and draws its look, also when the state is unchanged.
   void SetActive(bool active);
   void Toggle() { SetActive(!active_); }
-  platform::TImage& Image() const { return image_; }
 
  private:
   platform::TImage& image_;

@@ -248,8 +248,7 @@ class DibDecoder {
     const std::int64_t width = header_.width;
     const int bpp = header_.bpp;
     const std::uint64_t row_bytes = RowBytes();
-    const std::uint64_t needed = row_bytes * static_cast<std::uint64_t>(rows_);
-    if (needed > dib_.size() - bits_) Fail("bitmap bits run past the end of the data");
+    const std::uint64_t needed = row_bytes * static_cast<std::uint64_t>(rows_);  // Run() saw them all there
 
     const bool keep_alpha = options_.icon && bpp == 32 && channels_[3].mask != 0;
     if (keep_alpha) out.alpha.assign(out.picture.pixels.size(), 0);

@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include "platform/files/files.h"
@@ -60,6 +61,17 @@ class GstMediaSystem : public MediaSystem {
 
 }  // namespace
 
-std::unique_ptr<MediaSystem> CreateGstMediaSystem() { return std::make_unique<GstMediaSystem>(); }
+std::unique_ptr<MediaSystem> CreateGstMediaSystem() {
+  // Every pipeline starts streaming threads of its own, and glibc gives each
+  // new thread an arena of its own (up to eight per core) whose freed pages
+  // mostly stay with the process: a long session of opens and closes crept
+  // up by a few megabytes an hour while the live heap stayed the same. One
+  // arena for the whole process reuses what the last pipeline freed; audio
+  // streams allocate little, so sharing its lock costs nothing we can see.
+  // It is set here, before the program starts threads of its own, so that it
+  // holds for every thread.
+  mallopt(M_ARENA_MAX, 1);
+  return std::make_unique<GstMediaSystem>();
+}
 
 }  // namespace platform

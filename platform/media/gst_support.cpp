@@ -1,7 +1,5 @@
 #include "platform/media/gst_support.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <climits>
 
@@ -16,14 +14,6 @@ namespace {
 constexpr GstClockTime kCheckInterval = 20 * GST_MSECOND;
 
 std::string InitializeOnce() {
-  // Every pipeline starts streaming threads of its own, and glibc gives each
-  // new thread an arena of its own (up to eight per core) whose freed pages
-  // mostly stay with the process: a long session of opens and closes crept
-  // up by a few megabytes an hour while the live heap stayed the same. One
-  // arena for the whole process reuses what the last pipeline freed; audio
-  // streams allocate little, so sharing its lock costs nothing we can see.
-  // No thread but ours exists before the first open, so this holds for all.
-  mallopt(M_ARENA_MAX, 1);
   GError* error = nullptr;
   if (gst_init_check(nullptr, nullptr, &error)) return {};
   std::string text = error && error->message ? Utf8ToCp1251(error->message) : "Unknown error code";
