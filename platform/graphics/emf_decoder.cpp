@@ -213,8 +213,8 @@ Layout ReadLayout(std::span<const std::uint8_t> data) {
 
 class Player {
  public:
-  explicit Player(const Layout& layout)
-      : canvas_("EMF", layout.device), objects_("EMF", layout.handle_count) {}
+  Player(const Layout& layout, const metafile::Device& device)
+      : canvas_("EMF", device), objects_("EMF", layout.handle_count) {}
 
   void Play(const Record& record);
   Picture TakePicture() { return canvas_.TakePicture(); }
@@ -439,8 +439,8 @@ void Player::StretchDiBits(Params& p) {
   canvas_.StretchBitmap(dest, metafile::DibSourceFromTop(dib, bitmap.height, source), bitmap, rop);
 }
 
-Picture PlayRecords(std::span<const std::uint8_t> data, const Layout& layout) {
-  Player player(layout);
+Picture PlayRecords(std::span<const std::uint8_t> data, const Layout& layout, const metafile::Device& device) {
+  Player player(layout, device);
   RecordWalker walker(data, layout.records_start);
   while (auto record = walker.Next()) player.Play(*record);
   return player.TakePicture();
@@ -450,15 +450,8 @@ Picture PlayRecords(std::span<const std::uint8_t> data, const Layout& layout) {
 
 Picture DecodeEmf(std::span<const std::uint8_t> data) {
   const Layout layout = ReadLayout(data);
-  // The records are played once on a one-pixel canvas first, which costs
-  // little, so damage anywhere in the file is found before the full canvas
-  // is made and drawn on.
-  metafile::CheckCanvasSize("EMF", layout.device);
-  Layout check = layout;
-  check.device.width = check.device.height = 1;
-  check.device.budget_pixels = layout.device.width * layout.device.height;
-  PlayRecords(data, check);
-  return PlayRecords(data, layout);
+  return metafile::PlayCheckedFirst("EMF", layout.device,
+                                    [&](const metafile::Device& device) { return PlayRecords(data, layout, device); });
 }
 
 }  // namespace platform

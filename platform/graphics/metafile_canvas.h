@@ -63,6 +63,19 @@ struct Device {
 // without allocating it.
 void CheckCanvasSize(const std::string& format, const Device& device);
 
+// Plays a metafile's records (`play` draws them on a canvas for the device it
+// is given) once on a one-pixel canvas first, which costs little, so damage
+// anywhere in the file is found before the full canvas is made and drawn on.
+template <class Play>
+auto PlayCheckedFirst(const std::string& format, const Device& device, Play play) {
+  CheckCanvasSize(format, device);
+  Device check = device;
+  check.width = check.height = 1;
+  check.budget_pixels = device.width * device.height;
+  play(check);
+  return play(device);
+}
+
 struct Rect {
   double left = 0;
   double top = 0;

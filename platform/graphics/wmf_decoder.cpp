@@ -140,8 +140,6 @@ struct Layout {
   std::uint16_t object_count = 0;
   int width = 0;
   int height = 0;
-  // See metafile::Device::budget_pixels.
-  std::int64_t budget_pixels = 0;
   // The logical rectangle that fills the picture.
   Point origin;
   Point extent;
@@ -205,22 +203,16 @@ Layout ReadLayout(std::span<const std::uint8_t> data) {
   return layout;
 }
 
-metafile::Device DeviceFor(const Layout& layout) {
-  metafile::Device device{layout.width, layout.height};
-  device.budget_pixels = layout.budget_pixels;
-  return device;
-}
-
 class Player {
  public:
-  Player(const Layout& layout)
-      : canvas_("WMF", DeviceFor(layout)), objects_("WMF", layout.object_count) {
+  Player(const Layout& layout, const metafile::Device& device)
+      : canvas_("WMF", device), objects_("WMF", layout.object_count) {
     // As a program shows a metafile in a box: the drawing's logical
     // rectangle stretched over the whole picture.
     canvas_.SetMapMode(metafile::kMapAnisotropic);
     canvas_.SetWindowOrg(layout.origin);
     canvas_.SetWindowExt(layout.extent);
-    canvas_.SetViewportExt({static_cast<double>(layout.width), static_cast<double>(layout.height)});
+    canvas_.SetViewportExt({static_cast<double>(device.width), static_cast<double>(device.height)});
   }
 
   void Play(const Record& record);
@@ -386,8 +378,8 @@ void Player::Blit(const Record& record, Params& p) {
   canvas_.StretchBitmap(dest, source, bitmap, rop);
 }
 
-Picture PlayRecords(std::span<const std::uint8_t> data, const Layout& layout) {
-  Player player(layout);
+Picture PlayRecords(std::span<const std::uint8_t> data, const Layout& layout, const metafile::Device& device) {
+  Player player(layout, device);
   RecordWalker walker(data, layout.records_start);
   while (auto record = walker.Next()) player.Play(*record);
   return player.TakePicture();
@@ -397,15 +389,8 @@ Picture PlayRecords(std::span<const std::uint8_t> data, const Layout& layout) {
 
 Picture DecodeWmf(std::span<const std::uint8_t> data) {
   const Layout layout = ReadLayout(data);
-  // The records are played once on a one-pixel canvas first, which costs
-  // little, so damage anywhere in the file is found before the full canvas
-  // is made and drawn on.
-  metafile::CheckCanvasSize("WMF", metafile::Device{layout.width, layout.height});
-  Layout check = layout;
-  check.width = check.height = 1;
-  check.budget_pixels = std::int64_t{layout.width} * layout.height;
-  PlayRecords(data, check);
-  return PlayRecords(data, layout);
+  return metafile::PlayCheckedFirst("WMF", metafile::Device{layout.width, layout.height},
+                                    [&](const metafile::Device& device) { return PlayRecords(data, layout, device); });
 }
 
 }  // namespace platform
