@@ -18,9 +18,9 @@ void MenuNavigation::ShowLevel() {
     platform::TImage* slot = slots_[static_cast<std::size_t>(index)];
     slot->SetLeft(level_->Child(index)->left);
     slot->SetTop(level_->Child(index)->top);
-    DrawItems();
-    slot->SetVisible(true);
   }
+  DrawItems();
+  for (int index = 0; index < level_->Count(); ++index) slots_[static_cast<std::size_t>(index)]->SetVisible(true);
 }
 
 void MenuNavigation::DrawItems() {
@@ -33,7 +33,6 @@ void MenuNavigation::Back() {
   if (level_->parent) level_ = level_->parent;
   hovered_.reset();
   ShowLevel();
-  DrawItems();
 }
 
 void MenuNavigation::Click(int slot) {
