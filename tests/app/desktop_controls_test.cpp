@@ -21,8 +21,6 @@ constexpr char kRoot[] = "org.mpris.MediaPlayer2";
 constexpr char kPlayerInterface[] = "org.mpris.MediaPlayer2.Player";
 constexpr int kLength = 60'000;
 
-using Step = std::function<void(PlaybackPlayer&)>;
-
 app::PlayerOptions OnBus(const std::string& address) {
   app::PlayerOptions options;
   options.desktop_controls = true;
@@ -97,16 +95,6 @@ class DesktopControlsTest : public ::testing::Test {
 };
 
 const Step kNothing = [](PlaybackPlayer&) {};
-const Step kChoose = [](PlaybackPlayer& p) { p.Choose(1); };
-const Step kPressPlay = [](PlaybackPlayer& p) { p.Press(p.Main().Images().play); };
-const Step kPressPause = [](PlaybackPlayer& p) { p.Press(p.Main().Images().pause); };
-const Step kPressStop = [](PlaybackPlayer& p) { p.Press(p.Main().Images().stop); };
-Step Then(Step first, Step second) {
-  return [=](PlaybackPlayer& p) {
-    first(p);
-    second(p);
-  };
-}
 
 TEST_F(DesktopControlsTest, EachMethodActsAsTheMatchingPress) {
   const struct {
@@ -115,21 +103,21 @@ TEST_F(DesktopControlsTest, EachMethodActsAsTheMatchingPress) {
     const char* method;
     Step press;
   } cases[] = {
-      {"nothing chosen", kNothing, "Play", kPressPlay},
-      {"nothing chosen", kNothing, "PlayPause", kPressPlay},
-      {"nothing chosen", kNothing, "Pause", kPressPause},
-      {"nothing chosen", kNothing, "Stop", kPressStop},
-      {"playing", kChoose, "Play", kPressPlay},
-      {"playing", kChoose, "Pause", kPressPause},
-      {"playing", kChoose, "PlayPause", kPressPause},
-      {"playing", kChoose, "Stop", kPressStop},
-      {"paused", Then(kChoose, kPressPause), "Play", kPressPlay},
-      {"paused", Then(kChoose, kPressPause), "PlayPause", kPressPlay},
-      {"paused", Then(kChoose, kPressPause), "Pause", kPressPause},
-      {"paused", Then(kChoose, kPressPause), "Stop", kPressStop},
-      {"stopped", Then(kChoose, kPressStop), "Play", kPressPlay},
-      {"stopped", Then(kChoose, kPressStop), "PlayPause", kPressPlay},
-      {"stopped", Then(kChoose, kPressStop), "Stop", kPressStop},
+      {"nothing chosen", kNothing, "Play", kPlay},
+      {"nothing chosen", kNothing, "PlayPause", kPlay},
+      {"nothing chosen", kNothing, "Pause", kPause},
+      {"nothing chosen", kNothing, "Stop", kStop},
+      {"playing", Choose(1), "Play", kPlay},
+      {"playing", Choose(1), "Pause", kPause},
+      {"playing", Choose(1), "PlayPause", kPause},
+      {"playing", Choose(1), "Stop", kStop},
+      {"paused", Then(Choose(1), kPause), "Play", kPlay},
+      {"paused", Then(Choose(1), kPause), "PlayPause", kPlay},
+      {"paused", Then(Choose(1), kPause), "Pause", kPause},
+      {"paused", Then(Choose(1), kPause), "Stop", kStop},
+      {"stopped", Then(Choose(1), kStop), "Play", kPlay},
+      {"stopped", Then(Choose(1), kStop), "PlayPause", kPlay},
+      {"stopped", Then(Choose(1), kStop), "Stop", kStop},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.method) + " when " + c.state);

@@ -6,13 +6,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fuzz/readers.h"
 #include "platform/errors.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -29,14 +28,10 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
   return files;
 }
 
-std::vector<std::uint8_t> ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // "read", "refused: <message>", or what else happened.
 std::string Outcome(const fuzz::Reader& reader, const fs::path& file) {
-  const std::vector<std::uint8_t> bytes = ReadAll(file);
+  const std::string text = testing_support::ReadFile(file);
+  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
   try {
     reader.read(bytes);
     return "read";

@@ -7,8 +7,8 @@
 #include <map>
 
 #include "menu/menu_encoder.h"
-#include "menu_test_support.h"
 #include "platform/errors.h"
+#include "support/menu_test_support.h"
 #include "support/skin_fixture.h"
 
 namespace testing_support {

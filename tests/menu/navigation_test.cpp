@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "menu_test_support.h"
+#include "support/menu_test_support.h"
 #include "support/scripted_media.h"
 #include "support/skin_fixture.h"
 

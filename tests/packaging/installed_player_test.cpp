@@ -1,24 +1,17 @@
 // The player as a user gets it: installed under a prefix with
 // `cmake --install`, or unpacked from the Debian package, then started by its
 // launcher from another working folder on a private X display.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "platform/graphics/picture_loader.h"
 #include "support/test_support.h"
 #include "support/xvfb.h"
-
-extern char** environ;
 
 namespace testing_support {
 namespace {
@@ -29,47 +22,9 @@ constexpr char kAppId[] = "net.skinplayer.SkinPlayer";
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 
-struct Outcome {
-  int status = -1;     // exit code, or -1 when the program did not run or end normally
-  std::string output;  // standard output and error together
-};
-
-Outcome RunProgram(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  pid_t pid = -1;
-  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  Outcome outcome;
-  if (failed) {
-    close(fds[0]);
-    outcome.output = "could not start " + args[0];
-    return outcome;
-  }
-  char buffer[4096];
-  ssize_t got;
-  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) outcome.output.append(buffer, static_cast<std::size_t>(got));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
-  return outcome;
-}
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+// The tools tested here give their remarks on standard error: keep it with the output.
+ProgramRun RunWithErrors(const std::vector<std::string>& args) {
+  return RunProgram(args, StandardError::kCaptured);
 }
 
 // The value of `key=` in a desktop entry, or "" when it has none.
@@ -84,9 +39,9 @@ std::string DesktopValue(const std::string& entry, const std::string& key) {
 // Installs the build into `prefix`. Only the default component is asked for
 // so that the manifest goes to its own file and build/install_manifest.txt,
 // which a user's uninstall reads, is left alone.
-Outcome InstallInto(const fs::path& prefix) {
-  return RunProgram({PLAYER_CMAKE_COMMAND, "--install", PLAYER_BUILD_DIR, "--prefix", prefix.string(), "--component",
-              "Unspecified"});
+ProgramRun InstallInto(const fs::path& prefix) {
+  return RunWithErrors({PLAYER_CMAKE_COMMAND, "--install", PLAYER_BUILD_DIR, "--prefix", prefix.string(),
+                        "--component", "Unspecified"});
 }
 
 // Every file and link under `root`, as absolute names.
@@ -188,16 +143,16 @@ TEST(InstalledPlayer, LaysOutOneProgramFolderWithValidDesktopFiles) {
   }
 
   const fs::path desktop = prefix.path() / "share/applications" / (std::string(kAppId) + ".desktop");
-  const auto entry = ReadText(desktop);
+  const auto entry = ReadFile(desktop);
   EXPECT_EQ(DesktopValue(entry, "Path"), program_dir.string()) << "the menu's names need the program folder";
   EXPECT_EQ(DesktopValue(entry, "Icon"), "skin-player");
-  const auto desktop_check = RunProgram({"desktop-file-validate", desktop.string()});
+  const auto desktop_check = RunWithErrors({"desktop-file-validate", desktop.string()});
   EXPECT_EQ(desktop_check.status, 0) << desktop_check.output;
   EXPECT_EQ(desktop_check.output, "") << "desktop-file-validate has remarks";
 
   // A missing screenshot is the one remark allowed.
   const fs::path metainfo = prefix.path() / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml");
-  const auto appstream = RunProgram({"appstreamcli", "validate", "--no-net", "--no-color", metainfo.string()});
+  const auto appstream = RunWithErrors({"appstreamcli", "validate", "--no-net", "--no-color", metainfo.string()});
   std::istringstream lines(appstream.output);
   for (std::string line; std::getline(lines, line);) {
     EXPECT_FALSE(line.rfind("E:", 0) == 0) << appstream.output;
@@ -208,7 +163,7 @@ TEST(InstalledPlayer, LaysOutOneProgramFolderWithValidDesktopFiles) {
   EXPECT_NE(appstream.status, -1) << appstream.output;
 
   // Uninstalling by the manifest removes everything that was installed.
-  const auto listed = ReadText(fs::path(PLAYER_BUILD_DIR) / "install_manifest_Unspecified.txt");
+  const auto listed = ReadFile(fs::path(PLAYER_BUILD_DIR) / "install_manifest_Unspecified.txt");
   std::set<std::string> manifest;
   std::istringstream names(listed);
   for (std::string name; std::getline(names, name);) manifest.insert(name);
@@ -224,13 +179,13 @@ TEST(InstalledPlayer, StartsFromAnotherFolderWithTheDemoMenu) {
 
 TEST(DebianPackage, DependsOnItsLibrariesAndPluginsAndStartsUnpacked) {
   TempDir work, unpacked, elsewhere;
-  const auto packed = RunProgram({PLAYER_CPACK_COMMAND, "-G", "DEB", "--config", PLAYER_BUILD_DIR "/CPackConfig.cmake", "-B",
-                           work.path().string()});
+  const auto packed = RunWithErrors({PLAYER_CPACK_COMMAND, "-G", "DEB", "--config",
+                                     PLAYER_BUILD_DIR "/CPackConfig.cmake", "-B", work.path().string()});
   ASSERT_EQ(packed.status, 0) << packed.output;
   const fs::path deb = work.path() / ("skin-player_" PLAYER_PACKAGE_VERSION "_amd64.deb");
   ASSERT_TRUE(fs::is_regular_file(deb)) << packed.output;
 
-  const auto depends = RunProgram({"dpkg-deb", "--field", deb.string(), "Depends"});
+  const auto depends = RunWithErrors({"dpkg-deb", "--field", deb.string(), "Depends"});
   ASSERT_EQ(depends.status, 0) << depends.output;
   // Read from the binaries, and the plugins behind the media formats.
   for (const char* package : {"libsdl2-2.0-0", "libgstreamer1.0-0", "libjpeg62-turbo", "libgif7", "libx11-6",
@@ -238,9 +193,9 @@ TEST(DebianPackage, DependsOnItsLibrariesAndPluginsAndStartsUnpacked) {
     EXPECT_NE(depends.output.find(package), std::string::npos) << package << " missing from: " << depends.output;
   }
 
-  const auto extracted = RunProgram({"dpkg-deb", "-x", deb.string(), unpacked.path().string()});
+  const auto extracted = RunWithErrors({"dpkg-deb", "-x", deb.string(), unpacked.path().string()});
   ASSERT_EQ(extracted.status, 0) << extracted.output;
-  const auto entry = ReadText(unpacked.path() / "usr/share/applications" / (std::string(kAppId) + ".desktop"));
+  const auto entry = ReadFile(unpacked.path() / "usr/share/applications" / (std::string(kAppId) + ".desktop"));
   EXPECT_EQ(DesktopValue(entry, "Path"), "/usr/lib/skin-player");
   EXPECT_TRUE(fs::is_regular_file(unpacked.path() / "usr/share/metainfo" / (std::string(kAppId) + ".metainfo.xml")));
   ExpectDemoMenuShown(unpacked.path() / "usr/bin/skin-player", unpacked.path() / "usr/lib/skin-player",

@@ -7,8 +7,6 @@
 namespace testing_support {
 namespace {
 
-using Step = std::function<void(PlaybackPlayer&)>;
-
 // Slot n plays kMusic[n - 1].
 const std::vector<std::string> kMusic = {"a.wav", "b.wav", "zero.wav", "instant.wav", "bad.wav"};
 constexpr int kA = 1, kB = 2, kZero = 3, kInstant = 4, kBad = 5;
@@ -23,21 +21,6 @@ void Prepare(PlaybackPlayer& p) {
   p.media.AddFailing("bad.wav", kBadText);
 }
 
-Step Then(Step first, Step second) {
-  return [=](PlaybackPlayer& p) {
-    first(p);
-    second(p);
-  };
-}
-Step PressOn(TImage* app::MainImages::*image, MouseButton button = MouseButton::kLeft) {
-  return [=](PlaybackPlayer& p) { p.Press(p.Main().Images().*image, button); };
-}
-Step Choose(int slot) {
-  return [=](PlaybackPlayer& p) { p.Choose(slot); };
-}
-const Step kPlay = PressOn(&app::MainImages::play);
-const Step kPause = PressOn(&app::MainImages::pause);
-const Step kStop = PressOn(&app::MainImages::stop);
 const Step kEndOfMedia = [](PlaybackPlayer& p) { p.Tick(100'000); };
 const Step kOneTick = [](PlaybackPlayer& p) { p.Tick(); };
 // A stop press that arrives while a tick runs, once the media has reached

@@ -6,7 +6,6 @@
 
 #include "real_window/real_player.h"
 #include "support/private_bus.h"
-#include "support/tone_wav.h"
 
 namespace testing_support {
 namespace {
@@ -39,9 +38,7 @@ class RealPlayerOnBus : public ::testing::Test {
 };
 
 TEST_F(RealPlayerOnBus, PlayPauseSwitchesTheLooksAsThePicturesDo) {
-  WriteToneWav(player.skin.dir.path() / "tone.wav", 30000, 8000);
-  ASSERT_TRUE(player.StartWithOneItem("tone.wav")) << player.exit_report;
-  ASSERT_TRUE(player.WaitForPixel(160, 30, RealPlayer::kItemColour, 15000));  // slow under the sanitizers
+  ASSERT_TRUE(player.StartWithOneItem("tone.wav", 30000)) << player.exit_report;
 
   // Nothing chosen: play does nothing, as the picture does.
   ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Player.PlayPause"}).has_value());

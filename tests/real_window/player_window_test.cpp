@@ -4,12 +4,11 @@
 #include <unistd.h>
 
 #include "real_window/real_player.h"
+#include "support/menu_test_support.h"
 #include "support/tone_wav.h"
 
 namespace testing_support {
 namespace {
-
-constexpr char kEmptyMenu[] = "pict1=;pict2=;pict3=;music=;left=0;top=0;";
 
 TEST(PlayerWindow, ShowsTheSkinCentredAndClosesFromItsButton) {
   RealPlayer player;
@@ -37,9 +36,10 @@ TEST(PlayerWindow, PlaysAChosenItemAndPauses) {
   WriteToneWav(player.skin.dir.path() / "tone.wav", 4000);
   // Menu names are taken from the working folder, here the root folder.
   const std::string dir = player.skin.dir.dir();
-  ASSERT_TRUE(player.Start("pict1=;pict2=;pict3=;music=;left=0;top=0;[pict1=" + dir + "item.bmp;pict2=" + dir +
-                           "item_hover.bmp;pict3=" + dir + "item_selected.bmp;music=" + dir +
-                           "tone.wav;left=150;top=20;]"))
+  ASSERT_TRUE(player.Start(std::string(kEmptyMenu) + "[" +
+                           Pairs(dir + "item.bmp", dir + "item_hover.bmp", dir + "item_selected.bmp",
+                                 dir + "tone.wav", 150, 20) +
+                           "]"))
       << player.exit_report;
   ASSERT_TRUE(player.WaitForPixel(160, 30, 0x3366AA, 5000)) << "the item is not shown";
 
@@ -66,9 +66,7 @@ TEST(PlayerWindow, PlaysAChosenItemAndPauses) {
 
 TEST(PlayerWindow, DraggingTheThumbKeepsThePointerOnItsRowAndSeeksOnRelease) {
   RealPlayer player;
-  WriteToneWav(player.skin.dir.path() / "long.wav", 60000, 8000);
-  ASSERT_TRUE(player.StartWithOneItem("long.wav")) << player.exit_report;
-  ASSERT_TRUE(player.WaitForPixel(160, 30, RealPlayer::kItemColour, 15000));  // slow under the sanitizers
+  ASSERT_TRUE(player.StartWithOneItem("long.wav", 60000)) << player.exit_report;
   player.Click(160, 30);
   ASSERT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "the item did not start";
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "real_window/real_player.h"
+#include "support/menu_test_support.h"
 #include "support/tone_wav.h"
 
 namespace testing_support {
@@ -24,8 +25,7 @@ std::string ItemText(RealPlayer& player, const ItemLook& look, const std::string
   player.skin.dir.Write(look.name + "1.bmp", MakeKeyedBmp(40, 20, look.normal));
   player.skin.dir.Write(look.name + "2.bmp", MakeKeyedBmp(40, 20, look.hover));
   player.skin.dir.Write(look.name + "3.bmp", MakeKeyedBmp(40, 20, look.selected));
-  return "pict1=" + dir + look.name + "1.bmp;pict2=" + dir + look.name + "2.bmp;pict3=" + dir + look.name +
-         "3.bmp;music=" + music + ";left=" + std::to_string(left) + ";top=" + std::to_string(top) + ";";
+  return Pairs(dir + look.name + "1.bmp", dir + look.name + "2.bmp", dir + look.name + "3.bmp", music, left, top);
 }
 
 TEST(QuickInput, TwoQuickClicksOnNearbySlotsBothAct) {
@@ -35,7 +35,7 @@ TEST(QuickInput, TwoQuickClicksOnNearbySlotsBothAct) {
   const ItemLook leaf{"leaf", 0x66AA33, 0x77BB44, 0x88CC55};
   // The folder's slot and its child's slot lie 24 pixels apart, well inside
   // the distance at which some window systems still count a double click.
-  ASSERT_TRUE(player.Start("pict1=;pict2=;pict3=;music=;left=0;top=0;[" + ItemText(player, folder, "", 150, 20) + "[" +
+  ASSERT_TRUE(player.Start(std::string(kEmptyMenu) + "[" + ItemText(player, folder, "", 150, 20) + "[" +
                            ItemText(player, leaf, player.skin.dir.dir() + "tone.wav", 150, 44) + "]]"))
       << player.exit_report;
   ASSERT_TRUE(player.WaitForPixel(160, 30, folder.normal, 5000)) << "the folder item is not shown";
@@ -69,9 +69,7 @@ TEST(QuickInput, AFastThumbDragRightAfterATrackPressFollowsThePointerToItsReleas
   RealPlayer player;
   // 300 s over the track's 100 pixels: 3 s a pixel, so playback moves the
   // thumb by at most one pixel while a round is checked.
-  WriteToneWav(player.skin.dir.path() / "long.wav", 300000, 8000);
-  ASSERT_TRUE(player.StartWithOneItem("long.wav")) << player.exit_report;
-  ASSERT_TRUE(player.WaitForPixel(160, 30, RealPlayer::kItemColour, 15000));  // slow under the sanitizers
+  ASSERT_TRUE(player.StartWithOneItem("long.wav", 300000)) << player.exit_report;
   player.Click(160, 30);
   ASSERT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "the item did not start";
 

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "menu/menu_encoder.h"
+#include "support/menu_test_support.h"
+#include "support/tone_wav.h"
 
 namespace testing_support {
 
@@ -41,13 +43,21 @@ bool RealPlayer::Start(const std::string& menu_text) {
   return true;
 }
 
-bool RealPlayer::StartWithOneItem(const std::string& media) {
+bool RealPlayer::StartWithOneItem(const std::string& media, int tone_ms) {
+  WriteToneWav(skin.dir.path() / media, tone_ms, 8000);
   skin.dir.Write("item.bmp", MakeKeyedBmp(40, 20, kItemColour));
   // Menu names are taken from the working folder, the root folder here.
   const std::string dir = skin.dir.dir();
   const std::string picture = dir + "item.bmp";
-  return Start("pict1=;pict2=;pict3=;music=;left=0;top=0;[pict1=" + picture + ";pict2=" + picture + ";pict3=" +
-               picture + ";music=" + dir + media + ";left=150;top=20;]");
+  if (!Start(std::string(kEmptyMenu) + "[" + Pairs(picture, picture, picture, dir + media, 150, 20) + "]")) {
+    return false;
+  }
+  // The first paint is slow under the sanitizers.
+  if (!WaitForPixel(160, 30, kItemColour, 15000)) {
+    exit_report = "the item is not shown after 15 s";
+    return false;
+  }
+  return true;
 }
 
 std::uint32_t RealPlayer::Pixel(int px, int py) {

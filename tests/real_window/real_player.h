@@ -24,9 +24,10 @@ class RealPlayer {
   // Copies the player into the skin's folder and starts it from the root
   // folder; true once its window is on screen.
   bool Start(const std::string& menu_text);
-  // Starts with a menu of one item at (150, 20), a 40 x 20 picture of
-  // kItemColour in all its looks, that plays `media` from the skin's folder.
-  bool StartWithOneItem(const std::string& media);
+  // Writes a tone `tone_ms` long as `media` in the skin's folder and starts
+  // with a menu of one item at (150, 20), a 40 x 20 picture of kItemColour in
+  // all its looks, that plays it; true once the item shows.
+  bool StartWithOneItem(const std::string& media, int tone_ms);
   static constexpr std::uint32_t kItemColour = 0x3366AA;
   // The window's pixel at a point of its client area, from a fresh screenshot.
   std::uint32_t Pixel(int x, int y);

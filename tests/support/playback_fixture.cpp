@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "support/menu_test_support.h"
+
 namespace testing_support {
 
 const char* LookName(Look look) {
@@ -34,12 +36,26 @@ Look LookOf(bool play, bool pause, bool stop) {
 
 std::string MenuItem(int place, const std::string& music, const std::string& children) {
   const std::string picture = "menu/item.bmp";
-  return "[pict1=" + picture + ";pict2=" + picture + ";pict3=" + picture + ";music=" + music +
-         ";left=" + std::to_string(10 + 25 * place) + ";top=100;" + children + "]";
+  return "[" + Pairs(picture, picture, picture, music, 10 + 25 * place, 100) + children + "]";
 }
 
 std::string MenuText(const std::string& items) {
-  return "pict1=;pict2=;pict3=;music=;left=0;top=0;\r\n" + items;
+  return std::string(kEmptyMenu) + "\r\n" + items;
+}
+
+Step Then(Step first, Step second) {
+  return [=](PlaybackPlayer& p) {
+    first(p);
+    second(p);
+  };
+}
+
+Step PressOn(TImage* app::MainImages::*image, MouseButton button) {
+  return [=](PlaybackPlayer& p) { p.Press(p.Main().Images().*image, button); };
+}
+
+Step Choose(int slot) {
+  return [=](PlaybackPlayer& p) { p.Choose(slot); };
 }
 
 std::string LeafMenu(const std::vector<std::string>& music) {

@@ -3,6 +3,7 @@
 // menu of plain items, and the small vocabulary the playback tests share.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -74,5 +75,17 @@ class PlaybackPlayer {
  private:
   std::string DigitsShown(const playback::DigitImages& images);
 };
+
+// Steps that tables of cases build their states and events from.
+using Step = std::function<void(PlaybackPlayer&)>;
+// `first`, then `second`.
+Step Then(Step first, Step second);
+// A press on one of the window's images.
+Step PressOn(TImage* app::MainImages::*image, MouseButton button = MouseButton::kLeft);
+// A click on slot `slot` (from 1).
+Step Choose(int slot);
+inline const Step kPlay = PressOn(&app::MainImages::play);
+inline const Step kPause = PressOn(&app::MainImages::pause);
+inline const Step kStop = PressOn(&app::MainImages::stop);
 
 }  // namespace testing_support

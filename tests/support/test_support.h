@@ -2,6 +2,7 @@
 // Helpers shared by the test programs.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,22 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// The whole file's bytes; "" when it cannot be read.
+std::string ReadFile(const std::filesystem::path& file);
+
+// Pointers to the strings, ending in a null, as exec and spawn take them;
+// valid while `strings` lives unchanged.
+std::vector<char*> CStrings(std::vector<std::string>& strings);
+
+struct ProgramRun {
+  int status = -1;     // exit code; -1 when the program did not start or did not end normally
+  std::string output;  // standard output, with standard error when captured
+};
+enum class StandardError { kDropped, kCaptured };
+// Runs `argv` (argv[0] found in PATH) to its end, with `environment`
+// ("NAME=value" entries) in place of this process's when given.
+ProgramRun RunProgram(const std::vector<std::string>& argv, StandardError errors,
+                      const std::optional<std::vector<std::string>>& environment = std::nullopt);
 
 }  // namespace testing_support

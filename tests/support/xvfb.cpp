@@ -11,17 +11,12 @@
 #include <sstream>
 #include <thread>
 
+#include "support/test_support.h"
+
 extern char** environ;
 
 namespace testing_support {
 namespace {
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> out;
-  for (auto& s : strings) out.push_back(s.data());
-  out.push_back(nullptr);
-  return out;
-}
 
 std::vector<std::string> EnvironmentWith(const std::string& display) {
   std::vector<std::string> env;
@@ -46,7 +41,7 @@ XvfbServer::XvfbServer(int width, int height) {
                                    // A server that resets when its last client leaves refuses
                                    // the next one for a moment; our clients come and go.
                                    "-noreset"};
-  auto argv = Pointers(args);
+  auto argv = CStrings(args);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -82,43 +77,18 @@ XvfbServer::~XvfbServer() {
   }
 }
 
-std::optional<std::string> RunWithDisplay(const std::string& display, const std::vector<std::string>& argv_in) {
-  std::vector<std::string> args = argv_in;
-  auto argv = Pointers(args);
-  auto env_strings = EnvironmentWith(display);
-  auto env = Pointers(env_strings);
-  int fds[2];
-  if (pipe(fds) != 0) return std::nullopt;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  const int failed = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (failed) {
-    close(fds[0]);
-    return std::nullopt;
-  }
-  std::string out;
-  char buffer[65536];
-  ssize_t got;
-  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(got));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return out;
+std::optional<std::string> RunWithDisplay(const std::string& display, const std::vector<std::string>& argv) {
+  ProgramRun run = RunProgram(argv, StandardError::kDropped, EnvironmentWith(display));
+  if (run.status != 0) return std::nullopt;
+  return run.output;
 }
 
 pid_t SpawnInDir(const std::string& display, const std::string& dir, const std::string& program) {
   auto env_strings = EnvironmentWith(display);
   env_strings.push_back("SDL_AUDIODRIVER=dummy");
-  auto env = Pointers(env_strings);
+  auto env = CStrings(env_strings);
   std::vector<std::string> args = {program};
-  auto argv = Pointers(args);
+  auto argv = CStrings(args);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());

@@ -6,11 +6,10 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "menu/coder_decoder.h"
-#include "menu/menu_test_support.h"
+#include "support/menu_test_support.h"
 #include "support/skin_fixture.h"
 
 namespace testing_support {
@@ -28,10 +27,6 @@ class MenuCoderTest : public ::testing::Test {
     return RunMenuCoder(args, out, err);
   }
   std::string Path(const std::string& name) const { return (dir.path() / name).string(); }
-  std::string ReadBack(const std::string& name) const {
-    std::ifstream in(dir.path() / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
 
   TempDir dir;
   CurrentFolder in_dir{dir.path()};
@@ -44,7 +39,7 @@ TEST_F(MenuCoderTest, EncodeDecodeRoundTripKeepsEveryByte) {
   for (int b = 0; b < 256; ++b) menu.push_back(static_cast<char>(b));  // the coder takes any bytes
   dir.Write("menu.txt", menu);
   ASSERT_EQ(Run({"encode", Path("menu.txt"), Path("tree.ini")}), kCoderDone) << err.str();
-  const std::string coded = ReadBack("tree.ini");
+  const std::string coded = ReadFile(dir.path() / "tree.ini");
   EXPECT_EQ(coded.find_first_not_of("0123456789\r\n"), std::string::npos);
   EXPECT_EQ(ReadCodedFile(dir.dir() + "tree.ini"), menu);
   ASSERT_EQ(Run({"decode", Path("tree.ini")}), kCoderDone) << err.str();

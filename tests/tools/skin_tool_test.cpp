@@ -2,15 +2,14 @@
 // codes, every rendered state's pixels, the same pixels from the running
 // player, and explain on the demo.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "app/main_window.h"
 #include "menu/menu_encoder.h"
+#include "support/menu_test_support.h"
 #include "support/scripted_media.h"
 #include "support/skin_fixture.h"
 #include "tools/png_file.h"
@@ -19,23 +18,12 @@
 
 namespace {
 
+using testing_support::CurrentFolder;
 using testing_support::DefaultSkinLines;
 using testing_support::MakeKeyedBmp;
+using testing_support::Pairs;
 using testing_support::PlayerFixture;
 using testing_support::SkinColour;
-
-// Menu names are taken from the working folder, so the tests stand in the
-// skin's folder as an author would.
-class WorkingFolder {
- public:
-  explicit WorkingFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~WorkingFolder() { std::filesystem::current_path(previous_); }
-
- private:
-  std::filesystem::path previous_;
-};
 
 struct ToolRun {
   int code;
@@ -65,8 +53,7 @@ constexpr std::uint32_t kItem22[3] = {0x8090D0, 0x90D090, 0xD09090};
 
 std::string Item(const std::string& prefix, const std::string& music, int left, int top,
                  const std::string& children = "") {
-  return "[pict1=" + prefix + "_n.bmp;pict2=" + prefix + "_h.bmp;pict3=" + prefix + "_s.bmp;music=" + music +
-         ";left=" + std::to_string(left) + ";top=" + std::to_string(top) + ";" + children + "]";
+  return "[" + Pairs(prefix + "_n.bmp", prefix + "_h.bmp", prefix + "_s.bmp", music, left, top) + children + "]";
 }
 
 std::string TestMenu() {
@@ -95,7 +82,9 @@ class SkinToolTest : public ::testing::Test {
   ToolRun Check() { return RunTool({"check", Dir()}); }
 
   PlayerFixture skin;
-  WorkingFolder here{skin.dir.path()};
+  // Menu names are taken from the working folder, so the tests stand in the
+  // skin's folder as an author would.
+  CurrentFolder here{skin.dir.path()};
 };
 
 TEST_F(SkinToolTest, ASkinThePlayerStartsWithHasNoProblems) {
@@ -140,8 +129,8 @@ const BrokenSkin kBrokenSkins[] = {
        Rewrite(t, lines);
        t.skin.dir.Write("skin/цифра3.bmp", MakeKeyedBmp(6, 9, SkinColour(20)));
        t.skin.dir.Write("art/m1_n.bmp", MakeKeyedBmp(30, 20, kItem1[0]));
-       t.skin.WriteMenu(std::string(testing_support::kEmptyMenu) +
-                        "[pict1=ART\\M1_N.BMP;pict2=;pict3=;music=ONE.WAV;left=20;top=20;]");
+       t.skin.WriteMenu(std::string(testing_support::kEmptyMenu) + "[" +
+                        Pairs("ART\\M1_N.BMP", "", "", "ONE.WAV", 20, 20) + "]");
      },
      {"line 22: the digit 4 picture 'skin\\нет.bmp': not found", "1 problem, 0 warnings"}},
     {"NumberLineNotAnInteger",
@@ -180,15 +169,14 @@ const BrokenSkin kBrokenSkins[] = {
        std::filesystem::remove(t.skin.dir.path() / "three.wav");
        t.skin.WriteMenu(std::string(testing_support::kEmptyMenu) + Item("m1", "one.wav", 20, 20) +
                         Item("m2", "", 60, 20,
-                             Item("m21", "two.wav", 20, 60) +
-                                 "[pict1=bad.png;pict2=;pict3=;music=three.wav;left=60;top=60;]"));
+                             Item("m21", "two.wav", 20, 60) + "[" + Pairs("bad.png", "", "", "three.wav", 60, 60) +
+                                 "]"));
      },
      {"menu item 2 \u203a 2: picture 'bad.png' cannot be decoded: Unknown picture file extension (.png)",
       "menu item 2 \u203a 2: media file 'three.wav': not found", "2 problems, 0 warnings"}},
     {"MenuPictureMissingAndNoMedia",
      [](SkinToolTest& t, std::vector<std::string>&) {
-       t.skin.WriteMenu(std::string(testing_support::kEmptyMenu) +
-                        "[pict1=gone.bmp;pict2=;pict3=;music=;left=20;top=20;]");
+       t.skin.WriteMenu(std::string(testing_support::kEmptyMenu) + "[" + Pairs("gone.bmp", "", "", "", 20, 20) + "]");
      },
      {"menu item 1: picture 'gone.bmp': not found (Cannot open file gone.bmp)",
       "menu item 1: names no media file to play", "2 problems, 0 warnings"}},
@@ -416,8 +404,7 @@ TEST_F(SkinToolTest, RenderWritesPngsAndAnIndexNamingThem) {
   ASSERT_EQ(run.code, skin_tool::kToolDone) << run.err;
   std::vector<std::string> boxes;
   const auto states = skin_tool::RenderStates(skin.dir.dir(), boxes);
-  std::ifstream index_file(out / "index.html");
-  const std::string index((std::istreambuf_iterator<char>(index_file)), std::istreambuf_iterator<char>());
+  const std::string index = testing_support::ReadFile(out / "index.html");
   for (const auto& state : states) {
     const skin_tool::PngPixels png = skin_tool::ReadPng((out / (state.name + ".png")).string());
     ASSERT_EQ(png.width, state.width);

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers for the menu tests: menu texts built from their pairs, and the
-// current folder, which menu picture names are relative to.
+// Menu texts built from their pairs, and the current folder, which menu
+// picture names are relative to.
 #include <filesystem>
 #include <string>
 
