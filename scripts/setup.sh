@@ -16,7 +16,7 @@ PACKAGES=(
   xvfb xfonts-base xdotool imagemagick x11-utils
   sox gstreamer1.0-tools
   dbus libglib2.0-bin python3
-  librsvg2-bin dpkg-dev desktop-file-utils appstream
+  librsvg2-bin dpkg-dev desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -1,15 +1,19 @@
 // The player as a user gets it: installed under a prefix with
 // `cmake --install`, or unpacked from the Debian package, then started by its
-// launcher from another working folder on a private X display.
+// launcher from another working folder on a private X display; and as a skin
+// author uses it, from an empty folder with the installed commands alone.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <sstream>
 
 #include "platform/graphics/picture_loader.h"
+#include "support/menu_test_support.h"
 #include "support/test_support.h"
 #include "support/xvfb.h"
 
@@ -53,8 +57,19 @@ std::set<std::string> FilesUnder(const fs::path& root) {
   return files;
 }
 
-// A point of a top-level demo menu item that its normal picture paints, and
-// the colour there.
+// The lines of a checker's output that start with one of `kinds` ("E:", "W:").
+std::vector<std::string> RemarkLines(const std::string& output, const std::vector<std::string>& kinds) {
+  std::vector<std::string> remarks;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    for (const auto& kind : kinds) {
+      if (line.rfind(kind, 0) == 0) remarks.push_back(line);
+    }
+  }
+  return remarks;
+}
+
+// A point of a menu item that its normal picture paints, and the colour there.
 struct MenuPoint {
   int x = 0, y = 0;
   std::uint32_t colour = 0;
@@ -74,22 +89,24 @@ MenuPoint PaintedPoint(const fs::path& picture_file, int left, int top) {
   return {};
 }
 
-// Starts `launcher` from `working_dir` on a private X display and checks that
-// its window shows the demo menu's top level, whose pictures come from
-// `program_dir`.
-void ExpectDemoMenuShown(const fs::path& launcher, const fs::path& program_dir, const fs::path& working_dir) {
-  // Where demo/menu.txt places its top-level items.
-  const std::vector<MenuPoint> items = {
+// Where demo/menu.txt places its top-level items, with pictures from `program_dir`.
+std::vector<MenuPoint> DemoMenuItems(const fs::path& program_dir) {
+  return {
       PaintedPoint(program_dir / "skin/menu_ambient_n.gif", 40, 76),
       PaintedPoint(program_dir / "skin/menu_tones_n.gif", 202, 76),
       PaintedPoint(program_dir / "skin/menu_chime_n.gif", 40, 128),
   };
+}
+
+// Starts `program` from `working_dir` on a private X display and checks that
+// its window, of the demo skin's size, shows the menu `items`.
+void ExpectMenuShown(const fs::path& program, const fs::path& working_dir, const std::vector<MenuPoint>& items) {
   XvfbServer x(kScreenWidth, kScreenHeight);
   ASSERT_TRUE(x.Ok()) << "no X server";
   // Keep the pointer off the menu so no item shows its hover look.
   RunWithDisplay(x.Display(), {"xdotool", "mousemove", "0", "0"});
-  const pid_t pid = SpawnInDir(x.Display(), working_dir.string(), launcher.string());
-  ASSERT_GT(pid, 0) << "could not start " << launcher;
+  const pid_t pid = SpawnInDir(x.Display(), working_dir.string(), program.string());
+  ASSERT_GT(pid, 0) << "could not start " << program;
   const auto window = WaitForWindow(x.Display(), pid, 20000);
   int status = 0;
   if (!window) {
@@ -98,7 +115,7 @@ void ExpectDemoMenuShown(const fs::path& launcher, const fs::path& program_dir, 
       kill(pid, SIGKILL);
       WaitForExit(pid, 2000);
     }
-    FAIL() << "no window from " << launcher << (ended ? ", it ended with status " + std::to_string(status) : "");
+    FAIL() << "no window from " << program << (ended ? ", it ended with status " + std::to_string(status) : "");
   }
   EXPECT_EQ(window->width, 612);
   EXPECT_EQ(window->height, 393);
@@ -119,8 +136,8 @@ void ExpectDemoMenuShown(const fs::path& launcher, const fs::path& program_dir, 
     if (missing.empty()) break;
     usleep(200000);
   }
-  EXPECT_TRUE(missing.empty()) << "demo menu items not drawn in the window at " << window->x << "," << window->y
-                               << ": " << ::testing::PrintToString(missing);
+  EXPECT_TRUE(missing.empty()) << "menu items not drawn in the window at " << window->x << "," << window->y << ": "
+                               << ::testing::PrintToString(missing);
   kill(pid, SIGTERM);
   if (!WaitForExit(pid, 5000)) {
     kill(pid, SIGKILL);
@@ -128,21 +145,36 @@ void ExpectDemoMenuShown(const fs::path& launcher, const fs::path& program_dir, 
   }
 }
 
-TEST(InstalledPlayer, LaysOutOneProgramFolderWithValidDesktopFiles) {
-  TempDir prefix;
-  const auto installed = InstallInto(prefix.path());
-  ASSERT_EQ(installed.status, 0) << installed.output;
+// The build installed once into a temporary prefix for all its tests.
+class InstalledPlayer : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    prefix_ = std::make_unique<TempDir>();
+    install_ = InstallInto(prefix_->path());
+  }
+  static void TearDownTestSuite() { prefix_.reset(); }
+  void SetUp() override { ASSERT_EQ(install_.status, 0) << install_.output; }
 
-  const fs::path program_dir = prefix.path() / "lib/skin-player";
-  for (const char* name : {"player", "menu-coder", "player.ini", "tree.ini", "Help.html", "skin/background.jpg",
-                           "media/sweep.wav", "../../bin/skin-player",
+  static fs::path Prefix() { return prefix_->path(); }
+  static fs::path ProgramDir() { return Prefix() / "lib/skin-player"; }
+
+ private:
+  static inline std::unique_ptr<TempDir> prefix_;
+  static inline ProgramRun install_;
+};
+
+TEST_F(InstalledPlayer, LaysOutOneProgramFolderWithValidDesktopFiles) {
+  const fs::path program_dir = ProgramDir();
+  for (const char* name : {"player", "menu-coder", "skin-tool", "player.ini", "tree.ini", "Help.html",
+                           "skin/background.jpg", "media/sweep.wav", "../../bin/skin-player",
                            "../../share/icons/hicolor/scalable/apps/skin-player.svg",
                            "../../share/icons/hicolor/48x48/apps/skin-player.png",
-                           "../../share/icons/hicolor/256x256/apps/skin-player.png"}) {
+                           "../../share/icons/hicolor/256x256/apps/skin-player.png",
+                           "../../share/doc/skin-player/copyright", "../../share/doc/skin-player/changelog.gz"}) {
     EXPECT_TRUE(fs::is_regular_file(program_dir / name)) << name << " is not installed";
   }
 
-  const fs::path desktop = prefix.path() / "share/applications" / (std::string(kAppId) + ".desktop");
+  const fs::path desktop = Prefix() / "share/applications" / (std::string(kAppId) + ".desktop");
   const auto entry = ReadFile(desktop);
   EXPECT_EQ(DesktopValue(entry, "Path"), program_dir.string()) << "the menu's names need the program folder";
   EXPECT_EQ(DesktopValue(entry, "Icon"), "skin-player");
@@ -150,42 +182,142 @@ TEST(InstalledPlayer, LaysOutOneProgramFolderWithValidDesktopFiles) {
   EXPECT_EQ(desktop_check.status, 0) << desktop_check.output;
   EXPECT_EQ(desktop_check.output, "") << "desktop-file-validate has remarks";
 
-  // A missing screenshot is the one remark allowed.
-  const fs::path metainfo = prefix.path() / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml");
-  const auto appstream = RunWithErrors({"appstreamcli", "validate", "--no-net", "--no-color", metainfo.string()});
-  std::istringstream lines(appstream.output);
-  for (std::string line; std::getline(lines, line);) {
-    EXPECT_FALSE(line.rfind("E:", 0) == 0) << appstream.output;
-    if (line.rfind("W:", 0) == 0) {
-      EXPECT_NE(line.find("screenshot"), std::string::npos) << appstream.output;
-    }
-  }
-  EXPECT_NE(appstream.status, -1) << appstream.output;
-
   // Uninstalling by the manifest removes everything that was installed.
   const auto listed = ReadFile(fs::path(PLAYER_BUILD_DIR) / "install_manifest_Unspecified.txt");
   std::set<std::string> manifest;
   std::istringstream names(listed);
   for (std::string name; std::getline(names, name);) manifest.insert(name);
-  for (const auto& file : FilesUnder(prefix.path())) EXPECT_TRUE(manifest.count(file)) << file << " is not in the manifest";
+  for (const auto& file : FilesUnder(Prefix())) EXPECT_TRUE(manifest.count(file)) << file << " is not in the manifest";
 }
 
-TEST(InstalledPlayer, StartsFromAnotherFolderWithTheDemoMenu) {
-  TempDir prefix, elsewhere;
-  const auto installed = InstallInto(prefix.path());
-  ASSERT_EQ(installed.status, 0) << installed.output;
-  ExpectDemoMenuShown(prefix.path() / "bin/skin-player", prefix.path() / "lib/skin-player", elsewhere.path());
+TEST_F(InstalledPlayer, DescribesItselfToSoftwareCentresWithTheScreenshotItShips) {
+  const fs::path metainfo = Prefix() / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml");
+  const auto appstream =
+      RunWithErrors({"appstreamcli", "validate", "--pedantic", "--no-net", "--no-color", metainfo.string()});
+  EXPECT_EQ(appstream.status, 0) << appstream.output;
+  // The one note left is explained beside the id in packaging/metainfo.xml.in.
+  for (const auto& remark : RemarkLines(appstream.output, {"E:", "W:", "I:", "P:"})) {
+    EXPECT_NE(remark.find("cid-contains-uppercase-letter"), std::string::npos) << appstream.output;
+  }
+
+  // The screenshot's address ends in the name of the file the package ships:
+  // the demo's window as the author tool draws it.
+  const std::string xml = ReadFile(metainfo);
+  const std::size_t image = xml.find("<image");
+  ASSERT_NE(image, std::string::npos) << "no screenshot in " << xml;
+  const std::size_t url_start = xml.find('>', image) + 1;
+  const std::string url = xml.substr(url_start, xml.find("</image>", url_start) - url_start);
+  const fs::path shipped = Prefix() / "share/skin-player" / url.substr(url.rfind('/') + 1);
+  const std::string png = ReadFile(shipped);
+  ASSERT_GE(png.size(), 24u) << url << " is not shipped as " << shipped;
+  ASSERT_EQ(png.substr(1, 3), "PNG");
+  auto be32 = [&png](std::size_t at) {
+    return (static_cast<std::uint32_t>(static_cast<unsigned char>(png[at])) << 24) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(png[at + 1])) << 16) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(png[at + 2])) << 8) |
+           static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 612u);
+  EXPECT_EQ(be32(20), 393u);
 }
 
-TEST(DebianPackage, DependsOnItsLibrariesAndPluginsAndStartsUnpacked) {
-  TempDir work, unpacked, elsewhere;
-  const auto packed = RunWithErrors({PLAYER_CPACK_COMMAND, "-G", "DEB", "--config",
-                                     PLAYER_BUILD_DIR "/CPackConfig.cmake", "-B", work.path().string()});
-  ASSERT_EQ(packed.status, 0) << packed.output;
-  const fs::path deb = work.path() / ("skin-player_" PLAYER_PACKAGE_VERSION "_amd64.deb");
-  ASSERT_TRUE(fs::is_regular_file(deb)) << packed.output;
+TEST_F(InstalledPlayer, PutsEachProgramOnPathUnderItsOwnNameWithAManualPage) {
+  const fs::path bin = Prefix() / "bin";
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(bin)) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"skin-player", "skin-player-menu", "skin-player-tool"}));
+  // The author tools are the program folder's, which keeps their old names.
+  EXPECT_EQ(fs::canonical(bin / "skin-player-tool"), fs::canonical(ProgramDir() / "skin-tool"));
+  EXPECT_EQ(fs::canonical(bin / "skin-player-menu"), fs::canonical(ProgramDir() / "menu-coder"));
 
-  const auto depends = RunWithErrors({"dpkg-deb", "--field", deb.string(), "Depends"});
+  for (const auto& name : names) {
+    const fs::path page = Prefix() / "share/man/man1" / (name + ".1.gz");
+    ASSERT_TRUE(fs::is_regular_file(page)) << name << " has no manual page";
+    // man's own check, as lintian runs it: groff has nothing to say.
+    const auto warnings = RunWithErrors(
+        {"sh", "-c", "LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \"$0\" > /dev/null",
+         page.string()});
+    EXPECT_EQ(warnings.status, 0) << warnings.output;
+    EXPECT_EQ(warnings.output, "") << name;
+    const auto source = RunWithErrors({"gzip", "-dc", page.string()});
+    std::string title = name;
+    for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(source.output.rfind(".TH " + title + " 1 ", 0), 0u) << source.output;
+    EXPECT_NE(source.output.find(ProgramDir().string() + "/"), std::string::npos)
+        << name << "'s page does not name the installed program folder";
+    EXPECT_EQ(source.output.find('@'), std::string::npos) << name << "'s page keeps a placeholder";
+  }
+}
+
+TEST_F(InstalledPlayer, StartsFromAnotherFolderWithTheDemoMenu) {
+  TempDir elsewhere;
+  ExpectMenuShown(Prefix() / "bin/skin-player", elsewhere.path(), DemoMenuItems(ProgramDir()));
+}
+
+// The README's "Making a skin", step by step, with its text files saved with
+// CR LF line ends as a Windows editor saves them.
+TEST_F(InstalledPlayer, AuthorMakesASkinFromAnEmptyFolderWithTheInstalledCommands) {
+  TempDir author;
+  const fs::path folder = author.path();
+  fs::copy_file(ProgramDir() / "player", folder / "player");
+  fs::copy_file(ProgramDir() / "player.ini", folder / "player.ini");
+  fs::copy(ProgramDir() / "skin", folder / "skin", fs::copy_options::recursive);
+  fs::create_directory(folder / "media");
+  fs::copy_file(ProgramDir() / "media/chime.opus", folder / "media/chime.opus");
+  std::string layout;
+  for (const char c : ReadFile(folder / "player.ini")) layout += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  author.Write("player.ini", layout);
+  author.Write("menu.txt",
+               "pict1=;pict2=;pict3=;music=;left=0;top=0;\r\n"
+               "[pict1=skin/menu_chime_n.gif;pict2=skin/menu_chime_h.gif;pict3=skin/menu_chime_s.gif;"
+               "music=media/chime.opus;left=40;top=76;]\r\n");
+  author.Write("Help.html", "<!DOCTYPE html>\r\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>My skin</title>"
+                            "</head>\r\n<body><p>Click the bell to hear the chime.</p></body></html>\r\n");
+
+  const CurrentFolder in_skin(folder);
+  const std::string tool = (Prefix() / "bin/skin-player-tool").string();
+  const std::string menu = (Prefix() / "bin/skin-player-menu").string();
+  const auto explained = RunWithErrors({tool, "explain", "."});
+  EXPECT_EQ(explained.status, 0) << explained.output;
+  EXPECT_NE(explained.output.find("lines 68\u201369: window, width and height: 612, 393\n"), std::string::npos)
+      << explained.output;
+  for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+           {menu, "encode", "menu.txt", "tree.ini"},
+           {menu, "check", "tree.ini"},
+           {tool, "check", "."},
+           {tool, "render", ".", "preview"},
+       }) {
+    const auto run = RunWithErrors(command);
+    EXPECT_EQ(run.status, 0) << ::testing::PrintToString(command) << "\n" << run.output;
+  }
+  EXPECT_TRUE(fs::is_regular_file(folder / "preview/index.html"));
+  ExpectMenuShown(folder / "player", folder, {PaintedPoint(folder / "skin/menu_chime_n.gif", 40, 76)});
+}
+
+// The Debian package, packed once for all its tests.
+class DebianPackage : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    work_ = std::make_unique<TempDir>();
+    packed_ = RunWithErrors({PLAYER_CPACK_COMMAND, "-G", "DEB", "--config", PLAYER_BUILD_DIR "/CPackConfig.cmake",
+                             "-B", work_->path().string()});
+  }
+  static void TearDownTestSuite() { work_.reset(); }
+  void SetUp() override {
+    ASSERT_EQ(packed_.status, 0) << packed_.output;
+    ASSERT_TRUE(fs::is_regular_file(Deb())) << packed_.output;
+  }
+
+  static fs::path Deb() { return work_->path() / ("skin-player_" PLAYER_PACKAGE_VERSION "_amd64.deb"); }
+
+ private:
+  static inline std::unique_ptr<TempDir> work_;
+  static inline ProgramRun packed_;
+};
+
+TEST_F(DebianPackage, DependsOnItsLibrariesAndPluginsAndStartsUnpacked) {
+  TempDir unpacked, elsewhere;
+  const auto depends = RunWithErrors({"dpkg-deb", "--field", Deb().string(), "Depends"});
   ASSERT_EQ(depends.status, 0) << depends.output;
   // Read from the binaries, and the plugins behind the media formats.
   for (const char* package : {"libsdl2-2.0-0", "libgstreamer1.0-0", "libjpeg62-turbo", "libgif7", "libx11-6",
@@ -193,13 +325,19 @@ TEST(DebianPackage, DependsOnItsLibrariesAndPluginsAndStartsUnpacked) {
     EXPECT_NE(depends.output.find(package), std::string::npos) << package << " missing from: " << depends.output;
   }
 
-  const auto extracted = RunWithErrors({"dpkg-deb", "-x", deb.string(), unpacked.path().string()});
+  const auto extracted = RunWithErrors({"dpkg-deb", "-x", Deb().string(), unpacked.path().string()});
   ASSERT_EQ(extracted.status, 0) << extracted.output;
   const auto entry = ReadFile(unpacked.path() / "usr/share/applications" / (std::string(kAppId) + ".desktop"));
   EXPECT_EQ(DesktopValue(entry, "Path"), "/usr/lib/skin-player");
   EXPECT_TRUE(fs::is_regular_file(unpacked.path() / "usr/share/metainfo" / (std::string(kAppId) + ".metainfo.xml")));
-  ExpectDemoMenuShown(unpacked.path() / "usr/bin/skin-player", unpacked.path() / "usr/lib/skin-player",
-                      elsewhere.path());
+  ExpectMenuShown(unpacked.path() / "usr/bin/skin-player", elsewhere.path(),
+                  DemoMenuItems(unpacked.path() / "usr/lib/skin-player"));
+}
+
+TEST_F(DebianPackage, PassesLintianWithoutErrorsOrWarnings) {
+  const auto lintian = RunWithErrors({"lintian", "--fail-on", "error,warning", Deb().string()});
+  EXPECT_EQ(RemarkLines(lintian.output, {"E:", "W:"}), std::vector<std::string>{}) << lintian.output;
+  EXPECT_EQ(lintian.status, 0) << lintian.output;
 }
 
 }  // namespace
