@@ -18,13 +18,9 @@ constexpr int kInitialHeight = 393;
 constexpr std::uint32_t kButtonFace = 0xF0F0F0;
 constexpr int kTickMs = 300;
 
-// "графический файл по пути " ... " не найден приложение будет закрыто",
-// in Windows-1251 like every string the program holds.
-const char kMissingBefore[] =
-    "\xe3\xf0\xe0\xf4\xe8\xf7\xe5\xf1\xea\xe8\xe9 \xf4\xe0\xe9\xeb \xef\xee \xef\xf3\xf2\xe8 ";
-const char kMissingAfter[] =
-    " \xed\xe5 \xed\xe0\xe9\xe4\xe5\xed \xef\xf0\xe8\xeb\xee\xe6\xe5\xed\xe8\xe5 \xe1\xf3\xe4\xe5\xf2 "
-    "\xe7\xe0\xea\xf0\xfb\xf2\xee";
+// The picture file at the path was not found and the program will be closed.
+const char kMissingBefore[] = "графический файл по пути ";
+const char kMissingAfter[] = " не найден приложение будет закрыто";
 
 void PlaceImage(platform::TImage* image, const skin::Place& place) {
   image->SetLeft(place.left);

@@ -42,7 +42,7 @@ class MainWindow : public platform::TForm {
  public:
   // Builds the images and reads the menu (tree.ini in the program folder);
   // raises when the menu cannot be read or parsed. The program folder is
-  // the executable's unless `program_dir` (Windows-1251, with its trailing
+  // the executable's unless `program_dir` (with its trailing
   // separator) names another, as the skin tool draws a skin.
   MainWindow(platform::TApplication& application, platform::MediaSystem& media, std::string program_dir = "");
   ~MainWindow() override;

@@ -16,7 +16,7 @@ struct PlayerOptions {
   // Offer the transport to the desktop's media controls over D-Bus.
   bool desktop_controls = false;
   std::string bus_address;  // empty: the session bus
-  // The skin's folder (Windows-1251, with its trailing separator); empty:
+  // The skin's folder (with its trailing separator); empty:
   // the executable's folder.
   std::string program_dir;
 };

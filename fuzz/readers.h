@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "menu/coder_decoder.h"
+#include "menu/menu_decoder.h"
 #include "menu/menu_parser.h"
 #include "platform/errors.h"
-#include "platform/files/string_list.h"
+#include "platform/files/line_list.h"
 #include "platform/graphics/picture_loader.h"
 #include "skin/skin_file.h"
 
@@ -52,9 +52,7 @@ inline void ReadMenuTree(std::span<const std::uint8_t> data) {
 // Every field, each as the player asks for it; a bad one does not keep the
 // others from being read.
 inline void ReadSkinFile(std::span<const std::uint8_t> data) {
-  platform::TStringList lines;
-  lines.SetText(Text(data));
-  const skin::SkinFile file(std::move(lines));
+  const skin::SkinFile file(platform::LineList::Decode(Text(data)));
   auto field = [](auto read) {
     try {
       read();

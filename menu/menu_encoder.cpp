@@ -2,9 +2,12 @@
 
 #include <cstdint>
 
-#include "menu/coder_decoder.h"
 #include "menu/menu_constants.h"
+#include "menu/menu_decoder.h"
 #include "platform/errors.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/file_text.h"
+#include "platform/text/utf8.h"
 
 namespace menu {
 
@@ -29,7 +32,36 @@ constexpr std::int64_t InverseOfMultiplier() {
 constexpr std::int64_t kInverse = InverseOfMultiplier();
 static_assert(kInverse * Multiplier % CodedModulus == 1);
 
+bool HasNonAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
+std::string AfterTheMark(std::string_view utf8) {
+  return std::string(platform::kUtf8ByteOrderMark) + std::string(utf8);
+}
+
 }  // namespace
+
+std::string MenuTextToStore(std::string_view given) {
+  const std::string_view mark = platform::kUtf8ByteOrderMark;
+  std::string_view utf8;
+  if (given.starts_with(mark) && platform::IsValidUtf8(given.substr(mark.size()))) {
+    utf8 = given.substr(mark.size());
+  } else if (HasNonAscii(given) && platform::IsValidUtf8(given)) {
+    utf8 = given;
+  } else {
+    // Windows-1251 is stored as given, unless its first letters happen to be
+    // the bytes of the mark, which the player would take for UTF-8.
+    return given.starts_with(mark) ? AfterTheMark(platform::Cp1251ToUtf8(given)) : std::string(given);
+  }
+  // Likewise a text whose Windows-1251 form would begin with the mark.
+  const auto cp1251 = platform::Utf8ToCp1251(utf8);
+  if (cp1251 && !cp1251->starts_with(mark)) return *cp1251;
+  return AfterTheMark(utf8);
+}
 
 std::string EncodeText(std::string_view menu_text) {
   std::string coded;

@@ -7,6 +7,13 @@
 
 namespace menu {
 
+// The bytes to store for a menu text given in UTF-8 or in Windows-1251 (a
+// well-formed UTF-8 text with a character beyond ASCII is taken as UTF-8,
+// anything else as Windows-1251). The text is stored in Windows-1251 when
+// every character has a form there, so that older players read it too;
+// otherwise in UTF-8 after the byte order mark.
+std::string MenuTextToStore(std::string_view given);
+
 inline constexpr std::size_t kCodedLineWidth = 80;
 inline constexpr std::string_view kCodedLineEnd = "\r\n";
 

@@ -1,6 +1,6 @@
 #include "menu/menu_parser.h"
 
-#include "menu/coder_decoder.h"
+#include "menu/menu_decoder.h"
 #include "platform/errors.h"
 #include "platform/graphics/picture_loader.h"
 #include "platform/text/convert.h"
@@ -22,7 +22,12 @@ void Trim(std::string& text) {
 }
 
 std::string Quoted(std::string text) {
-  if (text.size() > kQuotedTextLimit) text = text.substr(0, kQuotedTextLimit) + "...";
+  if (text.size() > kQuotedTextLimit) {
+    // Cut before a character, never inside one.
+    std::size_t cut = kQuotedTextLimit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text = text.substr(0, cut) + "...";
+  }
   return "'" + text + "'";
 }
 
@@ -101,7 +106,7 @@ std::unique_ptr<MenuNode> ParseMenu(std::string text, const PictureLoader& load,
 
 std::unique_ptr<MenuNode> LoadMenu(const std::string& file_name, const PictureLoader& load,
                                    const MenuItemObserver& observer) {
-  return ParseMenu(ReadCodedFile(file_name), load, observer);
+  return ParseMenu(ReadMenuText(file_name), load, observer);
 }
 
 // Trims `text`; a text that begins with "[" gives the inside of that group

@@ -1,6 +1,6 @@
 #pragma once
 // The one family of errors raised by the platform layer and the player. Messages are
-// Windows-1251 byte strings; they are converted only when shown.
+// UTF-8, like every string the program holds.
 #include <stdexcept>
 #include <string>
 

@@ -6,12 +6,10 @@
 namespace skin {
 
 SkinFile SkinFile::Load(const std::string& file_name) {
-  platform::TStringList lines;
-  lines.LoadFromFile(file_name);
-  return SkinFile(std::move(lines));
+  return SkinFile(platform::LineList::Read(file_name));
 }
 
-int SkinFile::Number(int line) const { return platform::StrToInt(lines_.Strings(line)); }
+int SkinFile::Number(int line) const { return platform::StrToInt(lines_.Line(line)); }
 
 Place SkinFile::PlaceAt(int line) const {
   Place place;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/string_list.h"
+#include "platform/files/line_list.h"
 
 namespace skin {
 
@@ -82,9 +82,10 @@ inline constexpr int kHeightLine = 68;
 
 class SkinFile {
  public:
-  // Raises EFOpenError when the file cannot be read.
+  // Raises EFOpenError when the file cannot be read. The text is
+  // Windows-1251, or UTF-8 after a byte order mark.
   static SkinFile Load(const std::string& file_name);
-  explicit SkinFile(platform::TStringList lines) : lines_(std::move(lines)) {}
+  explicit SkinFile(platform::LineList lines) : lines_(std::move(lines)) {}
 
   // Lines 67 and 68. A short file raises EStringListError, a line that is not
   // a number EConvertError.
@@ -99,13 +100,13 @@ class SkinFile {
 
   int LineCount() const { return lines_.Count(); }
   // Line `index` (0-based) as it stands; EStringListError past the end.
-  const std::string& Line(int index) const { return lines_.Strings(index); }
+  const std::string& Line(int index) const { return lines_.Line(index); }
 
  private:
   int Number(int line) const;
   Place PlaceAt(int line) const;
 
-  platform::TStringList lines_;
+  platform::LineList lines_;
 };
 
 }  // namespace skin

@@ -5,11 +5,10 @@
 #include <iterator>
 #include <memory>
 
-#include "menu/coder_decoder.h"
+#include "menu/menu_decoder.h"
 #include "menu/menu_encoder.h"
 #include "menu/menu_parser.h"
 #include "platform/errors.h"
-#include "platform/text/cp1251.h"
 #include "tools/tool_text.h"
 
 namespace menu {
@@ -17,8 +16,9 @@ namespace menu {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: menu-coder encode MENU.txt tree.ini   code a menu text into a menu file\n"
-    "       menu-coder decode tree.ini            print the menu text of a menu file\n"
+    "usage: menu-coder encode MENU.txt tree.ini   code a menu text (UTF-8 or Windows-1251) into a menu file\n"
+    "       menu-coder decode [--raw] tree.ini    print the menu text of a menu file in UTF-8\n"
+    "                                             (--raw: the bytes it stores, as they are)\n"
     "       menu-coder check tree.ini             build the menu as the player does and list it\n";
 
 // A failure of the tool's own file handling.
@@ -69,11 +69,11 @@ void ListItem(const ListedItem& item, std::ostream& out) {
 }
 
 void Encode(const std::string& menu_path, const std::string& coded_path) {
-  WriteWholeFile(coded_path, MakeCodedFile(ReadWholeFile(menu_path)));
+  WriteWholeFile(coded_path, MakeCodedFile(MenuTextToStore(ReadWholeFile(menu_path))));
 }
 
-void Decode(const std::string& coded_path, std::ostream& out) {
-  out << ReadCodedFile(platform::Utf8ToCp1251(coded_path));
+void Decode(const std::string& coded_path, bool raw, std::ostream& out) {
+  out << (raw ? ReadCodedFile(coded_path) : ReadMenuText(coded_path));
 }
 
 // Builds the tree as the player does, pictures decoded, so it meets the same
@@ -83,7 +83,7 @@ void Check(const std::string& coded_path, std::ostream& out) {
   auto record = [&items](const MenuNode& node, const MenuItemText& text, int level) {
     items.push_back({&node, text, level});
   };
-  const auto root = LoadMenu(platform::Utf8ToCp1251(coded_path), LoadMenuPicture, record);
+  const auto root = LoadMenu(coded_path, LoadMenuPicture, record);
   for (const ListedItem& item : items) ListItem(item, out);
 }
 
@@ -95,26 +95,28 @@ int RunMenuCoder(const std::vector<std::string>& args, std::ostream& out, std::o
     out << kUsage;
     return kCoderDone;
   }
+  const bool raw = command == "decode" && args.size() == 3 && args[1] == "--raw";
   const bool usage_ok = (command == "encode" && args.size() == 3) ||
-                        ((command == "decode" || command == "check") && args.size() == 2);
+                        ((command == "decode" || command == "check") && args.size() == 2 && args[1] != "--raw") ||
+                        raw;
   if (!usage_ok) {
     err << kUsage;
     return kCoderUsage;
   }
+  const std::string& file = args[raw ? 2 : 1];
   try {
     if (command == "encode") {
-      Encode(args[1], args[2]);
+      Encode(file, args[2]);
     } else if (command == "decode") {
-      Decode(args[1], out);
+      Decode(file, raw, out);
     } else {
-      Check(args[1], out);
+      Check(file, out);
     }
   } catch (const ToolError& error) {
     err << "menu-coder: " << error.what() << "\n";
     return kCoderProblem;
   } catch (const std::exception& error) {
-    // The player's errors carry Windows-1251 messages.
-    err << "menu-coder: " << args[1] << ": " << platform::Cp1251ToUtf8(error.what()) << "\n";
+    err << "menu-coder: " << file << ": " << error.what() << "\n";
     return kCoderProblem;
   }
   return kCoderDone;

@@ -11,8 +11,10 @@ inline constexpr int kCoderProblem = 1;
 inline constexpr int kCoderUsage = 2;
 
 // `args` are the command-line arguments after the program name:
-//   encode MENU.txt tree.ini   codes a menu text (its bytes as they are)
-//   decode tree.ini            prints the menu text
+//   encode MENU.txt tree.ini   codes a menu text given in UTF-8 or
+//                              Windows-1251 (see MenuTextToStore)
+//   decode [--raw] tree.ini    prints the menu text in UTF-8, or with --raw
+//                              the bytes the file stores
 //   check tree.ini             builds the menu as the player does, pictures
 //                              included (names relative to the current
 //                              folder), and lists it

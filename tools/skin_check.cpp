@@ -4,12 +4,11 @@
 #include <memory>
 #include <optional>
 
-#include "menu/coder_decoder.h"
+#include "menu/menu_decoder.h"
 #include "menu/menu_parser.h"
 #include "platform/display/display.h"
 #include "platform/files/files.h"
 #include "platform/text/convert.h"
-#include "platform/text/cp1251.h"
 #include "skin/picture_cache.h"
 #include "skin/skin_file.h"
 #include "skin/skin_lines.h"
@@ -23,7 +22,7 @@ using tool_text::LineLabel;
 using tool_text::LinesLabel;
 using tool_text::Quoted;
 
-std::string Message(const std::exception& error) { return platform::Cp1251ToUtf8(error.what()); }
+std::string Message(const std::exception& error) { return error.what(); }
 std::string SizeText(int width, int height) { return std::to_string(width) + "\u00d7" + std::to_string(height); }
 
 // "partly" or "wholly" when the box is not all inside the window.
@@ -205,7 +204,7 @@ class MenuChecker {
   void Run(const std::string& dir) {
     std::string text;
     try {
-      text = menu::ReadCodedFile(dir + "tree.ini");
+      text = menu::ReadMenuText(dir + "tree.ini");
     } catch (const std::exception& error) {
       Problem("tree.ini: " + Message(error));
       return;

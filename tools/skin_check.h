@@ -11,8 +11,8 @@ struct CheckResult {
   std::vector<std::string> warnings;
 };
 
-// `program_dir` is the skin's folder as the player holds it: Windows-1251,
-// with its trailing separator. Menu pictures and media are named relative to
+// `program_dir` is the skin's folder as the player holds it: with its
+// trailing separator. Menu pictures and media are named relative to
 // the working folder, as in the player.
 CheckResult CheckSkin(const std::string& program_dir);
 

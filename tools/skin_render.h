@@ -21,7 +21,7 @@ inline constexpr int kShownPosition = ((1 * 60 + 23) * 60 + 45) * 1000;   // 01:
 inline constexpr int kLongLength = 62 * 3600 * 1000;                      // 62:00:00
 inline constexpr int kLongPosition = ((61 * 60 + 2) * 60 + 3) * 1000;     // 61:02:03
 
-// `program_dir` as the player holds it (Windows-1251, trailing separator);
+// `program_dir` as the player holds it (with its trailing separator);
 // menu names are taken from the working folder. Raises platform::Exception
 // with the player's messages when it does not start on the skin. Boxes the
 // player showed on the way (a splash that cannot be shown, say) are added to

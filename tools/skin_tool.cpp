@@ -3,7 +3,6 @@
 #include <chrono>
 #include <filesystem>
 
-#include "platform/text/cp1251.h"
 #include "skin/skin_file.h"
 #include "skin/skin_lines.h"
 #include "tools/skin_check.h"
@@ -81,7 +80,7 @@ int Explain(const std::string& dir, std::ostream& out, std::ostream& err) {
   try {
     lines = ExplainSkin(dir);
   } catch (const std::exception& error) {
-    err << "skin-tool: player.ini: " << platform::Cp1251ToUtf8(error.what()) << "\n";
+    err << "skin-tool: player.ini: " << error.what() << "\n";
     return kToolProblem;
   }
   for (const std::string& line : lines) out << line << "\n";
@@ -106,14 +105,13 @@ std::vector<std::string> ExplainSkin(const std::string& program_dir) {
     if (pair_start && index + 1 < count) {
       const skin::SkinLineMeaning second = skin::MeaningOfSkinLine(index + 1);
       lines.push_back(LinesLabel(index, index + 1) + ": " + meaning.element + ", " +
-                      meaning.role + " and " + second.role + ": " + platform::Cp1251ToUtf8(file.Line(index)) + ", " +
-                      platform::Cp1251ToUtf8(file.Line(index + 1)));
+                      meaning.role + " and " + second.role + ": " + file.Line(index) + ", " + file.Line(index + 1));
       ++index;
       continue;
     }
     const std::string what = meaning.role == "picture" ? meaning.element + " picture" : meaning.element + ", " + meaning.role;
     const std::string value = meaning.kind == skin::SkinLineKind::kPicture ? Quoted(file.Line(index))
-                                                                           : platform::Cp1251ToUtf8(file.Line(index));
+                                                                           : file.Line(index);
     lines.push_back(LineLabel(index) + ": " + what + ": " + value);
   }
   if (count < skin::kSkinLineCount) {
@@ -139,8 +137,8 @@ int RunSkinTool(const std::vector<std::string>& args, std::ostream& out, std::os
     err << "skin-tool: " << args[1] << ": no such folder\n";
     return kToolUsage;
   }
-  // The player holds its folder in Windows-1251 with a trailing separator.
-  std::string dir = platform::Utf8ToCp1251(args[1]);
+  // The player holds its folder with a trailing separator.
+  std::string dir = args[1];
   if (dir.back() != '/') dir += '/';
   if (command == "check") return Check(dir, out);
   if (command == "render") return Render(dir, args[2], out, err);

@@ -16,7 +16,7 @@ inline constexpr int kToolUsage = 2;    // could not run: usage, or no such fold
 //   explain PROGRAM_DIR          player.ini line by line with what it means
 int RunSkinTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// player.ini of `program_dir` (Windows-1251, trailing separator) explained,
+// player.ini of `program_dir` (with its trailing separator) explained,
 // one line of UTF-8 per line or pair of lines. Raises the file's read error.
 std::vector<std::string> ExplainSkin(const std::string& program_dir);
 

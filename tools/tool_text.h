@@ -2,12 +2,10 @@
 // Small pieces of the tools' output text.
 #include <string>
 
-#include "platform/text/cp1251.h"
-
 namespace tool_text {
 
-// A name from a skin or menu file (Windows-1251), quoted for the terminal.
-inline std::string Quoted(const std::string& cp1251) { return "'" + platform::Cp1251ToUtf8(cp1251) + "'"; }
+// A name from a skin or menu file, quoted for the terminal.
+inline std::string Quoted(const std::string& name) { return "'" + name + "'"; }
 
 // People count lines from 1; the player's indexes start at 0.
 inline std::string LineLabel(int index) { return "line " + std::to_string(index + 1); }

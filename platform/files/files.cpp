@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/text/cp1251.h"
 #include "platform/errors.h"
+#include "platform/text/utf8.h"
 
 namespace platform {
 namespace {
@@ -22,20 +22,6 @@ std::optional<std::string>& ExecutableDirOverride() {
 bool PathExists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
-}
-
-// Lower case for ASCII and the Cyrillic letters, compared in Windows-1251 so
-// that Cyrillic names match too.
-std::string FoldCase(std::string_view utf8) {
-  std::string bytes = Utf8ToCp1251(utf8);
-  for (char& c : bytes) {
-    auto b = static_cast<unsigned char>(c);
-    if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + 32);
-    else if (b >= 0xC0 && b <= 0xDF) b = static_cast<unsigned char>(b + 32);
-    else if (b == 0xA8) b = 0xB8;  // Ё
-    c = static_cast<char>(b);
-  }
-  return bytes;
 }
 
 std::optional<std::string> FindEntryIgnoringCase(const std::string& dir, const std::string& entry) {
@@ -54,7 +40,7 @@ std::optional<std::string> FindEntryIgnoringCase(const std::string& dir, const s
 }  // namespace
 
 std::string ResolveFileName(std::string_view name) {
-  std::string path = Cp1251ToUtf8(name);
+  std::string path(name);
   std::replace(path.begin(), path.end(), '\\', '/');
   if (path.empty() || PathExists(path)) return path;
 
@@ -117,7 +103,7 @@ std::string ExecutableDir() {
   if (length <= 0) return "./";
   buffer.resize(static_cast<std::size_t>(length));
   const std::size_t slash = buffer.rfind('/');
-  return Utf8ToCp1251(buffer.substr(0, slash + 1));
+  return buffer.substr(0, slash + 1);
 }
 
 void SetExecutableDirForTesting(std::optional<std::string> dir) { ExecutableDirOverride() = std::move(dir); }

@@ -1,7 +1,8 @@
 #pragma once
-// File access for names held as Windows-1251 text, as skins and menus made on
-// Windows write them: "\" separates folders as "/" does, and a name that does
-// not exist exactly is matched component by component without regard to case.
+// File access for names as skins and menus made on Windows write them: "\"
+// separates folders as "/" does, and a name that does not exist exactly is
+// matched component by component without regard to case. Names are UTF-8,
+// as the operating system's are.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,10 +11,11 @@
 
 namespace platform {
 
-// The operating-system (UTF-8) path for a Windows-1251 name. A name that
-// exists exactly is used as it is; otherwise each component is matched
-// case-insensitively (first match in sorted order). A name that matches
-// nothing comes back converted but otherwise unchanged.
+// The operating-system path for a name. A name that exists exactly is used
+// as it is; otherwise each component is matched without regard to case
+// (FoldCase in platform/text/utf8.h; the first match in sorted order wins).
+// A name that matches nothing comes back with "/" for "\" but otherwise
+// unchanged.
 std::string ResolveFileName(std::string_view name);
 
 // True only for an existing regular file (a folder does not count).
@@ -25,7 +27,7 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(std::string_view name);
 // The whole file; raises EFOpenError "Cannot open file %s" with the name as given.
 std::vector<std::uint8_t> ReadFileOrThrow(std::string_view name);
 
-// The folder of the running executable, Windows-1251, with a trailing "/".
+// The folder of the running executable, with a trailing "/".
 std::string ExecutableDir();
 // Tests run the player from a folder of their own.
 void SetExecutableDirForTesting(std::optional<std::string> dir);

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-// Loads a picture file named in Windows-1251, choosing the decoder by the text
+// Loads a picture file, choosing the decoder by the text
 // after the last dot, without regard to case: bmp, ico, wmf, emf, jpg, jpeg,
 // gif. Raises EInvalidGraphic "Unknown picture file extension (.%s)" for any
 // other extension, EFOpenError "Cannot open file %s" when the file cannot be

@@ -6,13 +6,12 @@
 #include "platform/media/gst_media_device.h"
 #include "platform/media/gst_support.h"
 #include "platform/media/media_device.h"
-#include "platform/text/cp1251.h"
 #include "platform/errors.h"
 
 namespace platform {
 namespace {
 
-// The absolute operating-system path of a Windows-1251 file name. The name is
+// The absolute operating-system path of a file name. The name is
 // always a local file: "http://x" is the folder "http:" and so on.
 std::string AbsolutePath(std::string_view file_name) {
   std::string path = ResolveFileName(file_name);
@@ -37,7 +36,7 @@ std::string FileUri(const std::string& path) {
 std::string NotFoundText() {
   std::unique_ptr<gchar, decltype(&g_free)> text(
       gst_error_get_message(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND), g_free);
-  return text ? Utf8ToCp1251(text.get()) : "Unknown error code";
+  return text ? std::string(text.get()) : "Unknown error code";
 }
 
 class GstMediaSystem : public MediaSystem {

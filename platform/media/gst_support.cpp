@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/text/cp1251.h"
 #include "platform/errors.h"
 
 namespace platform::gst {
@@ -16,7 +15,7 @@ constexpr GstClockTime kCheckInterval = 20 * GST_MSECOND;
 std::string InitializeOnce() {
   GError* error = nullptr;
   if (gst_init_check(nullptr, nullptr, &error)) return {};
-  std::string text = error && error->message ? Utf8ToCp1251(error->message) : "Unknown error code";
+  std::string text = error && error->message ? std::string(error->message) : "Unknown error code";
   if (error) g_error_free(error);
   return text;
 }
@@ -33,7 +32,7 @@ void EnsureInitialized() {
 std::string ErrorText(GstMessage* error) {
   GError* parsed = nullptr;
   gst_message_parse_error(error, &parsed, nullptr);
-  std::string text = parsed && parsed->message && *parsed->message ? Utf8ToCp1251(parsed->message)
+  std::string text = parsed && parsed->message && *parsed->message ? std::string(parsed->message)
                                                                    : "Unknown error code";
   if (parsed) g_error_free(parsed);
   return text;

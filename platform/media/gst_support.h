@@ -33,7 +33,7 @@ using MessagePtr = std::unique_ptr<GstMessage, MessageUnref>;
 // Raises EMCIDeviceError when the library cannot start.
 void EnsureInitialized();
 
-// The text of an error message in Windows-1251, or "Unknown error code" when
+// The text of an error message, or "Unknown error code" when
 // the message carries none.
 std::string ErrorText(GstMessage* error);
 

@@ -28,7 +28,7 @@ class MediaDevice {
 class MediaSystem {
  public:
   virtual ~MediaSystem() = default;
-  // Opens a local file named in Windows-1251 (never a URI); blocks until the
+  // Opens a local file (a name, never a URI); blocks until the
   // media is ready. Raises EMCIDeviceError with the media system's text.
   virtual std::unique_ptr<MediaDevice> Open(std::string_view file_name) = 0;
 };

@@ -14,7 +14,7 @@ class TMediaPlayer {
  public:
   explicit TMediaPlayer(MediaSystem& system) : system_(system) {}
 
-  std::string FileName;  // Windows-1251, handed to the media system unchanged
+  std::string FileName;  // handed to the media system unchanged
   bool AutoRewind = true;
 
   // Closes any open media, then opens FileName. EMCIDeviceError on failure.

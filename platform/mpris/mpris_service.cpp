@@ -10,7 +10,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/text/cp1251.h"
+#include "platform/text/utf8.h"
 
 namespace platform {
 
@@ -103,7 +103,7 @@ GVariant* Metadata(const MprisState& state) {
                         g_variant_new_object_path(valid_path ? state.track_id.c_str() : kNoTrack));
   if (state.has_track) {
     g_variant_builder_add(&builder, "{sv}", "mpris:length", g_variant_new_int64(state.length_us));
-    // Names from old menus need not be UTF-8; D-Bus strings must be.
+    // File names need not be well-formed UTF-8; D-Bus strings must be.
     gchar* title = g_utf8_make_valid(state.title.c_str(), -1);
     g_variant_builder_add(&builder, "{sv}", "xesam:title", g_variant_new_take_string(title));
     if (!state.url.empty()) g_variant_builder_add(&builder, "{sv}", "xesam:url", g_variant_new_string(state.url.c_str()));
@@ -278,7 +278,7 @@ void MprisService::Shared::Handle(PendingCall& call, const std::string& interfac
     Dispatch(call, interface, method, parameters);
   } catch (const std::exception& error) {
     // The player shows the error as for a press; the caller hears of it too.
-    call.Fail("org.mpris.MediaPlayer2.Error.Failed", Cp1251ToUtf8(error.what()).c_str());
+    call.Fail("org.mpris.MediaPlayer2.Error.Failed", ValidUtf8(error.what()).c_str());
     throw;
   }
 }

@@ -1,16 +1,18 @@
 #include "platform/text/cp1251.h"
 
-#include <cstdint>
+#include "platform/text/utf8.h"
 
 namespace platform {
 namespace {
+
+constexpr char32_t kNoCharacter = 0xFFFD;
 
 // Unicode code points of the bytes 0x80..0xBF; 0xC0..0xFF are U+0410..U+044F.
 constexpr char16_t kHighHalf[64] = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
     0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    kNoCharacter, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
     0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
     0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
     0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
@@ -23,26 +25,14 @@ char32_t ToCodePoint(unsigned char byte) {
   return kHighHalf[byte - 0x80];
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-char FromCodePoint(char32_t cp) {
+std::optional<char> FromCodePoint(char32_t cp) {
   if (cp < 0x80) return static_cast<char>(cp);
   if (cp >= 0x0410 && cp <= 0x044F) return static_cast<char>(0xC0 + (cp - 0x0410));
+  if (cp == kNoCharacter) return std::nullopt;
   for (int i = 0; i < 64; ++i) {
-    if (kHighHalf[i] == cp && cp != 0xFFFD) return static_cast<char>(0x80 + i);
+    if (kHighHalf[i] == cp) return static_cast<char>(0x80 + i);
   }
-  return '?';
+  return std::nullopt;
 }
 
 }  // namespace
@@ -54,32 +44,16 @@ std::string Cp1251ToUtf8(std::string_view text) {
   return out;
 }
 
-std::string Utf8ToCp1251(std::string_view text) {
+std::optional<std::string> Utf8ToCp1251(std::string_view utf8) {
   std::string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    char32_t cp = lead;
-    if (lead >= 0xF0 && lead < 0xF8) { extra = 3; cp = lead & 0x07; }
-    else if (lead >= 0xE0) { extra = 2; cp = lead & 0x0F; }
-    else if (lead >= 0xC0) { extra = 1; cp = lead & 0x1F; }
-    else if (lead >= 0x80) { out += '?'; ++i; continue; }
-    if (lead >= 0xF8 || i + extra >= text.size() + (extra ? 0 : 1)) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    bool valid = true;
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) { valid = false; break; }
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    if (!valid) { out += '?'; ++i; continue; }
-    out += FromCodePoint(cp);
-    i += static_cast<std::size_t>(extra) + 1;
+  out.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto c = DecodeUtf8At(utf8, at);
+    if (!c) return std::nullopt;
+    const auto byte = FromCodePoint(c->code_point);
+    if (!byte) return std::nullopt;
+    out += *byte;
+    at += c->size;
   }
   return out;
 }

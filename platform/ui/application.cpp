@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/text/cp1251.h"
 #include "platform/errors.h"
 #include "platform/ui/form.h"
 #include "platform/ui/timer.h"
@@ -128,14 +127,9 @@ void TApplication::Dispatch(const DisplayEvent& event) {
 }
 
 void TApplication::HandleException(const std::exception& error) {
-  // Our own errors carry Windows-1251 text; anything else is shown as it is.
-  if (dynamic_cast<const Exception*>(&error)) {
-    display_.ShowErrorBox(Title, Cp1251ToUtf8(error.what()));
-  } else {
-    display_.ShowErrorBox(Title, error.what());
-  }
+  display_.ShowErrorBox(Title, error.what());
 }
 
-void TApplication::ShowError(const std::string& text) { display_.ShowErrorBox("Error", Cp1251ToUtf8(text)); }
+void TApplication::ShowError(const std::string& text) { display_.ShowErrorBox("Error", text); }
 
 }  // namespace platform

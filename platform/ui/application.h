@@ -38,7 +38,7 @@ class TApplication {
 
   // The default error handler: the error's message in an error box.
   void HandleException(const std::exception& error);
-  // A modal error box with a Windows-1251 text.
+  // A modal error box with a UTF-8 text.
   void ShowError(const std::string& text);
   std::string Title = "player";
 

@@ -110,6 +110,12 @@ TEST_F(MenuTreeTest, MenuTextsAndTheTreesTheyBuild) {
   }
 }
 
+std::string Times(int count, const std::string& text) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += text;
+  return out;
+}
+
 TEST_F(MenuTreeTest, MenuTextsThatAreRefused) {
   const std::string bare = BarePairs();
   const std::string not_integer = "error: '' is not a valid integer value";
@@ -142,6 +148,8 @@ TEST_F(MenuTreeTest, MenuTextsThatAreRefused) {
       {"text after a child", bare + "[" + BarePairs(1, 2) + "]\r\n junk [" + BarePairs(3, 4) + "]",
        trailing + "'junk [pict1=;pict2=;pict3=;music=;left=3...'"},
       {"a sub-item without brackets", bare + BarePairs(1, 2), trailing + "'pict1=;pict2=;pict3=;music=;left=1;top=2...'"},
+      {"quoted text is cut before a letter, not inside it", bare + " a" + Times(25, "ё"),
+       trailing + "'a" + Times(19, "ё") + "...'"},
       // Errors are met in the order of the text; the first one wins.
       {"picture before place", "pict1=x.bmp;pict2=;pict3=;music=;left=a;top=0;", "error: Cannot open file x.bmp"},
       {"parent's place before child's picture",

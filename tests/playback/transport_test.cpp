@@ -241,10 +241,11 @@ TEST(TransportTest, StateTable) {
 }
 
 // The item comes from the level on show, and its media file name is handed
-// over as the menu gives it.
+// over as the menu gives it (in UTF-8, whatever the menu file's own encoding).
 TEST(TransportTest, ItemComesFromTheLevelOnShowWithItsNameAsItStands) {
-  const std::string name = "sub dir/\xcf\xe5\xf1\xed\xff.WAV";  // Windows-1251, with a blank
-  PlaybackPlayer p(MenuText(MenuItem(0, "a.wav") + MenuItem(1, "", MenuItem(2, "b.wav") + MenuItem(3, name))));
+  const std::string stored = "sub dir/\xcf\xe5\xf1\xed\xff.WAV";  // Windows-1251, with a blank
+  const std::string name = "sub dir/Песня.WAV";
+  PlaybackPlayer p(MenuText(MenuItem(0, "a.wav") + MenuItem(1, "", MenuItem(2, "b.wav") + MenuItem(3, stored))));
   p.media.Add("a.wav", 10'000);
   p.media.Add("b.wav", 75'000);
   p.media.Add(name, 5'000);

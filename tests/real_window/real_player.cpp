@@ -14,7 +14,7 @@
 
 namespace testing_support {
 
-RealPlayer::RealPlayer() { skin.WriteSkin(DefaultSkinLines()); }
+RealPlayer::RealPlayer(const std::string& folder_label) : skin(folder_label) { skin.WriteSkin(DefaultSkinLines()); }
 
 RealPlayer::~RealPlayer() {
   if (pid_ > 0 && !WaitForExit(pid_, 0)) {
@@ -23,14 +23,15 @@ RealPlayer::~RealPlayer() {
   }
 }
 
-bool RealPlayer::Start(const std::string& menu_text) {
+bool RealPlayer::Start(const std::string& menu_text, const std::string& working_dir) {
   if (!x.Ok()) return false;
   skin.dir.Write("tree.ini", menu::MakeCodedFile(menu_text));
   const auto program = skin.dir.path() / "player";
   std::filesystem::copy_file(PLAYER_APP_DIR "player", program);
   std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-  // Started from elsewhere: the skin must come from the program's own folder.
-  pid_ = SpawnInDir(x.Display(), "/", program.string());
+  // Started from the root folder unless told: the skin must come from the
+  // program's own folder wherever it is started.
+  pid_ = SpawnInDir(x.Display(), working_dir, program.string());
   if (pid_ <= 0) return false;
   auto found = WaitForWindow(x.Display(), pid_, 20000);
   if (!found) {

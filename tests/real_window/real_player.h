@@ -18,12 +18,14 @@ class RealPlayer {
   static constexpr int kScreenWidth = 800;
   static constexpr int kScreenHeight = 600;
 
-  RealPlayer();
+  // `folder_label` becomes part of the program folder's name.
+  explicit RealPlayer(const std::string& folder_label = "");
   ~RealPlayer();
 
-  // Copies the player into the skin's folder and starts it from the root
-  // folder; true once its window is on screen.
-  bool Start(const std::string& menu_text);
+  // Copies the player into the skin's folder and starts it from
+  // `working_dir`; true once its window is on screen. The menu text is
+  // coded byte for byte.
+  bool Start(const std::string& menu_text, const std::string& working_dir = "/");
   // Writes a tone `tone_ms` long as `media` in the skin's folder and starts
   // with a menu of one item at (150, 20), a 40 x 20 picture of kItemColour in
   // all its looks, that plays it; true once the item shows.

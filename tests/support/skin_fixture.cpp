@@ -102,7 +102,7 @@ std::unique_ptr<platform::MediaDevice> NoMediaSystem::Open(std::string_view) {
   throw platform::EMCIDeviceError("Unknown error code");
 }
 
-PlayerFixture::PlayerFixture() {
+PlayerFixture::PlayerFixture(const std::string& folder_label) : dir(folder_label) {
   platform::SetExecutableDirForTesting(dir.dir());
   WriteMenu(kEmptyMenu);
 }

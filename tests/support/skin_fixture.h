@@ -46,7 +46,8 @@ class NoMediaSystem : public platform::MediaSystem {
 
 class PlayerFixture {
  public:
-  PlayerFixture();
+  // `folder_label` becomes part of the program folder's name.
+  explicit PlayerFixture(const std::string& folder_label = "");
   ~PlayerFixture();
 
   // Writes player.ini with `lines` and the pictures it names (skin/lineN.bmp

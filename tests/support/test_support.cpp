@@ -14,10 +14,11 @@ extern char** environ;
 
 namespace testing_support {
 
-TempDir::TempDir() {
+TempDir::TempDir(const std::string& label) {
   std::random_device random;
+  const std::string prefix = label.empty() ? "player-test-" : "player-test-" + label + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    auto candidate = std::filesystem::temp_directory_path() / ("player-test-" + std::to_string(random()));
+    auto candidate = std::filesystem::temp_directory_path() / (prefix + std::to_string(random()));
     if (std::filesystem::create_directory(candidate)) {
       path_ = candidate;
       return;

@@ -9,9 +9,10 @@
 namespace testing_support {
 
 // A fresh folder under the system's temporary folder, removed on destruction.
+// `label` becomes part of its name, for tests about the letters in a path.
 class TempDir {
  public:
-  TempDir();
+  explicit TempDir(const std::string& label = "");
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

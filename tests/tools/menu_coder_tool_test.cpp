@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "menu/coder_decoder.h"
+#include "menu/menu_decoder.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/file_text.h"
 #include "support/menu_test_support.h"
 #include "support/skin_fixture.h"
 
@@ -34,6 +36,8 @@ class MenuCoderTest : public ::testing::Test {
   std::ostringstream err;
 };
 
+// A Windows-1251 text is stored byte for byte, as older players read it;
+// decode prints it in UTF-8, or with --raw as stored.
 TEST_F(MenuCoderTest, EncodeDecodeRoundTripKeepsEveryByte) {
   std::string menu = BarePairs() + "\r\n[" + Pairs("pics/n.bmp", "", "", "\xcf\xe5\xf1\xed\xff.mp3", 1, 2) + "]\n";
   for (int b = 0; b < 256; ++b) menu.push_back(static_cast<char>(b));  // the coder takes any bytes
@@ -42,8 +46,41 @@ TEST_F(MenuCoderTest, EncodeDecodeRoundTripKeepsEveryByte) {
   const std::string coded = ReadFile(dir.path() / "tree.ini");
   EXPECT_EQ(coded.find_first_not_of("0123456789\r\n"), std::string::npos);
   EXPECT_EQ(ReadCodedFile(dir.dir() + "tree.ini"), menu);
-  ASSERT_EQ(Run({"decode", Path("tree.ini")}), kCoderDone) << err.str();
+  ASSERT_EQ(Run({"decode", "--raw", Path("tree.ini")}), kCoderDone) << err.str();
   EXPECT_EQ(out.str(), menu);
+  ASSERT_EQ(Run({"decode", Path("tree.ini")}), kCoderDone) << err.str();
+  EXPECT_EQ(out.str(), platform::Cp1251ToUtf8(menu));
+}
+
+// A UTF-8 text is stored in Windows-1251 when it fits, in UTF-8 after the
+// mark when it does not; both read back as given, in the tool and the player.
+TEST_F(MenuCoderTest, Utf8TextsRoundTripEitherWay) {
+  const std::string mark(platform::kUtf8ByteOrderMark);
+  dir.Write("pics/Ёлка.bmp", MakeKeyedBmp(3, 3, 0x123456));
+  dir.Write("pics/été.bmp", MakeKeyedBmp(3, 3, 0x123456));
+  const struct {
+    const char* what;
+    std::string picture;
+    std::string stored_picture;  // as the file stores it
+    bool marked;
+  } cases[] = {
+      {"fits Windows-1251", "PICS/ЁЛКА.BMP", "PICS/\xa8\xcb\xca\xc0.BMP", false},
+      {"does not fit", "PICS/ÉTÉ.BMP", "PICS/ÉTÉ.BMP", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string menu = BarePairs() + "[" + Pairs(c.picture, "", "", "Песня.mp3", 1, 2) + "]";
+    dir.Write("menu.txt", menu);
+    ASSERT_EQ(Run({"encode", "menu.txt", "tree.ini"}), kCoderDone) << err.str();
+    const std::string stored = ReadCodedFile("tree.ini");
+    EXPECT_EQ(stored.starts_with(mark), c.marked);
+    EXPECT_NE(stored.find(c.stored_picture), std::string::npos) << stored;
+    ASSERT_EQ(Run({"decode", "tree.ini"}), kCoderDone) << err.str();
+    EXPECT_EQ(out.str(), menu);
+    ASSERT_EQ(Run({"check", "tree.ini"}), kCoderDone) << err.str();
+    EXPECT_EQ(out.str(), "menu  pictures '' '' ''  at 0,0  1 item\n"
+                         "  1  pictures '" + c.picture + "' '' ''  at 1,2  plays 'Песня.mp3'\n");
+  }
 }
 
 TEST_F(MenuCoderTest, CheckListsTheTreeAsThePlayerBuildsIt) {
@@ -98,6 +135,7 @@ TEST_F(MenuCoderTest, FileProblemsAndWrongUsage) {
 
   const std::vector<std::string> wrong[] = {
       {}, {"encode", "menu.txt"}, {"decode"}, {"check", "a", "b"}, {"code", "menu.txt", "tree.ini"},
+      {"decode", "--raw"}, {"decode", "--rare", "tree.ini"}, {"check", "--raw", "tree.ini"},
   };
   for (const auto& args : wrong) {
     EXPECT_EQ(Run(args), kCoderUsage) << testing::PrintToString(args);

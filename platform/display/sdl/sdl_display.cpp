@@ -2,6 +2,7 @@
 
 #include "platform/display/sdl/x11_errors.h"
 #include "platform/errors.h"
+#include "platform/text/utf8.h"
 
 #include <SDL.h>
 #include <time.h>
@@ -142,7 +143,9 @@ class SdlDisplay : public Display {
   }
 
   void ShowErrorBox(const std::string& title, const std::string& text) override {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+    // A path from the file system need not be well-formed UTF-8, which is
+    // all the box takes.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, ValidUtf8(title).c_str(), ValidUtf8(text).c_str(), nullptr);
   }
 
   void SetCursorShape(CursorShape shape) override {

@@ -19,6 +19,8 @@ class FilesTest : public ::testing::Test {
     dir.Write("skin/other.bmp", std::string("other lower"));
     dir.Write("Skin/other.bmp", std::string("other upper"));
     dir.Write("Папка/Файл.txt", std::string("cyrillic"));
+    dir.Write("été.txt", std::string("summer"));
+    dir.Write("Cafe\u0301.txt", std::string("decomposed"));  // as some systems write "é"
     std::filesystem::create_directories(dir.path() / "folder.bmp");
   }
   std::string Read(const std::string& name) {
@@ -40,12 +42,36 @@ TEST_F(FilesTest, NamesResolveWithBackslashesAndOtherCase) {
       {base + "skin/other.bmp", "other lower"},  // exact name wins
       {base + "Skin/other.bmp", "other upper"},
       {base + "SKIN/OTHER.BMP", "other upper"},  // first in sorted order: "Skin" < "skin"
-      {base + "\xef\xe0\xef\xea\xe0/\xd4\xe0\xe9\xeb.TXT", "cyrillic"},  // папка/Файл.TXT in Windows-1251
+      {base + "папка\\ФАЙЛ.TXT", "cyrillic"},
+      {base + "ÉTÉ.TXT", "summer"},
+      {base + "CAFÉ.TXT", "decomposed"},
+      {base + "\xef\xe0\xef\xea\xe0/\xd4\xe0\xe9\xeb.txt", "<none>"},  // папка/Файл.txt in Windows-1251: no UTF-8 name
       {base + "skin/missing.bmp", "<none>"},
       {base + "folder.bmp", "<none>"},
       {"", "<none>"},
   };
   for (const auto& c : cases) EXPECT_EQ(Read(c.name), c.content) << c.name;
+}
+
+// Two folders whose names differ in one accent are two folders: a name
+// finds its own, in any case, and never its neighbour's.
+TEST_F(FilesTest, SiblingsThatDifferInAnAccentStayApart) {
+  dir.Write("d/josé/a.txt", std::string("acute"));
+  dir.Write("d/josè/a.txt", std::string("grave"));
+  const std::string base = dir.dir();
+  const struct {
+    std::string name;
+    std::string content;
+  } cases[] = {
+      {base + "d/josé/a.txt", "acute"},
+      {base + "d/josè/a.txt", "grave"},
+      {base + "D\\JOSÉ\\A.TXT", "acute"},
+      {base + "D\\JOSÈ\\A.TXT", "grave"},
+      {base + "d/jose/a.txt", "<none>"},
+      {base + "d/jos?/a.txt", "<none>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Read(c.name), c.content) << c.name;
+  EXPECT_EQ(ResolveFileName(base + "D/JOSÉ/A.TXT"), base + "d/josé/a.txt");
 }
 
 TEST_F(FilesTest, FileExistsOnlyForRegularFiles) {

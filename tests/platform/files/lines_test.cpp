@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/text/cp1251.h"
 #include "platform/errors.h"
-#include "platform/files/string_list.h"
+#include "platform/files/line_list.h"
+#include "support/test_support.h"
 
 namespace platform {
 namespace {
@@ -30,13 +30,12 @@ TEST(SplitLines, LineEndsAndTheEndOfText) {
   for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << '"' << c.text << '"';
 }
 
-TEST(StringList, IndexOutsideTheLinesRaises) {
-  TStringList list;
-  list.SetText("zero\none\n");
-  EXPECT_EQ(list.Strings(1), "one");
+TEST(LineList, IndexOutsideTheLinesRaises) {
+  const LineList list("zero\none\n");
+  EXPECT_EQ(list.Line(1), "one");
   for (int index : {-1, 2, 67}) {
     try {
-      list.Strings(index);
+      list.Line(index);
       ADD_FAILURE() << index;
     } catch (const EStringListError& e) {
       EXPECT_EQ(std::string(e.what()), "List index out of bounds (" + std::to_string(index) + ")");
@@ -44,17 +43,39 @@ TEST(StringList, IndexOutsideTheLinesRaises) {
   }
 }
 
-TEST(Cp1251, RoundTripsEveryByteThatHasACharacter) {
-  for (int byte = 0; byte < 256; ++byte) {
-    if (byte == 0x98) continue;  // unassigned in Windows-1251
-    const std::string one(1, static_cast<char>(byte));
-    EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(one)), one) << byte;
+// A file's lines come out in UTF-8 whichever way the file was written.
+TEST(LineList, FileTextIsWindows1251UnlessItStartsWithTheMark) {
+  using Lines = std::vector<std::string>;
+  const struct {
+    const char* what;
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"Windows-1251", "skin\\\xd4\xee\xed.bmp\r\n40\r\n", {"skin\\Фон.bmp", "40"}},
+      {"UTF-8 after the mark", "\xef\xbb\xbfskin/Été.bmp\n\xd0\xa4\n", {"skin/Été.bmp", "Ф"}},
+      {"the mark alone", "\xef\xbb\xbf", {}},
+      {"the mark on a later line is text", "a\n\xef\xbb\xbf", {"a", "п»ї"}},
+      {"a NUL still ends the text", "\xef\xbb\xbf" + std::string("a\nb\0c", 5), {"a", "b"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LineList list = LineList::Decode(c.bytes);
+    Lines lines;
+    for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Line(i));
+    EXPECT_EQ(lines, c.lines);
   }
-  EXPECT_EQ(Cp1251ToUtf8("\xcf\xf0\xe8\xe2\xe5\xf2"), "Привет");
-  EXPECT_EQ(Cp1251ToUtf8("\xa8\xb8"), "Ёё");
-  EXPECT_EQ(Utf8ToCp1251("日本"), "??");
-  EXPECT_EQ(Utf8ToCp1251("\xff\xfe"), "??");        // not UTF-8 at all
-  EXPECT_EQ(Utf8ToCp1251("a\xd0"), "a?");           // cut short
+}
+
+TEST(LineList, ReadsTheFileOrRaisesTheOpenError) {
+  testing_support::TempDir dir;
+  dir.Write("player.ini", std::string("\xef\xbb\xbfjosé\r\n"));
+  EXPECT_EQ(LineList::Read(dir.dir() + "PLAYER.INI").Line(0), "josé");
+  try {
+    LineList::Read(dir.dir() + "none.ini");
+    FAIL();
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.dir() + "none.ini");
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Opening media: the formats that must play, the file names the back end
-// takes (always local files, Windows-1251, any case), and what fails.
+// takes (always local files, any case), and what fails.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -133,16 +133,18 @@ TEST_F(MediaOpenInFolderTest, UriLookingNamesOpenTheLocalFileOfThatName) {
   EXPECT_EQ(OpenError("http://127.0.0.1:9/x.wav"), "");
 }
 
-TEST_F(MediaOpenInFolderTest, NamesAreWindows1251RelativeAndFoundInAnyCase) {
+TEST_F(MediaOpenInFolderTest, NamesAreRelativeAndFoundInAnyCase) {
   TonePath("music/Tone.wav");
-  TonePath("\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0.wav");  // "Музыка" on disk, in UTF-8
+  TonePath("Музыка.wav");
+  TonePath("Été.wav");
   TonePath("a #1 100%;?.wav");
   const char* cases[] = {
       "music/Tone.wav",
       "./music/Tone.wav",
       "MUSIC\\tone.WAV",
-      "\xCC\xF3\xE7\xFB\xEA\xE0.wav",  // the same name in Windows-1251
-      "\xEC\xF3\xE7\xFB\xEA\xE0.WAV",  // in lower case
+      "Музыка.wav",
+      "музыка.WAV",
+      "ÉTÉ.WAV",
       "a #1 100%;?.wav",
   };
   for (const char* name : cases) {

@@ -1,6 +1,6 @@
 // The coded menu file: decoding groups, joining lines, and the coder that
 // writes what the decoder reads.
-#include "menu/coder_decoder.h"
+#include "menu/menu_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include "menu/menu_constants.h"
 #include "menu/menu_encoder.h"
 #include "platform/errors.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/file_text.h"
 #include "support/test_support.h"
 
 namespace testing_support {
@@ -184,6 +186,60 @@ TEST_F(ReadCodedFileTest, MissingOrUnreadableFile) {
 
 TEST_F(ReadCodedFileTest, EveryByteRoundTripsThroughAFile) {
   EXPECT_EQ(Read(menu::MakeCodedFile(AllBytes())), AllBytes());
+}
+
+// The player reads the stored bytes as Windows-1251, or as UTF-8 after the
+// byte order mark; either way the menu text comes out in UTF-8.
+TEST_F(ReadCodedFileTest, MenuTextIsWindows1251UnlessItStartsWithTheMark) {
+  const std::string mark(platform::kUtf8ByteOrderMark);
+  const struct {
+    const char* what;
+    std::string stored;
+    std::string text;
+  } cases[] = {
+      {"Windows-1251", "music=\xcf\xe5\xf1\xed\xff.mp3;", "music=Песня.mp3;"},
+      {"UTF-8 after the mark", mark + "music=josé/Été.mp3;", "music=josé/Été.mp3;"},
+      {"the mark alone", mark, ""},
+      {"the mark later is Windows-1251 text", "x" + mark, "xп»ї"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("tree.ini", menu::MakeCodedFile(c.stored));
+    EXPECT_EQ(ReadMenuText(dir.dir() + "tree.ini"), c.text);
+    EXPECT_EQ(ReadCodedFile(dir.dir() + "tree.ini"), c.stored);
+  }
+  EXPECT_THROW(ReadMenuText(dir.dir() + "none.ini"), platform::EInOutError);
+}
+
+// What the coder stores for a text given either way, and what the player
+// then reads back.
+TEST(MenuTextToStoreTest, Windows1251WhenEveryCharacterFitsAndUtf8WithTheMarkOtherwise) {
+  const std::string mark(platform::kUtf8ByteOrderMark);
+  const struct {
+    const char* what;
+    std::string given;
+    std::string stored;
+    std::string read;
+  } cases[] = {
+      {"ASCII", "music=a.mp3;", "music=a.mp3;", "music=a.mp3;"},
+      {"Windows-1251 as given", "\xcf\xe5\xf1\xed\xff \x88", "\xcf\xe5\xf1\xed\xff \x88", "Песня €"},
+      {"Windows-1251 holding every byte", AllBytes(), AllBytes(), platform::Cp1251ToUtf8(AllBytes())},
+      {"UTF-8 that fits Windows-1251", "Песня €", "\xcf\xe5\xf1\xed\xff \x88", "Песня €"},
+      {"UTF-8 after a mark, fitting", mark + "Ёлка", "\xa8\xeb\xea\xe0", "Ёлка"},
+      {"UTF-8 that does not fit", "Été", mark + "Été", "Été"},
+      {"UTF-8 after a mark, not fitting", mark + "josé", mark + "josé", "josé"},
+      {"UTF-8 mixing both", "Песня josé", mark + "Песня josé", "Песня josé"},
+      // The player would take these for UTF-8 if stored as Windows-1251.
+      {"Windows-1251 that begins like the mark", mark + "\xff", mark + "п»їя", "п»їя"},
+      {"UTF-8 whose Windows-1251 form begins like the mark", "п»ї!", mark + "п»ї!", "п»ї!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string stored = MenuTextToStore(c.given);
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_EQ(platform::DecodeFileText(DecodeText(EncodeText(stored))), c.read);
+  }
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 #pragma once
 // The coded menu file: a run of digit groups, one group per byte of the
-// menu text, split into lines anywhere.
+// stored menu text, split into lines anywhere. The stored text is
+// Windows-1251, or UTF-8 after a byte order mark.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace menu {
 
-// Reads and decodes the coded menu file. Raises EInOutError "File not found"
-// when there is no such file, and the decoder's EConvertError for a damaged
-// group.
+// The menu text of a coded menu file, in UTF-8. Raises as ReadCodedFile.
+std::string ReadMenuText(const std::string& file_name);
+
+// The stored bytes of a coded menu file, as its groups give them. Raises
+// EInOutError "File not found" when there is no such file, and the decoder's
+// EConvertError for a damaged group.
 std::string ReadCodedFile(const std::string& file_name);
 
 // The coded text without its line breaks, as the file's lines joined: LF and

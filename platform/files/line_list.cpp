@@ -1,7 +1,8 @@
-#include "platform/files/string_list.h"
+#include "platform/files/line_list.h"
 
-#include "platform/files/files.h"
 #include "platform/errors.h"
+#include "platform/files/files.h"
+#include "platform/text/file_text.h"
 
 namespace platform {
 
@@ -23,12 +24,14 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
-void TStringList::LoadFromFile(std::string_view file_name) {
+LineList LineList::Decode(std::string_view file_bytes) { return LineList(DecodeFileText(file_bytes)); }
+
+LineList LineList::Read(std::string_view file_name) {
   const std::vector<std::uint8_t> bytes = ReadFileOrThrow(file_name);
-  SetText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-const std::string& TStringList::Strings(int index) const {
+const std::string& LineList::Line(int index) const {
   if (index < 0 || index >= Count()) {
     throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
   }

@@ -1,17 +1,20 @@
-#include "menu/coder_decoder.h"
+#include "menu/menu_decoder.h"
 
 #include <filesystem>
 
 #include "menu/menu_constants.h"
 #include "platform/files/files.h"
-#include "platform/text/convert.h"
 #include "platform/errors.h"
+#include "platform/text/convert.h"
+#include "platform/text/file_text.h"
 
 namespace menu {
 
 namespace {
 constexpr char kCtrlZ = 26;
 }
+
+std::string ReadMenuText(const std::string& file_name) { return platform::DecodeFileText(ReadCodedFile(file_name)); }
 
 std::string ReadCodedFile(const std::string& file_name) {
   const auto bytes = platform::ReadFileBytes(file_name);
