@@ -27,7 +27,5 @@ std::vector<std::uint8_t> ReadFileOrThrow(std::string_view name);
 
 // The folder of the running executable, Windows-1251, with a trailing "/".
 std::string ExecutableDir();
-// Tests run the player from a folder of their own.
-void SetExecutableDirForTesting(std::optional<std::string> dir);
 
 }  // namespace platform

@@ -279,7 +279,7 @@ TEST_F(SkinToolTest, CheckGivesTheMessageThePlayerStopsWith) {
     damage();
     platform::MemoryDisplay display;
     testing_support::NoMediaSystem media;
-    app::PlayerRun run(display, media);
+    app::PlayerRun run(display, media, skin.shell, {.program_dir = skin.dir.dir()});
     EXPECT_FALSE(run.Start());
     ASSERT_EQ(display.Boxes().size(), 1u);
     const ToolRun check = Check();
@@ -436,7 +436,7 @@ TEST_F(SkinToolTest, RenderedStatesMatchTheRunningPlayer) {
     platform::MemoryDisplay display;
     testing_support::ScriptedMediaSystem media(display);
     media.Add("one.wav", skin_tool::kShownLength);
-    app::PlayerRun run(display, media);
+    app::PlayerRun run(display, media, skin.shell, {.program_dir = skin.dir.dir()});
     ASSERT_TRUE(run.Start());
     run.Application().ProcessMessages();  // the splash
     const int window = run.Main()->WindowId();
