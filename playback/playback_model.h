@@ -76,8 +76,6 @@ class PlaybackModel {
   void RemoveObserver(PlaybackObserver& observer);
 
   PlaybackState State() const { return state_; }
-  // An item has been chosen, whether or not its media opened.
-  bool HasItem() const { return has_item_; }
   // The media name of the item chosen last, as the menu gives it; "" before.
   const std::string& Item() const { return item_; }
   bool IsOpen() const { return media_.IsOpen(); }
@@ -135,7 +133,7 @@ class PlaybackModel {
   platform::TTimer ticks_;
   std::vector<PlaybackObserver*> observers_;
   PlaybackState state_ = PlaybackState::kIdle;
-  bool has_item_ = false;
+  bool has_item_ = false;  // whether or not its media opened
   std::string item_;
   int length_ = 0;
 };

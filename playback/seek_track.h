@@ -29,13 +29,6 @@ class SeekTrack : public PlaybackObserver {
   void MoveThumb(int x, int y);
   void ReleaseThumb();
 
-  bool Dragging() const { return dragging_; }
-  // Where the thumb was grabbed (x in the thumb) and the screen row the
-  // pointer is held on.
-  int GrabX() const { return grab_x_; }
-  int DragRow() const { return drag_screen_y_; }
-  double PixelsPerMs() const { return pixels_per_ms_; }
-
   // The thumb shows from the first chosen item on, and follows the media.
   void ItemChosen() override { thumb_.SetVisible(true); }
   void ItemOpened(int length) override { Scale(length); }
@@ -61,8 +54,8 @@ class SeekTrack : public PlaybackObserver {
   // end in the thumb's release; a drag with another button follows no
   // pointer, or it could outlive its button and hold the pointer on its row.
   bool follows_pointer_ = false;
-  int drag_screen_y_ = 0;
-  int grab_x_ = 0;
+  int drag_screen_y_ = 0;  // the screen row the pointer is held on
+  int grab_x_ = 0;         // where in the thumb it was grabbed
 };
 
 }  // namespace playback

@@ -43,9 +43,6 @@ class TimeDisplays : public PlaybackObserver {
   void ShowStart();
   // The mode button was pressed.
   void ToggleMode() { mode_.Toggle(); }
-  bool ShowsRemaining() const { return mode_.Active(); }
-  // The second the current display last showed, as elapsed or remaining.
-  std::int32_t ShownSecond() const { return last_shown_second_; }
 
   void ItemOpened(int length) override { total_.ShowTime(length); }
   void Ticked() override { Refresh(); }
@@ -58,6 +55,7 @@ class TimeDisplays : public PlaybackObserver {
   TimeDisplay total_;
   skin::SkinButton& mode_;
   PlaybackModel& model_;
+  // The second the current display last showed, as elapsed or remaining.
   std::int32_t last_shown_second_ = 0;
 };
 

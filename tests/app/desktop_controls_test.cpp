@@ -10,6 +10,7 @@
 
 #include "app/desktop_controls.h"
 #include "app/main_window.h"
+#include "app/splash_window.h"
 #include "support/playback_fixture.h"
 #include "support/private_bus.h"
 
@@ -290,6 +291,36 @@ TEST_F(DesktopControlsTest, QuitEndsThePlayerAsTheCloseButtonDoes) {
   ASSERT_NE(reply, nullptr) << error;
   g_variant_unref(reply);
   EXPECT_TRUE(remote->player.run->Application().Terminated());
+}
+
+// The loop runs through the splash, so the desktop is answered while it
+// shows; raising the player then brings the splash to the front.
+TEST_F(DesktopControlsTest, AnsweredWhileTheSplashShows) {
+  auto lines = DefaultSkinLines();
+  lines[0] = "60000";
+  remote = std::make_unique<PlaybackPlayer>(LeafMenu({"music/m.wav"}), lines, std::map<int, Size>{},
+                                            OnBus(bus.Address()));
+  ASSERT_EQ(OwnedName(*remote), kName);
+  client = std::make_unique<BusClient>(bus.Address(), [this] { remote->Pump(); });
+  app::SplashWindow& splash = *remote->player.run->Splash();
+  remote->player.display.log.clear();
+
+  EXPECT_EQ(Value(Get(kPlayerInterface, "PlaybackStatus")).String(), "Stopped");
+  Call("PlayPause");  // nothing chosen: nothing to play
+  std::string error;
+  GVariant* reply = client->Call(kName, kRoot, "Raise", nullptr, &error);
+  ASSERT_NE(reply, nullptr) << error;
+  g_variant_unref(reply);
+  const auto& log = remote->player.display.log;
+  EXPECT_NE(std::find(log.begin(), log.end(), "raise " + std::to_string(splash.WindowId())), log.end());
+  EXPECT_TRUE(splash.Visible());
+  EXPECT_FALSE(remote->Main().Visible());
+  EXPECT_STREQ(LookName(remote->ModelLook()), "Idle");
+
+  remote->player.display.Advance(60'000);
+  remote->Pump();
+  EXPECT_TRUE(remote->Main().Visible());
+  EXPECT_FALSE(splash.Visible());
 }
 
 TEST_F(DesktopControlsTest, ASecondPlayerTakesTheInstanceName) {

@@ -292,6 +292,40 @@ TEST(TransportTest, TicksFollowPlaybackUntilTheEnd) {
   EXPECT_EQ(p.media.Log().back(), "play");
 }
 
+// Each tick ends before the next begins, the input that waited at its first
+// step handled in between: here the first step takes 700 ms, so the next
+// tick is due before the first has ended, and a press on the time-mode
+// button waits.
+TEST(TransportTest, TicksNeverRunInsideEachOther) {
+  struct TickSteps : playback::PlaybackObserver {
+    void PositionChanged(int position) override {
+      EXPECT_FALSE(in_tick) << "a tick began inside another, at " << position;
+      in_tick = true;
+      steps.push_back("place " + std::to_string(position));
+    }
+    void Ticked() override {
+      in_tick = false;
+      steps.push_back("show the time");
+    }
+    bool in_tick = false;
+    std::vector<std::string> steps;
+  } watcher;
+  PlaybackPlayer p(LeafMenu(kMusic));
+  Prepare(p);
+  p.Playback().AddObserver(watcher);
+  p.Choose(kA);
+  p.media.OnNextPosition([&p] {
+    p.player.display.Advance(700);
+    const TImage* mode = p.Main().Images().time_mode;
+    p.player.display.Click(p.Window(), mode->Left() + 2, mode->Top() + 2);
+  });
+  p.Tick();
+  p.Playback().RemoveObserver(watcher);
+  EXPECT_EQ(watcher.steps,
+            (std::vector<std::string>{"place 1000", "show the time", "place 1000", "show the time"}));
+  EXPECT_EQ(p.CurrentTime(), "00 00 09");  // remaining, from the first tick on
+}
+
 TEST(TransportTest, ShutdownWhilePlayingClosesTheMediaAndStopsTheTicks) {
   PlaybackPlayer p(LeafMenu(kMusic));
   Prepare(p);
