@@ -70,7 +70,8 @@ bool PlayerRun::Start() {
     application_.Terminate();
   }
   if (options_.desktop_controls) {
-    desktop_ = std::make_unique<DesktopControls>(application_, playback_, [this] { Raise(); }, options_.bus_address);
+    desktop_ = std::make_unique<DesktopControls>(
+        application_, playback_, [this] { Raise(); }, options_.bus_address);
   }
   return true;
 }

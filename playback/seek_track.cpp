@@ -20,8 +20,7 @@ int TruncToInt(double value) {
 
 }  // namespace
 
-SeekTrack::SeekTrack(platform::TForm& window, platform::TImage& track, platform::TImage& thumb,
-                     PlaybackModel& model)
+SeekTrack::SeekTrack(platform::TForm& window, platform::TImage& track, platform::TImage& thumb, PlaybackModel& model)
     : window_(window), track_(track), thumb_(thumb), model_(model) {
   model_.AddObserver(*this);
 }
