@@ -32,7 +32,6 @@ class TMediaPlayer {
   // The open media's title from its tags; "" without one or without a media.
   std::string Title() { return device_ ? device_->Title() : std::string(); }
 
-  bool AutoRewind() const { return auto_rewind_; }
   void SetAutoRewind(bool rewind) { auto_rewind_ = rewind; }
 
  private:
