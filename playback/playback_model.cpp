@@ -91,7 +91,6 @@ void PlaybackModel::Stop() {
 void PlaybackModel::Choose(const std::string& item) {
   state_ = PlaybackState::kPlaying;
   Tell([](PlaybackObserver& o) { o.StateChanged(PlaybackState::kPlaying); });
-  has_item_ = true;
   Tell([](PlaybackObserver& o) { o.ItemChosen(); });
   media_.Close();
   item_ = item;
@@ -160,7 +159,7 @@ void PlaybackModel::SeekAndPlay(std::optional<int> target) {
 }
 
 void PlaybackModel::SeekTo(std::int64_t ms) {
-  if (!has_item_ || length_ <= 0 || !media_.IsOpen()) return;
+  if (length_ <= 0 || !media_.IsOpen()) return;
   HoldingTicks([this, ms] {
     const int target = static_cast<int>(std::clamp<std::int64_t>(ms, 0, media_.Length()));
     media_.Seek(target);

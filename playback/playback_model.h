@@ -111,8 +111,8 @@ class PlaybackModel {
   // to seek to), the ticks run, and it plays, whatever the state.
   void SeekAndPlay(std::optional<int> target);
   // A seek to `ms` from outside the window, clamped to the media, by the
-  // track's rules; only with an item chosen, its media open and of some
-  // length. The position is told as a tick tells it.
+  // track's rules; only with a media open and of some length. The position
+  // is told as a tick tells it.
   void SeekTo(std::int64_t ms);
 
   // Closes the media and stops the ticks, at the end of the program.
@@ -133,7 +133,6 @@ class PlaybackModel {
   platform::TTimer ticks_;
   std::vector<PlaybackObserver*> observers_;
   PlaybackState state_ = PlaybackState::kIdle;
-  bool has_item_ = false;  // whether or not its media opened
   std::string item_;
   int length_ = 0;
 };

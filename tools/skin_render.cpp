@@ -10,6 +10,7 @@
 #include "platform/display/memory/memory_display.h"
 #include "platform/errors.h"
 #include "platform/shell/shell_open.h"
+#include "skin/skin_file.h"
 #include "tools/png_file.h"
 #include "tools/still_media.h"
 
@@ -64,7 +65,7 @@ class Session {
     // A chosen item plays a piece of this length from its start.
     media_.SetLength(kShownLength);
     const bool started = run_.Start();
-    if (started) Pump();  // the first paint runs the splash
+    if (started) WaitOutSplash(dir);
     if (!started || run_.Application().Terminated()) {
       std::string text = "the player does not start on this skin";
       for (const std::string& box : display_.Boxes()) text += "\n  " + box;
@@ -86,6 +87,15 @@ class Session {
   void ToggleTimeMode() {
     platform::TImage* mode = Main().Images().time_mode;
     mode->OnMouseDown(mode, platform::MouseButton::kLeft, 0, 0);
+    Pump();
+  }
+
+  // The splash shows for the skin's time on the player's clock; the states
+  // are drawn after it.
+  void WaitOutSplash(const std::string& dir) {
+    Pump();  // the first paint begins the splash
+    if (!run_.Splash() || !run_.Splash()->Visible()) return;
+    display_.Advance(skin::SkinFile::Load(dir + "player.ini").SplashTime());
     Pump();
   }
 
