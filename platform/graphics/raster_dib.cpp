@@ -294,7 +294,9 @@ class DibDecoder {
   // BI_RLE8 / BI_RLE4: pairs (count, value) repeat a pixel (RLE4: two
   // alternating pixels); (0, 0) ends a line, (0, 1) ends the bitmap, (0, 2,
   // dx, dy) moves, (0, n >= 3) is n literal pixels padded to 16 bits. Pixels
-  // the data skips keep index 0's colour.
+  // the data skips keep index 0's colour. Pixels past the end of a row are
+  // dropped: writers pad the runs of odd-width rows to an even count or to
+  // the row's 4-byte size. A pixel above the last row is damage.
   //
   // Without `out` the data is only walked and checked, with no picture: run
   // before the picture is made, so damaged data costs no allocation.
@@ -312,8 +314,8 @@ class DibDecoder {
       if (count > data.size() - p) Fail(name + " data ends before its end-of-bitmap mark");
     };
     auto put = [&](std::uint32_t index) {
-      if (x >= width || y >= rows_) Fail(name + " data runs past the end of the picture");
-      if (out) {
+      if (y >= rows_) Fail(name + " data runs past the end of the picture");
+      if (out && x < width) {
         const std::int64_t row = out->bottom_up ? rows_ - 1 - y : y;
         out->picture.pixels[row * width + x] = Colour(index);
       }
@@ -325,7 +327,7 @@ class DibDecoder {
       const std::uint8_t value = data[p + 1];
       p += 2;
       if (count != 0 && !out) {
-        if (y >= rows_ || x + count > width) Fail(name + " data runs past the end of the picture");
+        if (y >= rows_) Fail(name + " data runs past the end of the picture");
         x += count;
         continue;
       }
