@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/picture.h"
@@ -101,6 +102,23 @@ struct GifLayout {
 };
 // GIF89a through giflib's EGif* encoder.
 std::vector<std::uint8_t> EncodeGif(const GifLayout& layout);
+
+// An LZW encoder of our own, for streams giflib does not write: without the
+// end code, or letting the code table fill up to 4096 codes with no clear
+// code after it (a deferred clear: the codes go on at 12 bits).
+struct LzwOptions {
+  bool clear_when_full = true;
+  bool end_code = true;
+};
+std::vector<std::uint8_t> EncodeLzw(const std::vector<std::uint8_t>& indices, int min_code_size,
+                                    const LzwOptions& options = {});
+// Codes packed from the low bit up, each {code, width in bits}, for streams
+// made by hand.
+std::vector<std::uint8_t> PackCodes(const std::vector<std::pair<int, int>>& codes);
+// A GIF89a file of the layout's screen, colour tables, transparency and
+// image descriptor (one frame) whose image data is `lzw`, given as it is,
+// in sub-blocks of up to 255 bytes.
+std::vector<std::uint8_t> BuildGif(const GifLayout& layout, int min_code_size, const std::vector<std::uint8_t>& lzw);
 
 // A picture filled from a grid of keys mapped through `colours` (0xAARRGGBB).
 platform::Picture MakePicture(const std::vector<std::vector<int>>& grid, const std::vector<std::uint32_t>& colours,
