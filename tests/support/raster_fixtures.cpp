@@ -8,6 +8,7 @@
 
 #include <gif_lib.h>
 #include <jpeglib.h>
+#include <png.h>
 
 namespace raster_fixtures {
 
@@ -417,6 +418,67 @@ std::vector<std::uint8_t> BuildGif(const GifLayout& layout, int min_code_size, c
   }
   b.U8(0).U8(0x3B);  // end of the image data, trailer
   return b.data();
+}
+
+namespace {
+
+void AppendPng(png_structp png, png_bytep data, std::size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void FlushPng(png_structp) {}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePng(const PngLayout& layout) {
+  std::vector<std::uint8_t> out;
+  // Fixtures are valid: libpng's default error handling (abort) never runs.
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, AppendPng, FlushPng);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height),
+               layout.bit_depth, layout.colour_type, layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_color> palette;
+  for (std::uint32_t c : layout.palette) {
+    palette.push_back({static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8), static_cast<png_byte>(c)});
+  }
+  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  std::vector<png_byte> alpha(layout.palette_alpha.begin(), layout.palette_alpha.end());
+  if (!alpha.empty()) png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
+  png_write_info(png, info);
+  // Samples packed as PNG stores them: high bits first, 16-bit big-endian.
+  std::vector<std::vector<png_byte>> packed;
+  for (const auto& row : layout.rows) {
+    packed.emplace_back((row.size() * layout.bit_depth + 7) / 8, 0);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (layout.bit_depth == 16) {
+        packed.back()[2 * i] = static_cast<png_byte>(row[i] >> 8);
+        packed.back()[2 * i + 1] = static_cast<png_byte>(row[i]);
+      } else {
+        const std::size_t bit = i * layout.bit_depth;
+        packed.back()[bit / 8] |= static_cast<png_byte>(row[i] << (8 - layout.bit_depth - bit % 8));
+      }
+    }
+  }
+  std::vector<png_bytep> rows;
+  for (auto& row : packed) rows.push_back(row.data());
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+std::vector<std::vector<std::uint16_t>> RgbaSamples(const std::vector<std::vector<std::uint32_t>>& pixels) {
+  std::vector<std::vector<std::uint16_t>> rows;
+  for (const auto& row : pixels) {
+    rows.emplace_back();
+    for (std::uint32_t p : row) {
+      for (int shift : {16, 8, 0, 24}) rows.back().push_back(static_cast<std::uint16_t>((p >> shift) & 0xFF));
+    }
+  }
+  return rows;
 }
 
 platform::Picture MakePicture(const std::vector<std::vector<int>>& grid, const std::vector<std::uint32_t>& colours,
