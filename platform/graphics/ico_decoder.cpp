@@ -122,8 +122,8 @@ Picture DecodeIco(std::span<const std::uint8_t> data) {
   // the colour rows; a set bit leaves the pixel transparent.
   const std::int64_t width = picture.width;
   const std::int64_t height = picture.height;
-  const std::uint64_t row_bytes = (static_cast<std::uint64_t>(width) + 31) / 32 * 4;
-  if (row_bytes * height > image.size() - dib.bits_end) Fail("the AND mask ends early");
+  const std::uint64_t row_bytes = raster::AndMaskBytes(width, 1);
+  if (raster::AndMaskBytes(width, height) > image.size() - dib.bits_end) Fail("the AND mask ends early");
   for (std::int64_t r = 0; r < height; ++r) {
     const std::uint8_t* row = image.data() + dib.bits_end + r * row_bytes;
     const std::int64_t y = dib.bottom_up ? height - 1 - r : r;

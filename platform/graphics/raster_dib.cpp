@@ -84,9 +84,12 @@ class DibDecoder {
     // must be whole, before the picture is made.
     const bool rle = header_.compression == kRle8 || header_.compression == kRle4;
     CheckPictureSize(header_.width, rows_);
-    if (rle) DecodeRle(nullptr);
-    if (!rle && RowBytes() * static_cast<std::uint64_t>(rows_) > dib_.size() - bits_) {
-      Fail("bitmap bits run past the end of the data");
+    const std::uint64_t walked_end = rle ? DecodeRle(nullptr) : bits_ + RowBytes() * static_cast<std::uint64_t>(rows_);
+    if (walked_end > dib_.size()) Fail("bitmap bits run past the end of the data");
+    // So must an icon's AND mask, unless an alpha channel may stand in for it.
+    const bool alpha = header_.bpp == 32 && channels_[3].mask != 0;
+    if (options_.icon && !alpha && AndMaskBytes(header_.width, rows_) > dib_.size() - walked_end) {
+      Fail("the AND mask ends early");
     }
     out.picture = AllocatePicture(header_.width, rows_, kOpaque);
     if (rle) {
@@ -367,6 +370,10 @@ class DibDecoder {
 };
 
 }  // namespace
+
+std::uint64_t AndMaskBytes(std::int64_t width, std::int64_t height) {
+  return (static_cast<std::uint64_t>(width) + 31) / 32 * 4 * static_cast<std::uint64_t>(height);
+}
 
 DibImage DecodeDibImage(std::span<const std::uint8_t> dib, const DibOptions& options) {
   return DibDecoder(dib, options).Run();
