@@ -3,6 +3,7 @@
 // read as the player's mask: from 128 up opaque, below it transparent.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
