@@ -80,6 +80,10 @@ void Bitmaps(const fs::path& out) {
   Write(bmp, "top-down24.bmp", BuildBmp(MakeDib(6, -4, 24, kBiRgb, PackRows(Pattern(6, 4, 5), 24, true))));
   Write(bmp, "rle8.bmp", BuildBmp(MakeDib(9, 6, 8, kBiRle8, EncodeRle(Pattern(9, 6, 4), 8))));
   Write(bmp, "rle4.bmp", BuildBmp(MakeDib(9, 6, 4, kBiRle4, EncodeRle(Pattern(9, 6, 4), 4))));
+  // Odd widths whose runs reach past the row: to its 4-byte size (RLE8) and
+  // to an even count (RLE4).
+  Write(bmp, "rle8-padded-rows.bmp", BuildBmp(MakeDib(9, 6, 8, kBiRle8, EncodeRle(Pattern(12, 6, 4), 8))));
+  Write(bmp, "rle4-padded-rows.bmp", BuildBmp(MakeDib(9, 6, 4, kBiRle4, EncodeRle(Pattern(10, 6, 4), 4))));
   DibLayout fields = MakeDib(5, 3, 16, kBiBitfields, PackRows(Pattern(5, 3, 40), 16));
   fields.masks = {0xF800, 0x07E0, 0x001F};
   Write(bmp, "bitfields16.bmp", BuildBmp(fields));
@@ -104,6 +108,26 @@ void Bitmaps(const fs::path& out) {
   Write(out / "ico", "one8.ico", BuildIco({icon(16, 8)}));
   Write(out / "ico", "two.ico", BuildIco({icon(8, 4), icon(16, 32)}));
   Write(out / "ico", "cursor1.cur", BuildIco({icon(8, 1)}, 2));
+  // PNG images: beside bitmaps (as the 256-pixel image of modern icons) and alone.
+  auto png = [](int side, int colour_type) {
+    PngLayout layout;
+    layout.width = layout.height = side;
+    layout.colour_type = colour_type;
+    const int channels = colour_type == 6 ? 4 : 1;
+    if (colour_type == 3) {
+      layout.palette = Palette(16);
+      layout.palette_alpha = {0x00, 0x40, 0x80, 0xC0};
+    }
+    for (const auto& row : Pattern(side, side, 16)) {
+      layout.rows.emplace_back();
+      for (std::uint32_t v : row)
+        for (int c = 0; c < channels; ++c)
+          layout.rows.back().push_back(static_cast<std::uint16_t>(colour_type == 3 ? v : v * (c + 1) * 15 % 256));
+    }
+    return IconImage{static_cast<std::uint8_t>(side), static_cast<std::uint8_t>(side), 0, EncodePng(layout)};
+  };
+  Write(out / "ico", "bitmaps-and-png.ico", BuildIco({icon(8, 4), icon(16, 32), png(24, 6)}));
+  Write(out / "ico", "png-only.ico", BuildIco({png(12, 3), png(16, 6)}));
 }
 
 void Gifs(const fs::path& out) {
@@ -126,6 +150,18 @@ void Gifs(const fs::path& out) {
   local.screen_height = 9;
   local.extra_frames = 1;
   Write(out / "gif", "local-offset-frames.gif", EncodeGif(local));
+  Write(out / "gif", "no-end-code.gif", BuildGif(layout, 3, EncodeLzw(layout.indices, 3, {.end_code = false})));
+  // Enough pixels of many colours to fill the code table, then no clear code.
+  GifLayout full;
+  full.screen_width = full.width = 80;
+  full.screen_height = full.height = 64;
+  full.global_colours = Palette(256);
+  std::uint32_t seed = 5;
+  for (int i = 0; i < 80 * 64; ++i) {
+    seed = seed * 1103515245 + 12345;
+    full.indices.push_back(static_cast<std::uint8_t>(seed >> 16));
+  }
+  Write(out / "gif", "full-code-table.gif", BuildGif(full, 8, EncodeLzw(full.indices, 8, {.clear_when_full = false})));
 }
 
 void Jpegs(const fs::path& out) {

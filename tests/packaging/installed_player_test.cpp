@@ -320,7 +320,7 @@ TEST_F(DebianPackage, DependsOnItsLibrariesAndPluginsAndStartsUnpacked) {
   const auto depends = RunWithErrors({"dpkg-deb", "--field", Deb().string(), "Depends"});
   ASSERT_EQ(depends.status, 0) << depends.output;
   // Read from the binaries, and the plugins behind the media formats.
-  for (const char* package : {"libsdl2-2.0-0", "libgstreamer1.0-0", "libjpeg62-turbo", "libgif7", "libx11-6",
+  for (const char* package : {"libsdl2-2.0-0", "libgstreamer1.0-0", "libjpeg62-turbo", "libpng16-16", "libx11-6",
                               "libstdc++6", "gstreamer1.0-plugins-base", "gstreamer1.0-plugins-good", "xdg-utils"}) {
     EXPECT_NE(depends.output.find(package), std::string::npos) << package << " missing from: " << depends.output;
   }
