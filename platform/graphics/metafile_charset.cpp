@@ -2,50 +2,61 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 
 namespace platform::metafile {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+// No character of the double-byte code pages takes more bytes.
+constexpr std::size_t kLongestCharacter = 4;
 
-const char* CodePageOf(std::uint8_t charset) {
+struct CodePage {
+  const char* name;
+  bool double_byte;
+};
+
+CodePage CodePageOf(std::uint8_t charset) {
   switch (charset) {
-    case 0: return "CP1252";      // ANSI
-    case 77: return "MACINTOSH";  // Mac
-    case 128: return "CP932";     // Shift-JIS
-    case 129: return "CP949";     // Hangul
-    case 130: return "JOHAB";
-    case 134: return "GBK";       // GB 2312
-    case 136: return "BIG5";
-    case 161: return "CP1253";    // Greek
-    case 162: return "CP1254";    // Turkish
-    case 163: return "CP1258";    // Vietnamese
-    case 177: return "CP1255";    // Hebrew
-    case 178: return "CP1256";    // Arabic
-    case 186: return "CP1257";    // Baltic
-    case 222: return "TIS-620";   // Thai
-    case 238: return "CP1250";    // Central European
-    case 255: return "IBM437";    // OEM
-    default: return "CP1251";     // Russian, and the default set
+    case 0: return {"CP1252", false};      // ANSI
+    case 77: return {"MACINTOSH", false};  // Mac
+    case 128: return {"CP932", true};      // Shift-JIS
+    case 129: return {"CP949", true};      // Hangul
+    case 130: return {"JOHAB", true};
+    case 134: return {"GBK", true};        // GB 2312
+    case 136: return {"BIG5", true};
+    case 161: return {"CP1253", false};    // Greek
+    case 162: return {"CP1254", false};    // Turkish
+    case 163: return {"CP1258", false};    // Vietnamese
+    case 177: return {"CP1255", false};    // Hebrew
+    case 178: return {"CP1256", false};    // Arabic
+    case 186: return {"CP1257", false};    // Baltic
+    case 222: return {"TIS-620", false};   // Thai
+    case 238: return {"CP1250", false};    // Central European
+    case 255: return {"IBM437", false};    // OEM
+    default: return {"CP1251", false};     // Russian, and the default set
   }
 }
 
 // One iconv conversion to UTF-32, closed when done.
-class Converter {
+class Iconv {
  public:
-  explicit Converter(const char* code_page) : handle_(iconv_open("UTF-32LE", code_page)) {}
-  ~Converter() {
+  explicit Iconv(const char* code_page) : handle_(iconv_open("UTF-32LE", code_page)) {}
+  ~Iconv() {
     if (Ok()) iconv_close(handle_);
   }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
+  Iconv(const Iconv&) = delete;
+  Iconv& operator=(const Iconv&) = delete;
 
   bool Ok() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
 
   // Converts the one character at the start of `in`: its code and how many
   // bytes it took; 0 bytes when the input ends inside it.
   std::pair<char32_t, std::size_t> One(std::span<const std::uint8_t> in) {
+    // A short window: iconv may convert all it is given before it finds the
+    // output full.
+    in = in.first(std::min(in.size(), kLongestCharacter));
     char* in_ptr = const_cast<char*>(reinterpret_cast<const char*>(in.data()));
     std::size_t in_left = in.size();
     unsigned char out[4];
@@ -53,8 +64,8 @@ class Converter {
     std::size_t out_left = sizeof out;
     const std::size_t result = iconv(handle_, &in_ptr, &in_left, &out_ptr, &out_left);
     const int error = result == static_cast<std::size_t>(-1) ? errno : 0;
-    // Code pages that combine marks with their letter hold the last letter
-    // back until told the input ends.
+    // Code pages that combine marks with their letter hold the letter back
+    // until told the input ends.
     if (error == 0 && out_left == sizeof out) iconv(handle_, nullptr, nullptr, &out_ptr, &out_left);
     const std::size_t used = in.size() - in_left;
     iconv(handle_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
@@ -73,22 +84,55 @@ class Converter {
 
 }  // namespace
 
-std::vector<Character> DecodeCodePage(std::span<const std::uint8_t> bytes, std::uint8_t charset) {
+// A single-byte code page as a table; a double-byte one through iconv, a
+// character at a time.
+class CodePages::Converter {
+ public:
+  explicit Converter(std::uint8_t charset) : page_(CodePageOf(charset)), iconv_(page_.name) {
+    for (unsigned byte = 0; byte < table_.size(); ++byte) {
+      table_[byte] = byte;
+      if (!page_.double_byte && charset != kSymbolCharset && iconv_.Ok()) {
+        const std::uint8_t one = static_cast<std::uint8_t>(byte);
+        table_[byte] = iconv_.One(std::span(&one, 1)).first;
+      }
+    }
+  }
+
+  Character At(std::span<const std::uint8_t> bytes, std::uint32_t offset) {
+    Character c;
+    c.first_unit = offset;
+    if (!page_.double_byte || !iconv_.Ok()) {
+      c.code = table_[bytes[offset]];
+      return c;
+    }
+    const auto [code, used] = iconv_.One(bytes.subspan(offset));
+    c.code = code;
+    c.unit_count = used == 0 ? static_cast<std::uint32_t>(bytes.size() - offset) : static_cast<std::uint32_t>(used);
+    return c;
+  }
+
+ private:
+  CodePage page_;
+  Iconv iconv_;
+  std::array<char32_t, 256> table_{};
+};
+
+CodePages::CodePages() = default;
+CodePages::~CodePages() = default;
+
+CodePages::Converter& CodePages::ConverterFor(std::uint8_t charset) {
+  auto& slot = converters_[charset];
+  if (!slot) slot = std::make_unique<Converter>(charset);
+  return *slot;
+}
+
+std::vector<Character> CodePages::Decode(std::span<const std::uint8_t> bytes, std::uint8_t charset) {
+  Converter& converter = ConverterFor(charset);
   std::vector<Character> out;
   out.reserve(bytes.size());
-  Converter converter(CodePageOf(charset));
   for (std::uint32_t i = 0; i < bytes.size();) {
-    Character c;
-    c.first_unit = i;
-    if (charset == kSymbolCharset || !converter.Ok()) {
-      c.code = bytes[i];
-    } else {
-      const auto [code, used] = converter.One(bytes.subspan(i));
-      c.code = code;
-      c.unit_count = used == 0 ? static_cast<std::uint32_t>(bytes.size() - i) : static_cast<std::uint32_t>(used);
-    }
-    out.push_back(c);
-    i += c.unit_count;
+    out.push_back(converter.At(bytes, i));
+    i += out.back().unit_count;
   }
   return out;
 }

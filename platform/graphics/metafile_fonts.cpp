@@ -30,7 +30,7 @@ constexpr int kMaxMatches = 16;
 
 // Every drawn glyph costs this much drawing budget besides its points and
 // pixels (reading and placing it).
-constexpr std::int64_t kGlyphCost = 256;
+constexpr std::int64_t kGlyphCost = 2048;
 
 // The family a face name falls back on, from the font's pitch and family.
 const char* GenericFamily(std::uint8_t pitch_and_family) {
@@ -170,7 +170,8 @@ void Face::Draw(std::uint32_t glyph, const Affine& m, double embolden, int x0, i
   const Outline* outline = OutlineOf(glyph);
   sink.Spend(kGlyphCost + static_cast<std::int64_t>(outline->points.size()));
   if (outline->points.empty() || outline->contours.empty()) return;
-  std::vector<FT_Vector> points(outline->points.size());
+  std::vector<FT_Vector>& points = placed_points_;
+  points.resize(outline->points.size());
   double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const double gx = static_cast<double>(outline->points[i].x);
@@ -188,14 +189,13 @@ void Face::Draw(std::uint32_t glyph, const Affine& m, double embolden, int x0, i
   if (cx0 >= cx1 || cy0 >= cy1) return;
   sink.Spend(static_cast<std::int64_t>((cx1 - cx0) * (cy1 - cy0)));
 
-  std::vector<char> tags = outline->tags;
-  auto contours = outline->contours;
+  // Rendering and emboldening change only the points.
   FT_Outline placed{};
   placed.n_points = static_cast<decltype(placed.n_points)>(points.size());
-  placed.n_contours = static_cast<decltype(placed.n_contours)>(contours.size());
+  placed.n_contours = static_cast<decltype(placed.n_contours)>(outline->contours.size());
   placed.points = points.data();
-  placed.tags = tags.data();
-  placed.contours = contours.data();
+  placed.tags = const_cast<char*>(outline->tags.data());
+  placed.contours = const_cast<decltype(placed.contours)>(outline->contours.data());
   placed.flags = outline->flags & ~FT_OUTLINE_OWNER;
   if (embolden > 0) FT_Outline_EmboldenXY(&placed, std::lround(embolden * 64), std::lround(embolden * 64));
 

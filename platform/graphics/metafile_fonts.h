@@ -15,6 +15,7 @@
 
 struct FT_FaceRec_;
 struct FT_LibraryRec_;
+struct FT_Vector_;
 
 namespace platform::metafile {
 
@@ -77,6 +78,8 @@ class Face {
   std::string family_;
   FaceMetrics metrics_;
   std::unordered_map<std::uint32_t, std::unique_ptr<Outline>> outlines_;
+  // A glyph's points as placed for drawing, kept between glyphs.
+  std::vector<FT_Vector_> placed_points_;
 };
 
 // A face for a logical font, and what drawing must add to it: a face

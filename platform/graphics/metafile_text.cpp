@@ -5,13 +5,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/graphics/metafile_charset.h"
 
 namespace platform::metafile {
 namespace {
 
 // Looking up one character's glyph and advance, drawn or not.
-constexpr std::int64_t kCharacterCost = 16;
+constexpr std::int64_t kCharacterCost = 128;
 // The slant given to a face that has no italic of its own.
 constexpr double kSlant = 0.2126;
 // The character height of a logical font of height 0, in logical units.
@@ -119,7 +118,7 @@ std::pair<Face*, std::uint32_t> GlyphFor(Fonts& fonts, Face* face, char32_t code
   return {face, 0};
 }
 
-std::vector<Character> CharactersOf(const TextRecord& record, std::uint8_t charset) {
+std::vector<Character> CharactersOf(const TextRecord& record, std::uint8_t charset, CodePages& pages) {
   // Two units at most make one character.
   const std::size_t count = std::min(record.units.size(), 2 * kMaxTextCharacters);
   std::vector<Character> characters;
@@ -127,7 +126,7 @@ std::vector<Character> CharactersOf(const TextRecord& record, std::uint8_t chars
     characters = DecodeUtf16(std::span(record.units.data(), count));
   } else {
     const std::vector<std::uint8_t> bytes(record.units.begin(), record.units.begin() + static_cast<std::ptrdiff_t>(count));
-    characters = DecodeCodePage(bytes, charset);
+    characters = pages.Decode(bytes, charset);
   }
   if (characters.size() > kMaxTextCharacters) characters.resize(kMaxTextCharacters);
   return characters;
@@ -200,7 +199,7 @@ void TextDrawer::Draw(Canvas& canvas, const TextRecord& record) {
 
   std::vector<Glyph> glyphs;
   double pen = 0;
-  for (const Character& c : CharactersOf(record, font.charset)) {
+  for (const Character& c : CharactersOf(record, font.charset, pages_)) {
     canvas.Spend(kCharacterCost);
     const auto [face, index] = GlyphFor(fonts_, choice.face, c.code, font.charset);
     glyphs.push_back({face, index, pen});

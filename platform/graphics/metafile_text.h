@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/graphics/metafile_canvas.h"
+#include "platform/graphics/metafile_charset.h"
 #include "platform/graphics/metafile_fonts.h"
 
 namespace platform::metafile {
@@ -55,12 +56,16 @@ struct TextRecord {
   Rect rect;
 };
 
-// Owned by one decode, across its passes, so faces and glyphs are read once.
+// Owned by one decode, across its passes, so code pages, faces and glyphs
+// are prepared once.
 class TextDrawer {
  public:
   void Draw(Canvas& canvas, const TextRecord& record);
+  // For the fonts' names, in their character sets.
+  CodePages& Pages() { return pages_; }
 
  private:
+  CodePages pages_;
   Fonts fonts_;
 };
 

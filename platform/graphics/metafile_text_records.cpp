@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/graphics/metafile_charset.h"
-
 namespace platform::metafile {
 namespace {
 
@@ -77,7 +75,7 @@ Rect ReadRectL(ByteReader& p) {
 
 }  // namespace
 
-Font ReadWmfFont(ByteReader& p) {
+Font ReadWmfFont(ByteReader& p, CodePages& pages) {
   Font font;
   font.height = p.I16();
   font.width = p.I16();
@@ -85,7 +83,7 @@ Font ReadWmfFont(ByteReader& p) {
   // Up to 32 bytes, ended by a zero or by the record.
   const auto name = p.Take(std::min(p.remaining(), kFaceNameLength));
   const auto end = std::find(name.begin(), name.end(), 0);
-  font.face = Utf8(DecodeCodePage(std::span(name.begin(), end), font.charset));
+  font.face = Utf8(pages.Decode(std::span(name.begin(), end), font.charset));
   return font;
 }
 

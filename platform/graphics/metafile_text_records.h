@@ -4,12 +4,14 @@
 // raises EInvalidGraphic (through the reader, naming the record) for a record
 // too short for what it claims. Private to platform/graphics.
 #include "platform/graphics/byte_reader.h"
+#include "platform/graphics/metafile_charset.h"
 #include "platform/graphics/metafile_objects.h"
 #include "platform/graphics/metafile_text.h"
 
 namespace platform::metafile {
 
-Font ReadWmfFont(ByteReader& params);
+// The face name is in the font's character set.
+Font ReadWmfFont(ByteReader& params, CodePages& pages);
 TextRecord ReadWmfTextOut(ByteReader& params);
 TextRecord ReadWmfExtTextOut(ByteReader& params);
 

@@ -270,7 +270,7 @@ void Player::Play(const Record& record) {
       objects_.PutInFreeSlot(std::move(object));
       break;
     }
-    case kCreateFontIndirect: objects_.PutInFreeSlot({Object::Kind::kFont, {}, {}, metafile::ReadWmfFont(p)}); break;
+    case kCreateFontIndirect: objects_.PutInFreeSlot({Object::Kind::kFont, {}, {}, metafile::ReadWmfFont(p, text_.Pages())}); break;
     case kCreatePalette:
     case kCreateRegion: objects_.PutInFreeSlot(Object{}); break;
     case kSelectObject:

@@ -234,8 +234,9 @@ TEST(MetafileText, CodePagesDecodeToCharacters) {
       {"Shift-JIS: cut inside a character", {0x41, 0x82}, 128, {0x41, 0xFFFD}, {1, 1}},
       {"symbol: bytes as they are", {0x61, 0xF0}, 2, {0x61, 0xF0}, {1, 1}},
   };
+  metafile::CodePages pages;
   for (const Case& c : cases) {
-    const std::vector<Character> out = metafile::DecodeCodePage(c.bytes, c.charset);
+    const std::vector<Character> out = pages.Decode(c.bytes, c.charset);
     ASSERT_EQ(out.size(), c.codes.size()) << c.name;
     for (std::size_t i = 0; i < out.size(); ++i) {
       EXPECT_EQ(out[i].code, c.codes[i]) << c.name << " #" << i;
