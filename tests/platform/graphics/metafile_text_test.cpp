@@ -18,6 +18,8 @@
 #include "platform/graphics/metafile_fonts.h"
 #include "platform/graphics/picture_loader.h"
 #include "platform/graphics/wmf_decoder.h"
+#include "support/test_support.h"
+#include "tools/png_file.h"
 
 namespace platform {
 namespace {
@@ -402,6 +404,56 @@ TEST(MetafileText, HostileTextIsRefusedOrBounded) {
   };
   EXPECT_GT(last_of(4095).count, 0);
   EXPECT_EQ(last_of(4096).count, 0);
+}
+
+// data/text-label.svg (three texts: bold, Cyrillic, turned), exported by
+// LibreOffice Draw 7.4 (soffice --headless --convert-to emf, wmf) and drawn
+// by rsvg-convert into text-label.png. LibreOffice's picture starts 7 pixels
+// right of and below the SVG's corner. Each text colour's ink lands where the
+// SVG's does, in about the same amount.
+TEST(MetafileText, RealExportsDrawTheirTextWhereTheSvgDoes) {
+  const std::string data = std::string(PLAYER_SOURCE_DIR) + "tests/platform/graphics/data/";
+  const skin_tool::PngPixels svg = skin_tool::ReadPng(data + "text-label.png");
+  Picture reference;
+  reference.width = svg.width;
+  reference.height = svg.height;
+  for (std::uint32_t p : svg.pixels) reference.pixels.push_back(0xFF000000u | p);
+  constexpr int kShift = 7;
+  constexpr std::uint32_t kLabel = 0xFFE680;
+  const std::uint32_t colours[] = {0xC00000, 0x0030A0, 0x008000};
+  for (const char* file : {"text-label.emf", "text-label.wmf"}) {
+    const std::string bytes = testing_support::ReadFile(data + file);
+    ASSERT_FALSE(bytes.empty()) << file;
+    const Picture picture = DecodePicture(file + std::string(file).rfind('.') + 1,
+                                          std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    for (std::uint32_t colour : colours) {
+      // Nearer this text's colour than the label's or another text's.
+      auto near = [&](std::uint32_t p) {
+        auto distance = [p](std::uint32_t c) {
+          int sum = 0;
+          for (int shift = 0; shift < 24; shift += 8) {
+            const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((c >> shift) & 0xFF);
+            sum += d * d;
+          }
+          return sum;
+        };
+        if ((p >> 24) == 0 || distance(colour) >= distance(kLabel)) return false;
+        for (std::uint32_t other : colours) {
+          if (other != colour && distance(other) <= distance(colour)) return false;
+        }
+        return true;
+      };
+      const Ink want = InkOf(reference, near);
+      const Ink got = InkOf(picture, near);
+      const std::string what = std::string(file) + ", colour " + std::to_string(colour);
+      ASSERT_GT(want.count, 80) << what;
+      EXPECT_NEAR(got.left, want.left - kShift, 2) << what;
+      EXPECT_NEAR(got.top, want.top - kShift, 2) << what;
+      EXPECT_NEAR(got.right, want.right - kShift, 2) << what;
+      EXPECT_NEAR(got.bottom, want.bottom - kShift, 2) << what;
+      EXPECT_NEAR(got.count, want.count, want.count / 4) << what;
+    }
+  }
 }
 
 }  // namespace
