@@ -14,11 +14,13 @@
 
 namespace platform::metafile {
 
+using ContourEnd = std::remove_pointer_t<decltype(FT_Outline::contours)>;
+
 // A glyph's outline in font units, kept as FreeType gives it.
 struct Face::Outline {
   std::vector<FT_Vector> points;
   std::vector<char> tags;
-  std::vector<std::remove_pointer_t<decltype(FT_Outline::contours)>> contours;
+  std::vector<ContourEnd> contours;
   int flags = 0;
 };
 
@@ -28,9 +30,18 @@ namespace {
 // opening a file, so a file naming thousands gets the fallback for the rest.
 constexpr int kMaxMatches = 16;
 
-// Every drawn glyph costs this much drawing budget besides its points and
-// pixels (reading and placing it).
+// Every drawn glyph costs this much drawing budget besides its points
+// (reading and placing it). The rasteriser walks every edge over its whole
+// length, inside the clip or not, and each pixel of the glyph's box there
+// costs more than a plain fill's (its cells and the blending): so many
+// units per pixel of edge length and of box.
 constexpr std::int64_t kGlyphCost = 2048;
+constexpr std::int64_t kGlyphEdgeCost = 4;
+constexpr std::int64_t kGlyphPixelCost = 4;
+
+// The length of the outline's control polygon, which its curves do not
+// exceed, in pixels along x and y.
+double EdgeLength(const std::vector<FT_Vector>& points, const std::vector<ContourEnd>& contours);
 
 // The family a face name falls back on, from the font's pitch and family.
 const char* GenericFamily(std::uint8_t pitch_and_family) {
@@ -129,6 +140,21 @@ void OnSpans(int y, int count, const FT_Span* spans, void* user) {
   for (int i = 0; i < count; ++i) sink.Span(-y - 1, spans[i].x, spans[i].x + spans[i].len, spans[i].coverage);
 }
 
+double EdgeLength(const std::vector<FT_Vector>& points, const std::vector<ContourEnd>& contours) {
+  double length = 0;
+  std::size_t first = 0;
+  for (const auto end : contours) {
+    const std::size_t last = std::min<std::size_t>(static_cast<std::size_t>(end), points.size() - 1);
+    for (std::size_t i = first; i <= last && last < points.size(); ++i) {
+      const FT_Vector& a = points[i];
+      const FT_Vector& b = points[i == last ? first : i + 1];
+      length += static_cast<double>(std::labs(b.x - a.x) + std::labs(b.y - a.y)) / 64;
+    }
+    first = last + 1;
+  }
+  return length;
+}
+
 }  // namespace
 
 // ---- Face ----
@@ -181,13 +207,14 @@ void Face::Draw(std::uint32_t glyph, const Affine& m, double embolden, int x0, i
     left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
     points[i] = {std::lround(x * 64), std::lround(-y * 64)};
   }
+  sink.Spend(static_cast<std::int64_t>(kGlyphEdgeCost * EdgeLength(points, outline->contours)));
   // Emboldening adds half its width on every side.
   left -= embolden, right += embolden, top -= embolden, bottom += embolden;
   // Only the part inside the box is rasterised and paid for.
   const double cx0 = std::max<double>(x0, std::floor(left)), cx1 = std::min<double>(x1, std::ceil(right));
   const double cy0 = std::max<double>(y0, std::floor(top)), cy1 = std::min<double>(y1, std::ceil(bottom));
   if (cx0 >= cx1 || cy0 >= cy1) return;
-  sink.Spend(static_cast<std::int64_t>((cx1 - cx0) * (cy1 - cy0)));
+  sink.Spend(kGlyphPixelCost * static_cast<std::int64_t>((cx1 - cx0) * (cy1 - cy0)));
 
   // Rendering and emboldening change only the points.
   FT_Outline placed{};
