@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -127,9 +128,15 @@ CodePages::Converter& CodePages::ConverterFor(std::uint8_t charset) {
 }
 
 std::vector<Character> CodePages::Decode(std::span<const std::uint8_t> bytes, std::uint8_t charset) {
-  Converter& converter = ConverterFor(charset);
   std::vector<Character> out;
   out.reserve(bytes.size());
+  // The single-byte pages all keep ASCII as it is: most text (and nearly
+  // every face name) needs no table.
+  if (!CodePageOf(charset).double_byte && std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b < 0x80; })) {
+    for (std::uint32_t i = 0; i < bytes.size(); ++i) out.push_back({bytes[i], i, 1});
+    return out;
+  }
+  Converter& converter = ConverterFor(charset);
   for (std::uint32_t i = 0; i < bytes.size();) {
     out.push_back(converter.At(bytes, i));
     i += out.back().unit_count;
