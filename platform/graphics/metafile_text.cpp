@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <tuple>
 
 
 namespace platform::metafile {
@@ -101,7 +103,10 @@ class CoverageSink : public GlyphSink {
 struct Glyph {
   Face* face;
   std::uint32_t index;
-  double pen;  // from the start of the text along the baseline, in pixels
+  // From the start of the text along the baseline, and to the next glyph,
+  // in pixels.
+  double pen;
+  double advance;
 };
 
 // The chosen face's glyph, else the fallback face's, else the chosen face's
@@ -146,6 +151,118 @@ bool MayMeet(const Affine& m, const FaceMetrics& metrics, double grow, const Pix
   return left - grow < box.x1 && right + grow > box.x0 && top - grow < box.y1 && bottom + grow > box.y0;
 }
 
+// The font's size and direction on the picture.
+struct Geometry {
+  Point across, down;  // one logical unit along x and y
+  double scale_x = 0;  // the length of `across`
+  double em = 0, em_x = 0;  // the em square's height and width in pixels
+  double ascent = 0, descent = 0;
+  Point baseline, up;  // unit vectors
+};
+
+std::optional<Geometry> GeometryOf(const Canvas& canvas, const Font& font, const FaceMetrics& metrics) {
+  Geometry g;
+  const Point zero = canvas.ToDevice({0, 0});
+  const Point unit_x = canvas.ToDevice({1, 0});
+  const Point unit_y = canvas.ToDevice({0, 1});
+  g.across = {unit_x.x - zero.x, unit_x.y - zero.y};
+  g.down = {unit_y.x - zero.x, unit_y.y - zero.y};
+  g.scale_x = std::hypot(g.across.x, g.across.y);
+  const double scale_y = std::hypot(g.down.x, g.down.y);
+  const double cell = metrics.ascent + metrics.descent;
+  g.em = font.height < 0   ? -font.height * scale_y
+         : font.height > 0 ? font.height * scale_y * metrics.units_per_em / cell
+                           : kDefaultHeight * scale_y;
+  g.em_x = g.em;
+  // A width as large as the height is no narrow or wide face but the
+  // unstretched one in the convention of some writers (twice the usual
+  // width otherwise).
+  if (font.width != 0 && std::abs(font.width) < std::abs(font.height) && metrics.average_width > 0) {
+    g.em_x = std::abs(font.width) * g.scale_x * metrics.units_per_em / metrics.average_width;
+  }
+  if (!(g.em > 1.0 / 64 && g.em <= kMaxTextPixels && g.em_x > 1.0 / 64 && g.em_x <= kMaxTextPixels)) {
+    return std::nullopt;
+  }
+  g.ascent = metrics.ascent * g.em / metrics.units_per_em;
+  g.descent = metrics.descent * g.em / metrics.units_per_em;
+  // Escapement turns the text counter-clockwise as seen, whichever way the
+  // logical axes point.
+  const double angle = font.escapement / 10 * std::numbers::pi / 180;
+  g.baseline = {std::cos(angle), -std::sin(angle)};
+  g.up = {-std::sin(angle), -std::cos(angle)};
+  return g;
+}
+
+// Where the baseline starts, from the reference point and the alignment.
+Point StartOf(Point reference, std::uint32_t align, double width, const Geometry& g) {
+  double shift = 0;
+  if ((align & kAlignHorizontalMask) == kAlignCentre) shift = -width / 2;
+  else if ((align & kAlignHorizontalMask) == kAlignRight) shift = -width;
+  double rise = -g.ascent;  // from the reference up to the baseline
+  if ((align & kAlignVerticalMask) == kAlignBaseline) rise = 0;
+  else if ((align & kAlignVerticalMask) == kAlignBottom) rise = g.descent;
+  return Along(Along(reference, g.baseline, shift), g.up, rise);
+}
+
+// Past the text's far end (its start when right-aligned; centred text keeps
+// the position), in logical units.
+void MovePosition(Canvas& canvas, std::uint32_t align, double width, const Geometry& g) {
+  if ((align & kAlignHorizontalMask) == kAlignCentre) return;
+  const double move = (align & kAlignHorizontalMask) == kAlignRight ? -width : width;
+  const double det = g.across.x * g.down.y - g.across.y * g.down.x;
+  if (det == 0) return;
+  const double dx = g.baseline.x * move, dy = g.baseline.y * move;
+  const Point from = canvas.Position();
+  canvas.MoveTo({from.x + (dx * g.down.y - dy * g.down.x) / det, from.y + (g.across.x * dy - g.across.y * dx) / det});
+}
+
+// The quadrilateral along the text from `from_up` to `to_up` above the
+// baseline.
+std::array<Point, 4> Band(Point start, double width, double from_up, double to_up, const Geometry& g) {
+  const Point a = Along(start, g.up, from_up);
+  const Point b = Along(start, g.up, to_up);
+  return {a, Along(a, g.baseline, width), Along(b, g.baseline, width), b};
+}
+
+// Each character's glyph and its place along the baseline: the record's
+// advances when it has them, else the face's, in whole pixels as a device
+// spaces characters.
+std::vector<Glyph> LayOut(Canvas& canvas, Fonts& fonts, CodePages& pages, const TextRecord& record, const Font& font,
+                          Face* face, const Geometry& g, double embolden) {
+  std::vector<Glyph> glyphs;
+  double pen = 0;
+  for (const Character& c : CharactersOf(record, font.charset, pages)) {
+    canvas.Spend(kCharacterCost);
+    Glyph glyph{face, 0, pen, 0};
+    std::tie(glyph.face, glyph.index) = GlyphFor(fonts, face, c.code, font.charset);
+    if (!record.advances.empty()) {
+      for (std::size_t u = c.first_unit; u < c.first_unit + c.unit_count && u < record.advances.size(); ++u) {
+        glyph.advance += record.advances[u] * g.scale_x;
+      }
+    } else {
+      glyph.advance = std::round(glyph.face->Advance(glyph.index) * g.em_x / glyph.face->Metrics().units_per_em + embolden);
+    }
+    pen += glyph.advance;
+    glyphs.push_back(glyph);
+  }
+  return glyphs;
+}
+
+void DrawGlyphs(Canvas& canvas, const std::vector<Glyph>& glyphs, Point start, const Geometry& g, double shear,
+                double embolden, const PixelBox& clip) {
+  if (clip.Empty()) return;
+  CoverageSink sink(canvas, canvas.TextColor());
+  for (const Glyph& glyph : glyphs) {
+    const Point origin = Along(start, g.baseline, glyph.pen);
+    const double sx = g.em_x / glyph.face->Metrics().units_per_em;
+    const double sy = g.em / glyph.face->Metrics().units_per_em;
+    const Affine place{g.baseline.x * sx, (g.baseline.x * shear + g.up.x) * sy, g.baseline.y * sx,
+                       (g.baseline.y * shear + g.up.y) * sy, origin.x, origin.y};
+    if (!MayMeet(place, glyph.face->Metrics(), embolden, clip)) continue;
+    glyph.face->Draw(glyph.index, place, embolden, clip.x0, clip.y0, clip.x1, clip.y1, sink);
+  }
+}
+
 }  // namespace
 
 void TextDrawer::Draw(Canvas& canvas, const TextRecord& record) {
@@ -166,106 +283,29 @@ void TextDrawer::Draw(Canvas& canvas, const TextRecord& record) {
   const FaceChoice choice = fonts_.Find(font);
   if (choice.face == nullptr) return;
   const FaceMetrics& metrics = choice.face->Metrics();
+  const std::optional<Geometry> geometry = GeometryOf(canvas, font, metrics);
+  if (!geometry) return;
+  const Geometry& g = *geometry;
+  const double embolden = choice.embolden ? g.em / 24 : 0;
 
-  // The logical units' size on the picture.
-  const Point zero = canvas.ToDevice({0, 0});
-  const Point unit_x = canvas.ToDevice({1, 0});
-  const Point unit_y = canvas.ToDevice({0, 1});
-  const Point across{unit_x.x - zero.x, unit_x.y - zero.y};
-  const Point down{unit_y.x - zero.x, unit_y.y - zero.y};
-  const double scale_x = std::hypot(across.x, across.y);
-  const double scale_y = std::hypot(down.x, down.y);
-
-  const double cell = metrics.ascent + metrics.descent;
-  const double em = font.height < 0   ? -font.height * scale_y
-                    : font.height > 0 ? font.height * scale_y * metrics.units_per_em / cell
-                                      : kDefaultHeight * scale_y;
-  double em_x = em;
-  // A width as large as the height is no narrow or wide face but the
-  // unstretched one in the convention of some writers (twice the usual
-  // width otherwise).
-  if (font.width != 0 && std::abs(font.width) < std::abs(font.height) && metrics.average_width > 0) {
-    em_x = std::abs(font.width) * scale_x * metrics.units_per_em / metrics.average_width;
-  }
-  if (!(em > 1.0 / 64 && em <= kMaxTextPixels && em_x > 1.0 / 64 && em_x <= kMaxTextPixels)) return;
-
-  // The baseline's direction and the glyphs' up, on the picture: escapement
-  // turns the text counter-clockwise as seen, whichever way the logical axes
-  // point.
-  const double angle = font.escapement / 10 * std::numbers::pi / 180;
-  const Point baseline{std::cos(angle), -std::sin(angle)};
-  const Point up{-std::sin(angle), -std::cos(angle)};
-  const double embolden = choice.embolden ? em / 24 : 0;
-
-  std::vector<Glyph> glyphs;
-  double pen = 0;
-  for (const Character& c : CharactersOf(record, font.charset, pages_)) {
-    canvas.Spend(kCharacterCost);
-    const auto [face, index] = GlyphFor(fonts_, choice.face, c.code, font.charset);
-    glyphs.push_back({face, index, pen});
-    if (!record.advances.empty()) {
-      double advance = 0;
-      for (std::size_t u = c.first_unit; u < c.first_unit + c.unit_count && u < record.advances.size(); ++u) {
-        advance += record.advances[u];
-      }
-      pen += advance * scale_x;
-    } else {
-      // Whole pixels, as a device spaces characters.
-      pen += std::round(face->Advance(index) * em_x / face->Metrics().units_per_em + embolden);
-    }
-  }
-  const double width = pen;
-
+  const std::vector<Glyph> glyphs = LayOut(canvas, fonts_, pages_, record, font, choice.face, g, embolden);
+  const double width = glyphs.empty() ? 0 : glyphs.back().pen + glyphs.back().advance;
   const std::uint32_t align = canvas.TextAlign();
   const bool update = (align & kAlignUpdatePosition) != 0;
-  const Point reference = canvas.ToDevice(update ? canvas.Position() : record.reference);
-  const double ascent = metrics.ascent * em / metrics.units_per_em;
-  const double descent = metrics.descent * em / metrics.units_per_em;
-  double shift = 0;
-  if ((align & kAlignHorizontalMask) == kAlignCentre) shift = -width / 2;
-  else if ((align & kAlignHorizontalMask) == kAlignRight) shift = -width;
-  double rise = -ascent;  // from the reference to the baseline, upwards
-  if ((align & kAlignVerticalMask) == kAlignBaseline) rise = 0;
-  else if ((align & kAlignVerticalMask) == kAlignBottom) rise = descent;
-  const Point start = Along(Along(reference, baseline, shift), up, rise);
+  const Point start = StartOf(canvas.ToDevice(update ? canvas.Position() : record.reference), align, width, g);
+  if (update) MovePosition(canvas, align, width, g);
 
-  if (update && (align & kAlignHorizontalMask) != kAlignCentre) {
-    // The position moves past the text's far end, in logical units.
-    const double move = (align & kAlignHorizontalMask) == kAlignRight ? -width : width;
-    const double det = across.x * down.y - across.y * down.x;
-    if (det != 0) {
-      const double dx = baseline.x * move, dy = baseline.y * move;
-      const Point from = canvas.Position();
-      canvas.MoveTo({from.x + (dx * down.y - dy * down.x) / det, from.y + (across.x * dy - across.y * dx) / det});
-    }
+  if (canvas.OpaqueBackground()) {
+    FillQuad(canvas, clip, Band(start, width, g.ascent, -g.descent, g), canvas.BackgroundColor());
   }
+  DrawGlyphs(canvas, glyphs, start, g, choice.slant ? kSlant : 0, embolden, clip);
 
-  auto band = [&](double from_up, double to_up) {
-    const Point a = Along(start, up, from_up);
-    const Point b = Along(start, up, to_up);
-    return std::array<Point, 4>{a, Along(a, baseline, width), Along(b, baseline, width), b};
-  };
-  if (canvas.OpaqueBackground()) FillQuad(canvas, clip, band(ascent, -descent), canvas.BackgroundColor());
-  if (clip.Empty()) return;
-
-  CoverageSink sink(canvas, canvas.TextColor());
-  const double shear = choice.slant ? kSlant : 0;
-  for (const Glyph& g : glyphs) {
-    const Point origin = Along(start, baseline, g.pen);
-    const double sx = em_x / g.face->Metrics().units_per_em;
-    const double sy = em / g.face->Metrics().units_per_em;
-    const Affine place{baseline.x * sx, (baseline.x * shear + up.x) * sy, baseline.y * sx,
-                       (baseline.y * shear + up.y) * sy, origin.x, origin.y};
-    if (!MayMeet(place, g.face->Metrics(), embolden, clip)) continue;
-    g.face->Draw(g.index, place, embolden, clip.x0, clip.y0, clip.x1, clip.y1, sink);
-  }
-
-  // Lines across the text, centred at `position` above the baseline (font
-  // units), at least a pixel thick.
+  // Lines centred at a height above the baseline (font units), at least a
+  // pixel thick.
   auto line = [&](double position, double thickness) {
-    const double centre = position * em / metrics.units_per_em;
-    const double half = std::max(1.0, thickness * em / metrics.units_per_em) / 2;
-    FillQuad(canvas, clip, band(centre + half, centre - half), canvas.TextColor());
+    const double centre = position * g.em / metrics.units_per_em;
+    const double half = std::max(1.0, thickness * g.em / metrics.units_per_em) / 2;
+    FillQuad(canvas, clip, Band(start, width, centre + half, centre - half, g), canvas.TextColor());
   };
   if (font.underline) line(metrics.underline_position, metrics.underline_thickness);
   if (font.strike_out) line(metrics.strike_out_position, metrics.strike_out_thickness);

@@ -379,6 +379,21 @@ class EmfBuilder {
     for (int a : advances) w.I32(a);
     return Record(wide ? 84 : 83, w.bytes);
   }
+  // The short form: no advances, no rectangle, and bytes instead of UTF-16
+  // when `wide` is false.
+  EmfBuilder& SmallTextOut(int x, int y, const std::u16string& text, bool wide = true) {
+    Writer w;
+    w.I32(x).I32(y);                                      // reference point
+    w.U32(static_cast<std::uint32_t>(text.size()));       // character count
+    w.U32(0x0100 | (wide ? 0 : 0x0200));                  // options: no rectangle, bytes or not
+    w.U32(1).U32(0).U32(0);                               // graphics mode, x and y scale
+    for (char16_t c : text) {
+      if (wide) w.U16(c);
+      else w.U8(static_cast<std::uint8_t>(c));
+    }
+    while (w.bytes.size() % 4) w.U8(0);
+    return Record(108, w.bytes);
+  }
   EmfBuilder& Select(std::uint32_t index) { return Record(37, Writer().U32(index).bytes); }
   EmfBuilder& Delete(std::uint32_t index) { return Record(40, Writer().U32(index).bytes); }
   EmfBuilder& MoveTo(int x, int y) { return Ints(27, {x, y}); }

@@ -209,6 +209,9 @@ TEST(MetafileText, CharacterSetsAndUtf16) {
   EXPECT_LT(ink.right, 20 + 6 * 26);
   EXPECT_EQ(emf_wide.pixels, wmf.pixels) << "UTF-16 as Windows-1251";
   EXPECT_EQ(emf_bytes.pixels, wmf.pixels) << "8-bit EMF text in the font's character set";
+  EXPECT_EQ(DrawEmf([](EmfBuilder& b) { b.SmallTextOut(20, 20, u"Привет"); }).pixels, wmf.pixels) << "short form";
+  EXPECT_EQ(DrawEmf([&](EmfBuilder& b) { b.SmallTextOut(20, 20, bytes, false); }, russian).pixels, wmf.pixels)
+      << "short form, bytes";
 
   // The same bytes in Windows-1252 are other letters ("Ïðèâåò").
   const Picture western = DrawWmf([&](WmfBuilder& b) { b.TextOut(20, 20, cp1251); });
