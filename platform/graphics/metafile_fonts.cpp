@@ -41,7 +41,20 @@ constexpr std::int64_t kGlyphPixelCost = 4;
 
 // The length of the outline's control polygon, which its curves do not
 // exceed, in pixels along x and y.
-double EdgeLength(const std::vector<FT_Vector>& points, const std::vector<ContourEnd>& contours);
+double EdgeLength(const std::vector<FT_Vector>& points, const std::vector<ContourEnd>& contours) {
+  double length = 0;
+  std::size_t first = 0;
+  for (const auto end : contours) {
+    const std::size_t last = std::min<std::size_t>(static_cast<std::size_t>(end), points.size() - 1);
+    for (std::size_t i = first; i <= last && last < points.size(); ++i) {
+      const FT_Vector& a = points[i];
+      const FT_Vector& b = points[i == last ? first : i + 1];
+      length += static_cast<double>(std::labs(b.x - a.x) + std::labs(b.y - a.y)) / 64;
+    }
+    first = last + 1;
+  }
+  return length;
+}
 
 // The family a face name falls back on, from the font's pitch and family.
 const char* GenericFamily(std::uint8_t pitch_and_family) {
@@ -138,21 +151,6 @@ FaceMetrics ReadMetrics(FT_Face face) {
 void OnSpans(int y, int count, const FT_Span* spans, void* user) {
   GlyphSink& sink = *static_cast<GlyphSink*>(user);
   for (int i = 0; i < count; ++i) sink.Span(-y - 1, spans[i].x, spans[i].x + spans[i].len, spans[i].coverage);
-}
-
-double EdgeLength(const std::vector<FT_Vector>& points, const std::vector<ContourEnd>& contours) {
-  double length = 0;
-  std::size_t first = 0;
-  for (const auto end : contours) {
-    const std::size_t last = std::min<std::size_t>(static_cast<std::size_t>(end), points.size() - 1);
-    for (std::size_t i = first; i <= last && last < points.size(); ++i) {
-      const FT_Vector& a = points[i];
-      const FT_Vector& b = points[i == last ? first : i + 1];
-      length += static_cast<double>(std::labs(b.x - a.x) + std::labs(b.y - a.y)) / 64;
-    }
-    first = last + 1;
-  }
-  return length;
 }
 
 }  // namespace
