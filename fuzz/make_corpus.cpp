@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 using namespace raster_fixtures;
 using metafile_test::EmfBuilder;
 using metafile_test::EmfHeader;
+using metafile_test::FontSpec;
 using metafile_test::Placeable;
 using metafile_test::Pt;
 using metafile_test::Rgb;
@@ -221,6 +222,41 @@ void Metafiles(const fs::path& out) {
             .Build(header));
 }
 
+// Text in both formats: fonts, colours, alignment, advances, rectangles.
+void Texts(const fs::path& out) {
+  FontSpec bold;
+  bold.height = -14;
+  bold.weight = 700;
+  bold.underline = true;
+  FontSpec russian;
+  russian.face = "Times New Roman";
+  russian.height = 12;
+  russian.charset = 204;
+  russian.escapement = 300;
+  Write(out / "wmf", "text.wmf",
+        WmfBuilder()
+            .CreateFont(bold).Select(0).SetTextColor(Rgb(200, 0, 0)).SetBkColor(Rgb(0, 0, 90))
+            .SetTextAlign(metafile_test::kAlignCentre | metafile_test::kAlignBaseline).TextOut(48, 20, "Play")
+            .CreateFont(russian).Select(1).SetBkMode(1).SetTextAlign(metafile_test::kAlignUpdate).MoveTo(4, 60)
+            .TextOut(0, 0, "\xCF\xF3\xF1\xEA").TextOut(0, 0, "!")
+            .ExtTextOut(10, 30, "ab", metafile_test::kTextOpaque | metafile_test::kTextClipped, {8, 28, 40, 44}, {9, 9})
+            .Build(Placeable{0, 0, 96, 64, 96}));
+  FontSpec italic;
+  italic.face = "Courier New";
+  italic.height = -12;
+  italic.italic = true;
+  italic.strike_out = true;
+  EmfHeader header;
+  header.bounds[2] = header.bounds[3] = 63;
+  header.frame[2] = header.frame[3] = 1693;  // 64 pixels
+  Write(out / "emf", "text.emf",
+        EmfBuilder()
+            .CreateFont(1, italic).Select(1).SetTextColor(Rgb(0, 90, 0)).SetTextAlign(metafile_test::kAlignRight)
+            .ExtTextOut(60, 4, u"Stop \u0416", metafile_test::kTextOpaque, {0, 0, 64, 20}, {7, 7, 7, 7, 7, 7})
+            .SetBkMode(1).Select(0x80000000u | 17).ExtTextOut(2, 30, u"ok", 0, {0, 0, -1, -1}, {}, false)
+            .Build(header));
+}
+
 void Menus(const fs::path& out) {
   const std::string small = "[Menu]\r\nItem=Play\r\nItem=Stop\r\n";
   const std::string text = menu::MakeCodedFile(small);
@@ -265,6 +301,23 @@ void Heavy(const fs::path& out) {
   emf.CreateDibPatternBrush(1, SmallDib()).Select(1);
   for (int i = 0; i < 300; ++i) emf.Rectangle(i % 7, i % 5, 4096 - i % 3, 4096);
   Write(out / "emf", "heavy-pattern-rectangles.emf", emf.Build(header));
+
+  // Every line of the largest picture full of glyphs, over and over.
+  FontSpec small;
+  small.height = -12;
+  std::string line;
+  for (int i = 0; i < 512; ++i) line += static_cast<char>('A' + i % 58);
+  WmfBuilder text;
+  text.SetBkMode(1).CreateFont(small).Select(0);
+  for (int i = 0; i < 80; ++i) text.TextOut(0, i * 48, line);
+  Write(out / "wmf", "heavy-text.wmf", text.Build(largest));
+  // Glyphs as large as the picture, piled up.
+  FontSpec huge;
+  huge.height = -16000;
+  EmfBuilder big;
+  big.CreateFont(1, huge).Select(1).SetTextAlign(metafile_test::kAlignBaseline);
+  big.ExtTextOut(-3000, 8000, std::u16string(2000, u'W'), 0, {0, 0, -1, -1}, std::vector<int>(2000, 0));
+  Write(out / "emf", "heavy-large-glyphs.emf", big.Build(header));
 }
 
 }  // namespace
@@ -283,6 +336,7 @@ int main(int argc, char** argv) {
   Gifs(out);
   Jpegs(out);
   Metafiles(out);
+  Texts(out);
   Skins(out);
   Menus(out);
   return 0;
