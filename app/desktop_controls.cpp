@@ -2,9 +2,7 @@
 
 #include <filesystem>
 
-#include "app/main_window.h"
 #include "platform/files/files.h"
-#include "platform/ui/application.h"
 
 namespace app {
 
@@ -45,63 +43,54 @@ std::string FileUri(const std::string& path) {
   return uri;
 }
 
-DesktopControls::DesktopControls(MainWindow& window, const std::string& bus_address) : window_(window) {
-  platform::TApplication& application = window.Application();
+DesktopControls::DesktopControls(platform::TApplication& application, playback::PlaybackModel& playback,
+                                 std::function<void()> raise, const std::string& bus_address)
+    : application_(application), playback_(playback), raise_(std::move(raise)) {
   service_ = std::make_unique<platform::MprisService>(
       *this, [&application](std::function<void()> task) { application.Post(std::move(task)); }, Identity(),
       bus_address);
-  window.GetTransport().OnChange = [this] { service_->StateChanged(); };
-  window.GetSeekTrack().OnSeek = [this](int ms) { service_->Seeked(ms * kUsPerMs); };
+  playback_.AddObserver(*this);
 }
 
-DesktopControls::~DesktopControls() {
-  window_.GetTransport().OnChange = nullptr;
-  window_.GetSeekTrack().OnSeek = nullptr;
-}
+DesktopControls::~DesktopControls() { playback_.RemoveObserver(*this); }
 
-void DesktopControls::Raise() {
-  window_.Show();
-  window_.BringToFront();
-}
+void DesktopControls::Seeked(int position) { service_->Seeked(position * kUsPerMs); }
 
-void DesktopControls::Quit() { window_.Application().Terminate(); }
+void DesktopControls::Raise() { raise_(); }
 
-void DesktopControls::Play() { window_.GetTransport().Play(); }
+void DesktopControls::Quit() { application_.Terminate(); }
 
-void DesktopControls::Pause() { window_.GetTransport().Pause(); }
+void DesktopControls::Play() { playback_.Play(); }
+
+void DesktopControls::Pause() { playback_.Pause(); }
 
 void DesktopControls::PlayPause() {
-  if (window_.GetTransport().State() == playback::TransportState::kPlaying) {
+  if (playback_.State() == playback::PlaybackState::kPlaying) {
     Pause();
   } else {
     Play();
   }
 }
 
-void DesktopControls::Stop() { window_.GetTransport().Stop(); }
+void DesktopControls::Stop() { playback_.Stop(); }
 
 void DesktopControls::Seek(std::int64_t offset_us) {
-  platform::TMediaPlayer& media = window_.Media();
-  if (!media.IsOpen()) return;
-  window_.GetSeekTrack().SeekTo(media.Position() + offset_us / kUsPerMs);
+  if (!playback_.IsOpen()) return;
+  playback_.SeekTo(playback_.Position() + offset_us / kUsPerMs);
 }
 
 void DesktopControls::SetPosition(const std::string& track_id, std::int64_t position_us) {
-  platform::TMediaPlayer& media = window_.Media();
   // A position for another item, or outside this one, is ignored.
-  if (!media.IsOpen() || track_id != TrackId()) return;
-  if (position_us < 0 || position_us > media.Length() * kUsPerMs) return;
-  window_.GetSeekTrack().SeekTo(position_us / kUsPerMs);
+  if (!playback_.IsOpen() || track_id != TrackId()) return;
+  if (position_us < 0 || position_us > playback_.Length() * kUsPerMs) return;
+  playback_.SeekTo(position_us / kUsPerMs);
 }
 
-std::int64_t DesktopControls::PositionUs() {
-  platform::TMediaPlayer& media = window_.Media();
-  return media.IsOpen() ? media.Position() * kUsPerMs : 0;
-}
+std::int64_t DesktopControls::PositionUs() { return playback_.IsOpen() ? playback_.Position() * kUsPerMs : 0; }
 
 // A new number for each item chosen after another one.
 std::string DesktopControls::TrackId() {
-  const std::string& item = window_.Media().FileName;
+  const std::string& item = playback_.Item();
   if (item != last_item_) {
     last_item_ = item;
     ++track_number_;
@@ -111,31 +100,30 @@ std::string DesktopControls::TrackId() {
 
 platform::MprisState DesktopControls::State() {
   platform::MprisState state;
-  switch (window_.GetTransport().State()) {
-    case playback::TransportState::kPlaying:
+  switch (playback_.State()) {
+    case playback::PlaybackState::kPlaying:
       state.playback_status = "Playing";
       break;
-    case playback::TransportState::kPaused:
+    case playback::PlaybackState::kPaused:
       state.playback_status = "Paused";
       break;
     default:
       state.playback_status = "Stopped";
       break;
   }
-  platform::TMediaPlayer& media = window_.Media();
-  state.has_track = !media.FileName.empty();
+  state.has_track = !playback_.Item().empty();
   if (!state.has_track) return state;
   state.track_id = TrackId();
-  const std::string path = platform::ResolveFileName(media.FileName);
+  const std::string path = platform::ResolveFileName(playback_.Item());
   state.url = FileUri(path);
-  if (media.IsOpen()) {
-    state.length_us = media.Length() * kUsPerMs;
-    state.title = media.Title();
+  if (playback_.IsOpen()) {
+    state.length_us = playback_.Length() * kUsPerMs;
+    state.title = playback_.Title();
   }
   if (state.title.empty()) state.title = std::filesystem::path(path).stem().string();
   state.can_play = true;
   state.can_pause = true;
-  state.can_seek = media.IsOpen() && state.length_us > 0;
+  state.can_seek = playback_.IsOpen() && state.length_us > 0;
   return state;
 }
 

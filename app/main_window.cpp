@@ -2,10 +2,6 @@
 
 #include <string>
 
-#include "app/splash_window.h"
-#include "menu/menu_parser.h"
-#include "platform/files/files.h"
-#include "platform/shell/shell_open.h"
 #include "platform/ui/application.h"
 
 namespace app {
@@ -16,11 +12,6 @@ namespace {
 constexpr int kInitialWidth = 612;
 constexpr int kInitialHeight = 393;
 constexpr std::uint32_t kButtonFace = 0xF0F0F0;
-constexpr int kTickMs = 300;
-
-// The picture file at the path was not found and the program will be closed.
-const char kMissingBefore[] = "графический файл по пути ";
-const char kMissingAfter[] = " не найден приложение будет закрыто";
 
 void PlaceImage(platform::TImage* image, const skin::Place& place) {
   image->SetLeft(place.left);
@@ -37,20 +28,18 @@ MainWindow::Skinned::Skinned(MainWindow& window, const std::string& folder, cons
       back(*window.images_.back, names.back, pictures),
       time_mode(*window.images_.time_mode, names.time_mode, pictures),
       digits(names.digits, pictures),
-      track(window, *window.images_.track, *window.images_.thumb, *window.media_, *window.timer_),
-      times(window.images_.current_time, window.images_.total_time, digits, time_mode),
-      transport(window.Application(), {play, pause, stop}, *window.media_, *window.timer_, track, times) {}
+      transport(window.playback_, play, pause, stop),
+      track(window, *window.images_.track, *window.images_.thumb, window.playback_),
+      times(window.images_.current_time, window.images_.total_time, digits, time_mode, window.playback_) {}
 
-MainWindow::MainWindow(platform::TApplication& application, platform::MediaSystem& media, std::string program_dir)
+MainWindow::MainWindow(platform::TApplication& application, playback::PlaybackModel& playback,
+                       platform::ShellOpener& shell, std::string program_dir)
     : TForm(application, "main", kInitialWidth, kInitialHeight),
-      program_dir_(program_dir.empty() ? platform::ExecutableDir() : std::move(program_dir)) {
+      playback_(playback),
+      shell_(shell),
+      program_dir_(std::move(program_dir)) {
   Color = kButtonFace;
   CreateImages();
-  media_ = std::make_unique<platform::TMediaPlayer>(media);
-  timer_ = std::make_unique<platform::TTimer>(application);
-  timer_->SetInterval(kTickMs);
-  menu_ = std::make_unique<menu::MenuNavigation>(
-      menu::LoadMenu(program_dir_ + "tree.ini", menu::LoadMenuPicture), images_.slots);
   BindEvents();
 }
 
@@ -86,62 +75,42 @@ void MainWindow::CreateImages() {
   images_.close->SetCursor(platform::CursorShape::kHandPoint);
 }
 
+// The skin's elements are made by TakeSkin(); before it the window is not
+// shown, so no event reaches them.
 void MainWindow::BindEvents() {
   using platform::MouseButton;
   using platform::TImage;
-  OnShow = [this](TForm*) { menu_->ShowLevel(); };
-  OnPaint = [this](TForm*) {
-    if (!splash_done_) RunSplash();
-  };
-  OnClick = [this](TForm*) { menu_->Back(); };
-  images_.background->OnMouseMove = [this](TImage*, int, int) { menu_->PointerOverBackground(); };
-  images_.play->OnMouseDown = [this](TImage*, MouseButton, int, int) { GetTransport().Play(); };
-  images_.pause->OnMouseDown = [this](TImage*, MouseButton, int, int) { GetTransport().Pause(); };
-  images_.stop->OnMouseDown = [this](TImage*, MouseButton, int, int) { GetTransport().Stop(); };
-  images_.track->OnMouseDown = [this](TImage*, MouseButton, int x, int) { GetSeekTrack().PressTrack(x); };
-  images_.thumb->OnMouseDown = [this](TImage*, MouseButton b, int x, int y) { GetSeekTrack().PressThumb(b, x, y); };
-  images_.thumb->OnMouseMove = [this](TImage*, int x, int y) { GetSeekTrack().MoveThumb(x, y); };
-  images_.thumb->OnMouseUp = [this](TImage*, MouseButton, int, int) { GetSeekTrack().ReleaseThumb(); };
-  images_.time_mode->OnMouseDown = [this](TImage*, MouseButton, int, int) { GetTimes().ToggleMode(); };
-  for (int i = 0; i < menu::kSlotCount; ++i) {
-    images_.slots[i]->OnClick = [this, i](TImage*) { menu_->Click(i); };
-    images_.slots[i]->OnMouseMove = [this, i](TImage*, int, int) { menu_->PointerOverSlot(i); };
-  }
-  images_.back->OnClick = [this](TImage*) { menu_->Back(); };
+  images_.play->OnMouseDown = [this](TImage*, MouseButton, int, int) { playback_.Play(); };
+  images_.pause->OnMouseDown = [this](TImage*, MouseButton, int, int) { playback_.Pause(); };
+  images_.stop->OnMouseDown = [this](TImage*, MouseButton, int, int) { playback_.Stop(); };
+  images_.track->OnMouseDown = [this](TImage*, MouseButton, int x, int) { skinned_->track.PressTrack(x); };
+  images_.thumb->OnMouseDown = [this](TImage*, MouseButton b, int x, int y) { skinned_->track.PressThumb(b, x, y); };
+  images_.thumb->OnMouseMove = [this](TImage*, int x, int y) { skinned_->track.MoveThumb(x, y); };
+  images_.thumb->OnMouseUp = [this](TImage*, MouseButton, int, int) { skinned_->track.ReleaseThumb(); };
+  images_.time_mode->OnMouseDown = [this](TImage*, MouseButton, int, int) { skinned_->times.ToggleMode(); };
   // The pressed look lasts while the button is down, whichever button.
-  images_.back->OnMouseDown = [this](TImage*, MouseButton, int, int) { BackButton().Toggle(); };
-  images_.back->OnMouseUp = [this](TImage*, MouseButton, int, int) { BackButton().Toggle(); };
+  images_.back->OnMouseDown = [this](TImage*, MouseButton, int, int) { skinned_->back.Toggle(); };
+  images_.back->OnMouseUp = [this](TImage*, MouseButton, int, int) { skinned_->back.Toggle(); };
   images_.help->OnClick = [this](TImage*) { OpenHelp(); };
   images_.close->OnClick = [this](TImage*) { Application().Terminate(); };
-  timer_->OnTimer = [this](platform::TTimer*) { GetTransport().Tick(); };
-  menu_->OnChoose = [this](const menu::MenuNode& item) { GetTransport().PlayItem(item.media); };
 }
 
-void MainWindow::Create() {
-  skin_file_ = std::make_unique<skin::SkinFile>(skin::SkinFile::Load(program_dir_ + "player.ini"));
-  const skin::Size size = skin_file_->WindowSize();
-  SetWidth(size.width);
-  SetHeight(size.height);
-  const skin::SkinPictures pictures = skin_file_->Pictures();
-  // A missing background is left to the picture check, which reports it in
-  // line order with the others.
-  if (platform::FileExists(program_dir_ + pictures.background)) {
-    images_.background->LoadFromFile(program_dir_ + pictures.background);
+void MainWindow::AttachMenu(menu::MenuNavigation& menu) {
+  using platform::TImage;
+  OnShow = [&menu](TForm*) { menu.ShowLevel(); };
+  images_.background->OnMouseMove = [&menu](TImage*, int, int) { menu.PointerOverBackground(); };
+  for (int i = 0; i < menu::kSlotCount; ++i) {
+    images_.slots[i]->OnClick = [&menu, i](TImage*) { menu.Click(i); };
+    images_.slots[i]->OnMouseMove = [&menu, i](TImage*, int, int) { menu.PointerOverSlot(i); };
   }
-  CheckPictures(*skin_file_);
+  images_.back->OnClick = [&menu](TImage*) { menu.Back(); };
+  menu.OnChoose = [this](const menu::MenuNode& item) { playback_.Choose(item.media); };
+}
+
+void MainWindow::TakeSkin(const skin::SkinPictures& pictures, const skin::SkinPlaces& places) {
   skinned_ = std::make_unique<Skinned>(*this, program_dir_, pictures);
-  PlaceImages(skin_file_->Places());
+  PlaceImages(places);
   DrawStartLooks(pictures);
-}
-
-// One box per missing file, in line order, each asking the program to end.
-void MainWindow::CheckPictures(const skin::SkinFile& file) {
-  for (const std::string& name : file.PictureNames()) {
-    if (!platform::FileExists(program_dir_ + name)) {
-      Application().ShowError(kMissingBefore + program_dir_ + name + kMissingAfter);
-      Application().Terminate();
-    }
-  }
 }
 
 void MainWindow::PlaceImages(const skin::SkinPlaces& places) {
@@ -159,7 +128,7 @@ void MainWindow::PlaceImages(const skin::SkinPlaces& places) {
 
 void MainWindow::DrawStartLooks(const skin::SkinPictures& pictures) {
   skin::PictureCache& cache = skinned_->pictures;
-  skinned_->transport.ShowStart();
+  skinned_->transport.Show();
   skinned_->back.SetActive(false);
   skin::DrawSized(*images_.help, *cache.Get(pictures.help));
   skinned_->time_mode.SetActive(false);
@@ -170,38 +139,8 @@ void MainWindow::DrawStartLooks(const skin::SkinPictures& pictures) {
   skinned_->times.ShowStart();
 }
 
-// The main window hides while the splash shows for the skin's time; a splash
-// that cannot be shown is reported and the main window comes at once.
-void MainWindow::RunSplash() {
-  platform::TApplication& application = Application();
-  Hide();
-  bool delay = true;
-  try {
-    if (splash_) splash_->Picture().LoadFromFile(program_dir_ + skin_file_->Pictures().splash);
-  } catch (const std::exception& error) {
-    application.HandleException(error);
-    delay = false;
-  }
-  if (delay) {
-    application.ProcessMessages();
-    try {
-      application.GetDisplay().Sleep(skin_file_->SplashTime());
-    } catch (const std::exception& error) {
-      application.HandleException(error);
-    }
-  }
-  Show();
-  BringToFront();
-  if (splash_) splash_->Hide();
-  splash_done_ = true;
-}
+void MainWindow::OpenHelp() { shell_.Open(program_dir_ + "Help.html"); }
 
-void MainWindow::OpenHelp() { platform::ShellOpen(program_dir_ + "Help.html"); }
-
-void MainWindow::Destroy() {
-  skinned_.reset();
-  skin_file_.reset();
-  media_->Close();
-}
+void MainWindow::Destroy() { skinned_.reset(); }
 
 }  // namespace app

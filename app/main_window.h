@@ -1,25 +1,22 @@
 #pragma once
 // The main window: the skin's images in their stacking order, the menu over
-// thirty slots, the transport, the seek track and the time displays, and the
-// events that join them.
-#include <array>
+// thirty slots, and the views of the playback model (the transport buttons,
+// the seek track and the time displays), with the events that join them.
 #include <memory>
 #include <string>
 
 #include "menu/menu_navigation.h"
-#include "platform/media/media_player.h"
+#include "platform/shell/shell_open.h"
 #include "platform/ui/form.h"
-#include "platform/ui/timer.h"
+#include "playback/playback_model.h"
 #include "playback/seek_track.h"
 #include "playback/time_display.h"
-#include "playback/transport.h"
+#include "playback/transport_buttons.h"
 #include "skin/picture_cache.h"
 #include "skin/skin_button.h"
 #include "skin/skin_file.h"
 
 namespace app {
-
-class SplashWindow;
 
 // The window's images, bottom to top.
 struct MainImages {
@@ -40,32 +37,22 @@ struct MainImages {
 
 class MainWindow : public platform::TForm {
  public:
-  // Builds the images and reads the menu (tree.ini in the program folder);
-  // raises when the menu cannot be read or parsed. The program folder is
-  // the executable's unless `program_dir` (with its trailing
-  // separator) names another, as the skin tool draws a skin.
-  MainWindow(platform::TApplication& application, platform::MediaSystem& media, std::string program_dir = "");
+  // Builds the images, nothing drawn yet. `program_dir` (with its trailing
+  // separator) holds the skin's pictures and the help page.
+  MainWindow(platform::TApplication& application, playback::PlaybackModel& playback, platform::ShellOpener& shell,
+             std::string program_dir);
   ~MainWindow() override;
 
-  // Reads the skin (player.ini in the program folder), reports every missing
-  // picture, places and draws the elements. Raises the first error that
-  // stops the start.
-  void Create();
-  // The splash window that the first paint shows.
-  void SetSplash(SplashWindow* splash) { splash_ = splash; }
-  // Frees the skin and closes the media, at the end of the program.
+  // The menu shows its levels in the slots and walks them with the mouse.
+  void AttachMenu(menu::MenuNavigation& menu);
+  // Makes the skin's elements and the views of the playback model, places
+  // the images and draws the start looks. Raises when a picture cannot be
+  // loaded.
+  void TakeSkin(const skin::SkinPictures& pictures, const skin::SkinPlaces& places);
+  // Frees the skin's elements and views, at the end of the program.
   void Destroy();
 
   const MainImages& Images() const { return images_; }
-  bool SplashDone() const { return splash_done_; }
-  menu::MenuNavigation& GetMenu() { return *menu_; }
-  platform::TMediaPlayer& Media() { return *media_; }
-  platform::TTimer& Timer() { return *timer_; }
-  // Made from the skin by Create().
-  playback::Transport& GetTransport() { return skinned_->transport; }
-  playback::SeekTrack& GetSeekTrack() { return skinned_->track; }
-  playback::TimeDisplays& GetTimes() { return skinned_->times; }
-  skin::SkinButton& BackButton() { return skinned_->back; }
 
  private:
   // Everything made from the skin file, in the order it depends on itself.
@@ -78,28 +65,22 @@ class MainWindow : public platform::TForm {
     skin::SkinButton back;
     skin::SkinButton time_mode;
     skin::DigitPictures digits;
+    playback::TransportButtons transport;
     playback::SeekTrack track;
     playback::TimeDisplays times;
-    playback::Transport transport;
   };
 
   void CreateImages();
   void BindEvents();
-  void CheckPictures(const skin::SkinFile& file);
   void PlaceImages(const skin::SkinPlaces& places);
   void DrawStartLooks(const skin::SkinPictures& pictures);
-  void RunSplash();
   void OpenHelp();
 
+  playback::PlaybackModel& playback_;
+  platform::ShellOpener& shell_;
   std::string program_dir_;  // with its trailing separator
   MainImages images_{};
-  std::unique_ptr<platform::TMediaPlayer> media_;
-  std::unique_ptr<platform::TTimer> timer_;
-  std::unique_ptr<menu::MenuNavigation> menu_;
-  std::unique_ptr<skin::SkinFile> skin_file_;
   std::unique_ptr<Skinned> skinned_;
-  SplashWindow* splash_ = nullptr;
-  bool splash_done_ = false;
 };
 
 }  // namespace app

@@ -7,18 +7,14 @@ SplashWindow::SplashWindow(platform::TApplication& application, platform::TForm&
   picture_ = AddImage("picture");
   picture_->SetAlignClient(true);
   picture_->SetStretch(true);
-  OnHide = [this](platform::TForm*) { Hidden(); };
+  // Shown once: once hidden, the picture is let go.
+  OnHide = [this](platform::TForm*) { picture_->SetPicture(nullptr); };
 }
 
 void SplashWindow::Open() {
   SetWidth(main_window_.Width());
   SetHeight(main_window_.Height());
   Show();
-}
-
-void SplashWindow::Hidden() {
-  main_window_.DoubleBuffered = true;
-  picture_->SetPicture(nullptr);
 }
 
 }  // namespace app

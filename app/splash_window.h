@@ -13,10 +13,6 @@ class SplashWindow : public platform::TForm {
   void Open();
 
  private:
-  // Once hidden, the main window paints through an off-screen buffer, and
-  // the picture, shown once, is let go.
-  void Hidden();
-
   platform::TForm& main_window_;
   platform::TImage* picture_;
 };

@@ -5,8 +5,10 @@
 
 #include <cstdio>
 
-#include "app/program.h"
+#include "app/player_run.h"
 #include "platform/display/sdl/sdl_display.h"
+#include "platform/files/files.h"
+#include "platform/shell/shell_open.h"
 
 namespace {
 
@@ -56,7 +58,6 @@ class FirstFrameDisplay : public platform::Display {
   void SetCursorPos(platform::Point p) override { inner_->SetCursorPos(p); }
   void CaptureMouse(bool c) override { inner_->CaptureMouse(c); }
   std::int64_t NowMs() override { return inner_->NowMs(); }
-  void Sleep(int ms) override { inner_->Sleep(ms); }
   void Wake() override { inner_->Wake(); }
 
  private:
@@ -70,7 +71,9 @@ class FirstFrameDisplay : public platform::Display {
 int main() {
   FirstFrameDisplay display(platform::CreateSdlDisplay());
   auto media = platform::CreateGstMediaSystem();
+  auto shell = platform::CreateXdgShellOpener();
   app::PlayerOptions options;  // as the player starts
+  options.program_dir = platform::ExecutableDir();
   options.desktop_controls = true;
-  return app::RunPlayer(display, *media, options);
+  return app::RunPlayer(display, *media, *shell, options);
 }

@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 using namespace raster_fixtures;
 using metafile_test::EmfBuilder;
 using metafile_test::EmfHeader;
+using metafile_test::FontSpec;
 using metafile_test::Placeable;
 using metafile_test::Pt;
 using metafile_test::Rgb;
@@ -80,6 +81,10 @@ void Bitmaps(const fs::path& out) {
   Write(bmp, "top-down24.bmp", BuildBmp(MakeDib(6, -4, 24, kBiRgb, PackRows(Pattern(6, 4, 5), 24, true))));
   Write(bmp, "rle8.bmp", BuildBmp(MakeDib(9, 6, 8, kBiRle8, EncodeRle(Pattern(9, 6, 4), 8))));
   Write(bmp, "rle4.bmp", BuildBmp(MakeDib(9, 6, 4, kBiRle4, EncodeRle(Pattern(9, 6, 4), 4))));
+  // Odd widths whose runs reach past the row: to its 4-byte size (RLE8) and
+  // to an even count (RLE4).
+  Write(bmp, "rle8-padded-rows.bmp", BuildBmp(MakeDib(9, 6, 8, kBiRle8, EncodeRle(Pattern(12, 6, 4), 8))));
+  Write(bmp, "rle4-padded-rows.bmp", BuildBmp(MakeDib(9, 6, 4, kBiRle4, EncodeRle(Pattern(10, 6, 4), 4))));
   DibLayout fields = MakeDib(5, 3, 16, kBiBitfields, PackRows(Pattern(5, 3, 40), 16));
   fields.masks = {0xF800, 0x07E0, 0x001F};
   Write(bmp, "bitfields16.bmp", BuildBmp(fields));
@@ -104,6 +109,26 @@ void Bitmaps(const fs::path& out) {
   Write(out / "ico", "one8.ico", BuildIco({icon(16, 8)}));
   Write(out / "ico", "two.ico", BuildIco({icon(8, 4), icon(16, 32)}));
   Write(out / "ico", "cursor1.cur", BuildIco({icon(8, 1)}, 2));
+  // PNG images: beside bitmaps (as the 256-pixel image of modern icons) and alone.
+  auto png = [](int side, int colour_type) {
+    PngLayout layout;
+    layout.width = layout.height = side;
+    layout.colour_type = colour_type;
+    const int channels = colour_type == 6 ? 4 : 1;
+    if (colour_type == 3) {
+      layout.palette = Palette(16);
+      layout.palette_alpha = {0x00, 0x40, 0x80, 0xC0};
+    }
+    for (const auto& row : Pattern(side, side, 16)) {
+      layout.rows.emplace_back();
+      for (std::uint32_t v : row)
+        for (int c = 0; c < channels; ++c)
+          layout.rows.back().push_back(static_cast<std::uint16_t>(colour_type == 3 ? v : v * (c + 1) * 15 % 256));
+    }
+    return IconImage{static_cast<std::uint8_t>(side), static_cast<std::uint8_t>(side), 0, EncodePng(layout)};
+  };
+  Write(out / "ico", "bitmaps-and-png.ico", BuildIco({icon(8, 4), icon(16, 32), png(24, 6)}));
+  Write(out / "ico", "png-only.ico", BuildIco({png(12, 3), png(16, 6)}));
 }
 
 void Gifs(const fs::path& out) {
@@ -126,6 +151,18 @@ void Gifs(const fs::path& out) {
   local.screen_height = 9;
   local.extra_frames = 1;
   Write(out / "gif", "local-offset-frames.gif", EncodeGif(local));
+  Write(out / "gif", "no-end-code.gif", BuildGif(layout, 3, EncodeLzw(layout.indices, 3, {.end_code = false})));
+  // Enough pixels of many colours to fill the code table, then no clear code.
+  GifLayout full;
+  full.screen_width = full.width = 80;
+  full.screen_height = full.height = 64;
+  full.global_colours = Palette(256);
+  std::uint32_t seed = 5;
+  for (int i = 0; i < 80 * 64; ++i) {
+    seed = seed * 1103515245 + 12345;
+    full.indices.push_back(static_cast<std::uint8_t>(seed >> 16));
+  }
+  Write(out / "gif", "full-code-table.gif", BuildGif(full, 8, EncodeLzw(full.indices, 8, {.clear_when_full = false})));
 }
 
 void Jpegs(const fs::path& out) {
@@ -185,6 +222,41 @@ void Metafiles(const fs::path& out) {
             .Build(header));
 }
 
+// Text in both formats: fonts, colours, alignment, advances, rectangles.
+void Texts(const fs::path& out) {
+  FontSpec bold;
+  bold.height = -14;
+  bold.weight = 700;
+  bold.underline = true;
+  FontSpec russian;
+  russian.face = "Times New Roman";
+  russian.height = 12;
+  russian.charset = 204;
+  russian.escapement = 300;
+  Write(out / "wmf", "text.wmf",
+        WmfBuilder()
+            .CreateFont(bold).Select(0).SetTextColor(Rgb(200, 0, 0)).SetBkColor(Rgb(0, 0, 90))
+            .SetTextAlign(metafile_test::kAlignCentre | metafile_test::kAlignBaseline).TextOut(48, 20, "Play")
+            .CreateFont(russian).Select(1).SetBkMode(1).SetTextAlign(metafile_test::kAlignUpdate).MoveTo(4, 60)
+            .TextOut(0, 0, "\xCF\xF3\xF1\xEA").TextOut(0, 0, "!")
+            .ExtTextOut(10, 30, "ab", metafile_test::kTextOpaque | metafile_test::kTextClipped, {8, 28, 40, 44}, {9, 9})
+            .Build(Placeable{0, 0, 96, 64, 96}));
+  FontSpec italic;
+  italic.face = "Courier New";
+  italic.height = -12;
+  italic.italic = true;
+  italic.strike_out = true;
+  EmfHeader header;
+  header.bounds[2] = header.bounds[3] = 63;
+  header.frame[2] = header.frame[3] = 1693;  // 64 pixels
+  Write(out / "emf", "text.emf",
+        EmfBuilder()
+            .CreateFont(1, italic).Select(1).SetTextColor(Rgb(0, 90, 0)).SetTextAlign(metafile_test::kAlignRight)
+            .ExtTextOut(60, 4, u"Stop \u0416", metafile_test::kTextOpaque, {0, 0, 64, 20}, {7, 7, 7, 7, 7, 7})
+            .SetBkMode(1).Select(0x80000000u | 17).ExtTextOut(2, 30, u"ok", 0, {0, 0, -1, -1}, {}, false)
+            .Build(header));
+}
+
 void Menus(const fs::path& out) {
   const std::string small = "[Menu]\r\nItem=Play\r\nItem=Stop\r\n";
   const std::string text = menu::MakeCodedFile(small);
@@ -232,6 +304,23 @@ void Heavy(const fs::path& out) {
   emf.CreateDibPatternBrush(1, SmallDib()).Select(1);
   for (int i = 0; i < 300; ++i) emf.Rectangle(i % 7, i % 5, 4096 - i % 3, 4096);
   Write(out / "emf", "heavy-pattern-rectangles.emf", emf.Build(header));
+
+  // Every line of the largest picture full of glyphs, over and over.
+  FontSpec small;
+  small.height = -12;
+  std::string line;
+  for (int i = 0; i < 512; ++i) line += static_cast<char>('A' + i % 58);
+  WmfBuilder text;
+  text.SetBkMode(1).CreateFont(small).Select(0);
+  for (int i = 0; i < 80; ++i) text.TextOut(0, i * 48, line);
+  Write(out / "wmf", "heavy-text.wmf", text.Build(largest));
+  // Glyphs as large as the picture, piled up.
+  FontSpec huge;
+  huge.height = -16000;
+  EmfBuilder big;
+  big.CreateFont(1, huge).Select(1).SetTextAlign(metafile_test::kAlignBaseline);
+  big.ExtTextOut(-3000, 8000, std::u16string(2000, u'W'), 0, {0, 0, -1, -1}, std::vector<int>(2000, 0));
+  Write(out / "emf", "heavy-large-glyphs.emf", big.Build(header));
 }
 
 }  // namespace
@@ -250,6 +339,7 @@ int main(int argc, char** argv) {
   Gifs(out);
   Jpegs(out);
   Metafiles(out);
+  Texts(out);
   Skins(out);
   Menus(out);
   return 0;

@@ -45,7 +45,7 @@ std::string JoinCodedLines(std::string_view file_bytes) {
 }
 
 std::string DecodeText(std::string_view coded) {
-  const std::int32_t Modulus = (FactorP - 1) * (FactorQ - 1);
+  const std::int32_t modulus = (kFactorP - 1) * (kFactorQ - 1);
   std::string result;
   std::size_t p = 0;
   while (p < coded.size()) {
@@ -54,7 +54,7 @@ std::string DecodeText(std::string_view coded) {
     const std::string_view digits = coded.substr(p + 1, static_cast<std::size_t>(length));
     p += static_cast<std::size_t>(length) + 1;
     const std::int32_t number = platform::StrToInt(digits);
-    result.push_back(static_cast<char>(MulMod(number, Multiplier, Modulus) & 0xFF));
+    result.push_back(static_cast<char>(MulMod(number, kMultiplier, modulus) & 0xFF));
   }
   return result;
 }

@@ -13,9 +13,9 @@ namespace menu {
 
 namespace {
 
-// The N with N * Multiplier = 1 (mod Modulus), by the extended Euclidean algorithm.
+// The N with N * kMultiplier = 1 (mod kCodedModulus), by the extended Euclidean algorithm.
 constexpr std::int64_t InverseOfMultiplier() {
-  std::int64_t r0 = CodedModulus, r1 = Multiplier;
+  std::int64_t r0 = kCodedModulus, r1 = kMultiplier;
   std::int64_t t0 = 0, t1 = 1;
   while (r1 != 0) {
     const std::int64_t q = r0 / r1;
@@ -26,11 +26,11 @@ constexpr std::int64_t InverseOfMultiplier() {
     t0 = t1;
     t1 = t2;
   }
-  return (t0 % CodedModulus + CodedModulus) % CodedModulus;
+  return (t0 % kCodedModulus + kCodedModulus) % kCodedModulus;
 }
 
 constexpr std::int64_t kInverse = InverseOfMultiplier();
-static_assert(kInverse * Multiplier % CodedModulus == 1);
+static_assert(kInverse * kMultiplier % kCodedModulus == 1);
 
 bool HasNonAscii(std::string_view text) {
   for (const char c : text) {
@@ -69,8 +69,8 @@ std::string EncodeText(std::string_view menu_text) {
   for (const char c : menu_text) {
     const auto byte = static_cast<unsigned char>(c);
     // The residue is the byte itself, so the decoder's low 8 bits give it back.
-    const auto number = static_cast<std::int32_t>(byte * kInverse % CodedModulus);
-    if ((MulMod(number, Multiplier, CodedModulus) & 0xFF) != byte) {
+    const auto number = static_cast<std::int32_t>(byte * kInverse % kCodedModulus);
+    if ((MulMod(number, kMultiplier, kCodedModulus) & 0xFF) != byte) {
       throw platform::EMenuError("Menu text byte " + std::to_string(byte) + " cannot be coded");
     }
     const std::string digits = std::to_string(number);

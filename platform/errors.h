@@ -9,15 +9,12 @@ namespace platform {
 class Exception : public std::runtime_error {
  public:
   explicit Exception(const std::string& message) : std::runtime_error(message) {}
-  // The class name shown nowhere but useful in tests and diagnostics.
-  virtual const char* ClassName() const { return "Exception"; }
 };
 
-#define PLATFORM_ERROR_CLASS(Name, Base)                          \
-  class Name : public Base {                                      \
-   public:                                                        \
-    using Base::Base;                                             \
-    const char* ClassName() const override { return #Name; }      \
+#define PLATFORM_ERROR_CLASS(Name, Base) \
+  class Name : public Base {             \
+   public:                               \
+    using Base::Base;                    \
   };
 
 // A text that is not a valid integer.
@@ -30,8 +27,9 @@ PLATFORM_ERROR_CLASS(EInOutError, Exception)
 PLATFORM_ERROR_CLASS(EStringListError, Exception)
 // Unknown picture extension, damaged or oversized picture data.
 PLATFORM_ERROR_CLASS(EInvalidGraphic, Exception)
-// The media back end.
-PLATFORM_ERROR_CLASS(EMCIDeviceError, Exception)
+// The media back end: a media that cannot be opened, or an operation
+// without an open one.
+PLATFORM_ERROR_CLASS(EMediaError, Exception)
 // A menu text that the tree builder refuses.
 PLATFORM_ERROR_CLASS(EMenuError, Exception)
 // The window system refused a window or could not be reached.

@@ -1,6 +1,5 @@
 #include "playback/seek_track.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,6 +20,13 @@ int TruncToInt(double value) {
 
 }  // namespace
 
+SeekTrack::SeekTrack(platform::TForm& window, platform::TImage& track, platform::TImage& thumb, PlaybackModel& model)
+    : window_(window), track_(track), thumb_(thumb), model_(model) {
+  model_.AddObserver(*this);
+}
+
+SeekTrack::~SeekTrack() { model_.RemoveObserver(*this); }
+
 void SeekTrack::Reset() {
   dragging_ = false;
   thumb_.SetVisible(false);
@@ -37,46 +43,22 @@ void SeekTrack::PlaceThumb(int position) {
   thumb_.SetLeft(TruncToInt(std::trunc(position * pixels_per_ms_) + track_.Left()));
 }
 
-void SeekTrack::SeekToThumb() {
-  if (pixels_per_ms_ == 0) return;
+std::optional<int> SeekTrack::ThumbPosition() const {
+  if (pixels_per_ms_ == 0) return std::nullopt;
   const double ms = (thumb_.Left() - track_.Left()) / pixels_per_ms_;
-  const int target = TruncToInt(static_cast<double>(platform::RoundHalfEven(ms)));
-  media_.Seek(target);
-  if (OnSeek) OnSeek(target);
-}
-
-void SeekTrack::SeekTo(std::int64_t ms) {
-  if (!thumb_.Visible() || pixels_per_ms_ == 0 || !media_.IsOpen()) return;
-  SeekHoldingTicks([this, ms] {
-    const int target = static_cast<int>(std::clamp<std::int64_t>(ms, 0, media_.Length()));
-    media_.Seek(target);
-    PlaceThumb(target);
-    if (OnSeek) OnSeek(target);
-  });
-}
-
-// Ticks are held off while the media moves, and playback goes on if it was
-// playing.
-void SeekTrack::SeekHoldingTicks(const std::function<void()>& seek) {
-  const bool playing = media_.Mode() == platform::TMPModes::mpPlaying;
-  timer_.SetEnabled(false);
-  seek();
-  if (playing) media_.Play();
-  timer_.SetEnabled(true);
+  return TruncToInt(static_cast<double>(platform::RoundHalfEven(ms)));
 }
 
 void SeekTrack::PressTrack(int x) {
   if (!thumb_.Visible()) return;
-  SeekHoldingTicks([this, x] {
-    const int target = LeftEnd() + x - thumb_.Width() / 2;
-    if (LeftEnd() <= target && target <= RightEnd()) {
-      thumb_.SetLeft(target);
-    } else {
-      if (target < LeftEnd()) thumb_.SetLeft(LeftEnd());
-      if (target > RightEnd()) thumb_.SetLeft(RightEnd());
-    }
-    SeekToThumb();
-  });
+  const int target = LeftEnd() + x - thumb_.Width() / 2;
+  if (LeftEnd() <= target && target <= RightEnd()) {
+    thumb_.SetLeft(target);
+  } else {
+    if (target < LeftEnd()) thumb_.SetLeft(LeftEnd());
+    if (target > RightEnd()) thumb_.SetLeft(RightEnd());
+  }
+  model_.SeekHoldingTicks(ThumbPosition());
 }
 
 // The pointer's screen position is taken from the event itself: the window
@@ -105,9 +87,7 @@ void SeekTrack::ReleaseThumb() {
   // thumb after a press elsewhere, and must not seek or play then.
   if (!dragging_) return;
   dragging_ = false;
-  SeekToThumb();
-  timer_.SetEnabled(true);
-  media_.Play();
+  model_.SeekAndPlay(ThumbPosition());
 }
 
 }  // namespace playback

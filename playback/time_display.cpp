@@ -38,18 +38,26 @@ void TimeDisplay::ShowTime(std::int32_t ms) {
   DrawDigits({TensDigit(h), UnitsDigit(h), TensDigit(m), UnitsDigit(m), TensDigit(s), UnitsDigit(s)});
 }
 
+TimeDisplays::TimeDisplays(const DigitImages& current, const DigitImages& total, const skin::DigitPictures& digits,
+                           skin::SkinButton& mode, PlaybackModel& model)
+    : current_(current, digits), total_(total, digits), mode_(mode), model_(model) {
+  model_.AddObserver(*this);
+}
+
+TimeDisplays::~TimeDisplays() { model_.RemoveObserver(*this); }
+
 void TimeDisplays::ShowStart() {
   current_.SizeToDigits();
   total_.SizeToDigits();
 }
 
-void TimeDisplays::Refresh(platform::TMediaPlayer& media) {
+void TimeDisplays::Refresh() {
   std::int32_t value;
   if (mode_.Active()) {
-    const std::int32_t length = media.Length();
-    value = length - media.Position();
+    const std::int32_t length = model_.Length();
+    value = length - model_.Position();
   } else {
-    value = media.Position();
+    value = model_.Position();
   }
   const std::int32_t seconds = value / 1000;
   if (seconds != last_shown_second_) current_.ShowTime(value);

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/media/media_player.h"
 #include "platform/ui/image.h"
+#include "playback/playback_model.h"
 #include "skin/skin_button.h"
 
 namespace playback {
@@ -29,28 +29,33 @@ class TimeDisplay {
 };
 
 // The current-time display follows the media on each tick, redrawn only when
-// its second changes; the total display shows the length.
-class TimeDisplays {
+// its second changes; the total display shows the length of the media that
+// opened last.
+class TimeDisplays : public PlaybackObserver {
  public:
   TimeDisplays(const DigitImages& current, const DigitImages& total, const skin::DigitPictures& digits,
-               skin::SkinButton& mode)
-      : current_(current, digits), total_(total, digits), mode_(mode) {}
+               skin::SkinButton& mode, PlaybackModel& model);
+  ~TimeDisplays() override;
+  TimeDisplays(const TimeDisplays&) = delete;
+  TimeDisplays& operator=(const TimeDisplays&) = delete;
 
   // Sizes the digit images and shows 00 00 00 in both displays.
   void ShowStart();
-  void ShowLength(std::int32_t ms) { total_.ShowTime(ms); }
-  // Elapsed or, with the mode button active, remaining time.
-  void Refresh(platform::TMediaPlayer& media);
   // The mode button was pressed.
   void ToggleMode() { mode_.Toggle(); }
-  bool ShowsRemaining() const { return mode_.Active(); }
-  // The second the current display last showed, as elapsed or remaining.
-  std::int32_t ShownSecond() const { return last_shown_second_; }
+
+  void ItemOpened(int length) override { total_.ShowTime(length); }
+  void Ticked() override { Refresh(); }
 
  private:
+  // Elapsed or, with the mode button active, remaining time.
+  void Refresh();
+
   TimeDisplay current_;
   TimeDisplay total_;
   skin::SkinButton& mode_;
+  PlaybackModel& model_;
+  // The second the current display last showed, as elapsed or remaining.
   std::int32_t last_shown_second_ = 0;
 };
 

@@ -26,6 +26,8 @@ mapfile -t targets < "$build/fuzz/fuzz_targets.txt"
 cmake --build "$build" -j 2 --target "${targets[@]/#/fuzz_}"
 
 mkdir -p "$build/fuzz-logs"
+# The system libraries' one-time leaks that the test suite knows too.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 run_one() {
   local target=$1 seconds=$2 build=$3
   local regressions=fuzz/regressions/$target

@@ -11,6 +11,7 @@ PACKAGES=(
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-base-apps gstreamer1.0-x
   libpng-dev
+  libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libgtest-dev googletest
   xdg-utils
   xvfb xfonts-base xdotool imagemagick x11-utils

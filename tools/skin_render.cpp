@@ -4,10 +4,13 @@
 #include <fstream>
 
 #include "app/main_window.h"
-#include "app/program.h"
+#include "app/player_run.h"
 #include "app/splash_window.h"
+#include "menu/menu_navigation.h"
 #include "platform/display/memory/memory_display.h"
 #include "platform/errors.h"
+#include "platform/shell/shell_open.h"
+#include "skin/skin_file.h"
 #include "tools/png_file.h"
 #include "tools/still_media.h"
 
@@ -48,15 +51,21 @@ app::PlayerOptions OverSkin(const std::string& dir) {
   return options;
 }
 
+// The help page is never opened here.
+class NoShell : public platform::ShellOpener {
+ public:
+  void Open(const std::string&) override {}
+};
+
 // One run of the player over the skin, started and past its splash.
 class Session {
  public:
   Session(const std::string& dir, std::vector<std::string>& boxes)
-      : run_(display_, media_, OverSkin(dir)), boxes_(boxes) {
+      : run_(display_, media_, shell_, OverSkin(dir)), boxes_(boxes) {
     // A chosen item plays a piece of this length from its start.
     media_.SetLength(kShownLength);
     const bool started = run_.Start();
-    if (started) Pump();  // the first paint runs the splash
+    if (started) WaitOutSplash(dir);
     if (!started || run_.Application().Terminated()) {
       std::string text = "the player does not start on this skin";
       for (const std::string& box : display_.Boxes()) text += "\n  " + box;
@@ -66,12 +75,27 @@ class Session {
   ~Session() { boxes_.insert(boxes_.end(), display_.Boxes().begin(), display_.Boxes().end()); }
 
   app::MainWindow& Main() { return *run_.Main(); }
-  menu::MenuNavigation& Menu() { return Main().GetMenu(); }
-  playback::Transport& Transport() { return Main().GetTransport(); }
+  menu::MenuNavigation& Menu() { return *run_.Menu(); }
+  playback::PlaybackModel& Playback() { return run_.Playback(); }
   void Pump() { run_.Application().ProcessMessages(); }
-  // The player's own tick, as the timer runs it.
+  // The player's own tick, both its steps.
   void Tick() {
-    Transport().Tick();
+    Playback().Tick();
+    Pump();
+  }
+  // A press on the time-mode button, as the window hands it on.
+  void ToggleTimeMode() {
+    platform::TImage* mode = Main().Images().time_mode;
+    mode->OnMouseDown(mode, platform::MouseButton::kLeft, 0, 0);
+    Pump();
+  }
+
+  // The splash shows for the skin's time on the player's clock; the states
+  // are drawn after it.
+  void WaitOutSplash(const std::string& dir) {
+    Pump();  // the first paint begins the splash
+    if (!run_.Splash() || !run_.Splash()->Visible()) return;
+    display_.Advance(skin::SkinFile::Load(dir + "player.ini").SplashTime());
     Pump();
   }
 
@@ -117,7 +141,7 @@ class Session {
     if (root->Count() > 0) {
       ChooseFirstLeaf({});
     } else {
-      Transport().PlayItem("piece");
+      Playback().Choose("piece");
     }
     Tick();
   }
@@ -129,6 +153,7 @@ class Session {
  private:
   platform::MemoryDisplay display_;
   StillMediaSystem media_;
+  NoShell shell_;
   app::PlayerRun run_;
   std::vector<std::string>& boxes_;
 };
@@ -171,19 +196,19 @@ std::vector<RenderedState> RenderStates(const std::string& program_dir, std::vec
   Session session(program_dir, boxes);
   session.PlayPiece(kShownLength);
   states.push_back(session.Capture("transport-playing", "transport: Playing"));
-  session.Transport().Pause();
+  session.Playback().Pause();
   states.push_back(session.Capture("transport-paused", "transport: Paused"));
-  session.Transport().Stop();
+  session.Playback().Stop();
   states.push_back(session.Capture("transport-stopped", "transport: Stopped"));
 
   session.PlayPiece(kShownLength);
   states.push_back(session.Capture("time-00-00-00", "time: 00:00:00 of 02:34:56"));
   session.MoveTo(kShownPosition);
   states.push_back(session.Capture("time-01-23-45-elapsed", "time: 01:23:45 of 02:34:56, elapsed"));
-  session.Main().GetTimes().ToggleMode();
+  session.ToggleTimeMode();
   session.Tick();
   states.push_back(session.Capture("time-01-23-45-remaining", "time: 01:23:45 of 02:34:56, remaining (01:11:11)"));
-  session.Main().GetTimes().ToggleMode();
+  session.ToggleTimeMode();
   session.PlayPiece(kLongLength);
   session.MoveTo(kLongPosition);
   states.push_back(session.Capture("time-61-02-03",

@@ -68,9 +68,8 @@ class Display {
   virtual Point CursorPos() = 0;
   virtual void SetCursorPos(Point screen) = 0;
   virtual void CaptureMouse(bool capture) = 0;
-  // A monotonic clock in milliseconds, and a sleep of the calling thread.
+  // A monotonic clock in milliseconds.
   virtual std::int64_t NowMs() = 0;
-  virtual void Sleep(int ms) = 0;
   // Ends a WaitEvent under way on the GUI thread; safe from any thread.
   virtual void Wake() {}
 };

@@ -14,11 +14,6 @@
 namespace platform {
 namespace {
 
-std::optional<std::string>& ExecutableDirOverride() {
-  static std::optional<std::string> dir;
-  return dir;
-}
-
 bool PathExists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
@@ -97,7 +92,6 @@ std::vector<std::uint8_t> ReadFileOrThrow(std::string_view name) {
 }
 
 std::string ExecutableDir() {
-  if (ExecutableDirOverride()) return *ExecutableDirOverride();
   std::string buffer(4096, '\0');
   const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
   if (length <= 0) return "./";
@@ -105,7 +99,5 @@ std::string ExecutableDir() {
   const std::size_t slash = buffer.rfind('/');
   return buffer.substr(0, slash + 1);
 }
-
-void SetExecutableDirForTesting(std::optional<std::string> dir) { ExecutableDirOverride() = std::move(dir); }
 
 }  // namespace platform

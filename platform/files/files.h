@@ -29,7 +29,5 @@ std::vector<std::uint8_t> ReadFileOrThrow(std::string_view name);
 
 // The folder of the running executable, with a trailing "/".
 std::string ExecutableDir();
-// Tests run the player from a folder of their own.
-void SetExecutableDirForTesting(std::optional<std::string> dir);
 
 }  // namespace platform

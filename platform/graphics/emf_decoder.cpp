@@ -9,6 +9,8 @@
 #include "platform/graphics/metafile_bitmap.h"
 #include "platform/graphics/metafile_canvas.h"
 #include "platform/graphics/metafile_objects.h"
+#include "platform/graphics/metafile_text.h"
+#include "platform/graphics/metafile_text_records.h"
 #include "platform/errors.h"
 
 namespace platform {
@@ -42,6 +44,8 @@ enum Type : std::uint32_t {
   kSetMapMode = 17,
   kSetBkMode = 18,
   kSetPolyFillMode = 19,
+  kSetTextAlign = 22,
+  kSetTextColor = 24,
   kSetBkColor = 25,
   kMoveTo = 27,
   kIntersectClipRect = 30,
@@ -63,6 +67,8 @@ enum Type : std::uint32_t {
   kStretchBlt = 77,
   kStretchDiBits = 81,
   kExtCreateFont = 82,
+  kExtTextOutA = 83,
+  kExtTextOutW = 84,
   kPolyBezier16 = 85,
   kPolygon16 = 86,
   kPolyline16 = 87,
@@ -73,6 +79,7 @@ enum Type : std::uint32_t {
   kCreateMonoBrush = 93,
   kCreateDibPatternBrush = 94,
   kExtCreatePen = 95,
+  kSmallTextOut = 108,
 };
 
 [[noreturn]] void Fail(const std::string& what) { throw EInvalidGraphic("EMF: " + what); }
@@ -213,8 +220,8 @@ Layout ReadLayout(std::span<const std::uint8_t> data) {
 
 class Player {
  public:
-  Player(const Layout& layout, const metafile::Device& device)
-      : canvas_("EMF", device), objects_("EMF", layout.handle_count) {}
+  Player(const Layout& layout, const metafile::Device& device, metafile::TextDrawer& text)
+      : canvas_("EMF", device), objects_("EMF", layout.handle_count), text_(text) {}
 
   void Play(const Record& record);
   Picture TakePicture() { return canvas_.TakePicture(); }
@@ -232,6 +239,7 @@ class Player {
 
   Canvas canvas_;
   metafile::ObjectTable objects_;
+  metafile::TextDrawer& text_;
 };
 
 void Player::Play(const Record& record) {
@@ -266,6 +274,8 @@ void Player::Play(const Record& record) {
     case kSetBkMode: canvas_.SetBkMode(p.U32()); break;
     case kSetPolyFillMode: canvas_.SetPolyFillMode(p.U32()); break;
     case kSetBkColor: canvas_.SetBkColor(p.U32()); break;
+    case kSetTextColor: canvas_.SetTextColor(p.U32()); break;
+    case kSetTextAlign: canvas_.SetTextAlign(p.U32()); break;
     case kMoveTo: canvas_.MoveTo(p.PointL()); break;
     case kLineTo: canvas_.LineTo(p.PointL()); break;
     case kIntersectClipRect: canvas_.IntersectClipRect(p.RectL()); break;
@@ -290,8 +300,12 @@ void Player::Play(const Record& record) {
     case kCreateBrushIndirect: CreateBrush(p); break;
     case kCreateMonoBrush:
     case kCreateDibPatternBrush: CreatePatternBrush(p); break;
-    case kCreatePalette:
-    case kExtCreateFont: objects_.Put(p.U32(), Object{}); break;
+    case kCreatePalette: objects_.Put(p.U32(), Object{}); break;
+    case kExtCreateFont: {
+      const std::uint32_t index = p.U32();
+      objects_.Put(index, {Object::Kind::kFont, {}, {}, metafile::ReadEmfFont(p)});
+      break;
+    }
     case kEllipse: canvas_.Ellipse(p.RectL()); break;
     case kRectangle: canvas_.Rectangle(p.RectL()); break;
     case kRoundRect: {
@@ -302,7 +316,10 @@ void Player::Play(const Record& record) {
     case kBitBlt:
     case kStretchBlt: BitBlt(record.type, p); break;
     case kStretchDiBits: StretchDiBits(p); break;
-    default: break;  // text, paths, regions and the rest draw nothing here
+    case kExtTextOutA:
+    case kExtTextOutW: text_.Draw(canvas_, metafile::ReadEmfExtTextOut(p, record.type == kExtTextOutW)); break;
+    case kSmallTextOut: text_.Draw(canvas_, metafile::ReadEmfSmallTextOut(p)); break;
+    default: break;  // paths, regions and the rest draw nothing here
   }
 }
 
@@ -439,8 +456,9 @@ void Player::StretchDiBits(Params& p) {
   canvas_.StretchBitmap(dest, metafile::DibSourceFromTop(dib, bitmap.height, source), bitmap, rop);
 }
 
-Picture PlayRecords(std::span<const std::uint8_t> data, const Layout& layout, const metafile::Device& device) {
-  Player player(layout, device);
+Picture PlayRecords(std::span<const std::uint8_t> data, const Layout& layout, const metafile::Device& device,
+                    metafile::TextDrawer& text) {
+  Player player(layout, device, text);
   RecordWalker walker(data, layout.records_start);
   while (auto record = walker.Next()) player.Play(*record);
   return player.TakePicture();
@@ -450,8 +468,9 @@ Picture PlayRecords(std::span<const std::uint8_t> data, const Layout& layout, co
 
 Picture DecodeEmf(std::span<const std::uint8_t> data) {
   const Layout layout = ReadLayout(data);
+  metafile::TextDrawer text;
   return metafile::PlayCheckedFirst("EMF", layout.device,
-                                    [&](const metafile::Device& device) { return PlayRecords(data, layout, device); });
+                                    [&](const metafile::Device& device) { return PlayRecords(data, layout, device, text); });
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/byte_reader.h"
 #include "platform/graphics/raster_dib.h"
+#include "platform/graphics/raster_png.h"
 #include "platform/errors.h"
 
 namespace platform {
@@ -25,6 +26,29 @@ struct Entry {
   bool in_file = false;
   bool png = false;
 };
+
+// Where a PNG image's IHDR holds its bit depth and colour type (after the
+// signature, the chunk's length and name, the width and height).
+constexpr std::size_t kPngBitDepth = 24;
+constexpr std::size_t kPngColourType = 25;
+constexpr std::size_t kPngDepthEnd = 26;
+
+// Bits per pixel of a PNG image as stored.
+int PngDepth(int bit_depth, int colour_type) {
+  switch (colour_type) {
+    case 2: return 3 * bit_depth;  // RGB
+    case 4: return 2 * bit_depth;  // grey and alpha
+    case 6: return 4 * bit_depth;  // RGBA
+    default: return bit_depth;     // grey, palette
+  }
+}
+
+// Alpha from 128 up is opaque; below it the pixel is left transparent.
+void UseAlpha(Picture& picture, const std::vector<std::uint8_t>& alpha) {
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+    if (alpha[i] < 128) picture.pixels[i] = 0;
+  }
+}
 
 }  // namespace
 
@@ -57,23 +81,29 @@ Picture DecodeIco(std::span<const std::uint8_t> data) {
                 std::equal(std::begin(kPngSignature), std::end(kPngSignature), image);
     if (type == 1 && bit_count != 0) {
       entry.depth = bit_count;
+    } else if (entry.png && entry.size >= kPngDepthEnd) {
+      entry.depth = PngDepth(image[kPngBitDepth], image[kPngColourType]);
     } else if (entry.in_file && !entry.png && entry.size >= 16) {
       entry.depth = image[14] | (image[15] << 8);  // the DIB header's bit count
     }
   }
 
-  // The largest image that is not PNG-compressed; on a tie the first.
+  // The largest image; on a tie the first.
   const Entry* best = nullptr;
   for (const Entry& entry : entries) {
-    if (entry.png) continue;
     if (best == nullptr || entry.area > best->area || (entry.area == best->area && entry.depth > best->depth)) {
       best = &entry;
     }
   }
-  if (best == nullptr) Fail("PNG-compressed icons are not supported");
   if (!best->in_file) Fail("image data lies outside the file");
 
   const std::span<const std::uint8_t> image = data.subspan(best->offset, best->size);
+  if (best->png) {
+    raster::PngImage png = raster::DecodePngImage(image, "ICO");
+    png.picture.has_mask = true;
+    UseAlpha(png.picture, png.alpha);
+    return std::move(png.picture);
+  }
   raster::DibOptions options;
   options.format = "ICO";
   options.icon = true;
@@ -84,9 +114,7 @@ Picture DecodeIco(std::span<const std::uint8_t> data) {
   const bool use_alpha =
       std::any_of(dib.alpha.begin(), dib.alpha.end(), [](std::uint8_t alpha) { return alpha != 0; });
   if (use_alpha) {
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-      if (dib.alpha[i] < 128) picture.pixels[i] = 0;
-    }
+    UseAlpha(picture, dib.alpha);
     return picture;
   }
 
@@ -94,8 +122,8 @@ Picture DecodeIco(std::span<const std::uint8_t> data) {
   // the colour rows; a set bit leaves the pixel transparent.
   const std::int64_t width = picture.width;
   const std::int64_t height = picture.height;
-  const std::uint64_t row_bytes = (static_cast<std::uint64_t>(width) + 31) / 32 * 4;
-  if (row_bytes * height > image.size() - dib.bits_end) Fail("the AND mask ends early");
+  const std::uint64_t row_bytes = raster::AndMaskBytes(width, 1);
+  if (raster::AndMaskBytes(width, height) > image.size() - dib.bits_end) Fail("the AND mask ends early");
   for (std::int64_t r = 0; r < height; ++r) {
     const std::uint8_t* row = image.data() + dib.bits_end + r * row_bytes;
     const std::int64_t y = dib.bottom_up ? height - 1 - r : r;

@@ -198,6 +198,7 @@ void Canvas::SetBkMode(std::uint32_t mode) {
 void Canvas::Select(const Object& object) {
   if (object.kind == Object::Kind::kPen) state_.pen = object.pen;
   if (object.kind == Object::Kind::kBrush) state_.brush = object.brush;
+  if (object.kind == Object::Kind::kFont) state_.font = object.font;
 }
 
 void Canvas::SaveDc() {
@@ -240,11 +241,16 @@ Canvas::Scale Canvas::LogicalScale() const {
   return {x * device_.scale_x, y * device_.scale_y};
 }
 
-Point Canvas::ToPicture(Point logical) const {
+Point Canvas::ToDevice(Point logical) const {
   const Scale s = LogicalScale();
   const double x = ((logical.x - state_.window_org.x) * s.x) + state_.viewport_org.x * device_.scale_x + device_.offset_x;
   const double y = ((logical.y - state_.window_org.y) * s.y) + state_.viewport_org.y * device_.scale_y + device_.offset_y;
-  return {RoundPixel(x), RoundPixel(y)};
+  return {std::clamp(x, -kFar, kFar), std::clamp(y, -kFar, kFar)};
+}
+
+Point Canvas::ToPicture(Point logical) const {
+  const Point p = ToDevice(logical);
+  return {RoundPixel(p.x), RoundPixel(p.y)};
 }
 
 // Ordered so left <= right and top <= bottom, as the device sees it.
@@ -260,6 +266,11 @@ bool Canvas::HasBrush() const { return state_.brush.style != kBrushNull; }
 int Canvas::PenPixels() const {
   const double pixels = std::abs(state_.pen.width * LogicalScale().x);
   return static_cast<int>(std::clamp(std::floor(pixels + 0.5), 1.0, 4.0 * kMaxPictureSide));
+}
+
+Rect Canvas::ClipBounds() const {
+  return {static_cast<double>(state_.clip_left), static_cast<double>(state_.clip_top),
+          static_cast<double>(state_.clip_right), static_cast<double>(state_.clip_bottom)};
 }
 
 bool Canvas::InClip(int x, int y) const {
@@ -306,6 +317,34 @@ void Canvas::Fill(std::span<const Ring> picture_rings, FillRule rule, const Brus
       }
     }
   });
+}
+
+void Canvas::FillDevice(std::span<const Ring> rings, std::uint32_t colorref) {
+  FillSolid(rings, FillRule::kNonZero, colorref);
+}
+
+void Canvas::PaintCoverage(int y, int x0, int x1, std::uint8_t coverage, std::uint32_t colorref) {
+  if (coverage == 0 || y < state_.clip_top || y >= state_.clip_bottom) return;
+  x0 = std::max(x0, state_.clip_left);
+  x1 = std::min(x1, state_.clip_right);
+  if (x0 >= x1) return;
+  budget_.Spend(x1 - x0);
+  const std::uint32_t color = Argb(colorref);
+  std::uint32_t* row = &picture_.At(0, y);
+  for (int x = x0; x < x1; ++x) {
+    const std::uint32_t below = row[x];
+    if ((below & kOpaque) == 0) {
+      if (coverage >= 128) row[x] = color;
+      continue;
+    }
+    std::uint32_t mixed = kOpaque;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const std::uint32_t top = (color >> shift) & 0xFF;
+      const std::uint32_t bottom = (below >> shift) & 0xFF;
+      mixed |= ((top * coverage + bottom * (255 - coverage) + 127) / 255) << shift;
+    }
+    row[x] = mixed;
+  }
 }
 
 void Canvas::Stroke(std::span<const Point> logical, bool closed) {

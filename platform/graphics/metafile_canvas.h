@@ -134,9 +134,31 @@ class Canvas {
   // played.
   void StretchBitmap(const Rect& dest, const Rect& source, const Picture& bitmap, std::uint32_t rop);
 
-  // Work done outside the canvas for the drawing (decoding a bitmap), taken
-  // from the same budget.
+  // Work done outside the canvas for the drawing (decoding a bitmap, text),
+  // taken from the same budget.
   void Spend(std::int64_t units) { budget_.Spend(units); }
+
+  // Text state; metafile_text lays out and draws the text itself through
+  // the calls below.
+  void SetTextColor(std::uint32_t color) { state_.text_color = color; }
+  void SetTextAlign(std::uint32_t align) { state_.text_align = align; }
+  const Font& SelectedFont() const { return state_.font; }
+  std::uint32_t TextColor() const { return state_.text_color; }
+  std::uint32_t TextAlign() const { return state_.text_align; }
+  bool OpaqueBackground() const { return state_.background_mode == kBackgroundOpaque; }
+  std::uint32_t BackgroundColor() const { return state_.background; }
+  Point Position() const { return state_.position; }
+  // A logical point on the picture, unrounded.
+  Point ToDevice(Point logical) const;
+  // The picture pixels [left, right) x [top, bottom) that drawing may reach.
+  Rect ClipBounds() const;
+  // Fills picture-pixel rings (nonzero rule) under the clip.
+  void FillDevice(std::span<const Ring> rings, std::uint32_t colorref);
+  // Paints `colorref` over pixels [x0, x1) of row `y` under the clip, each
+  // pixel covered to `coverage` (of 255): blended over what is painted, and
+  // where nothing is yet, painted when at least half covered, as the
+  // picture's mask has no partial transparency.
+  void PaintCoverage(int y, int x0, int x1, std::uint8_t coverage, std::uint32_t colorref);
 
   Picture TakePicture();
 
@@ -150,6 +172,9 @@ class Canvas {
     std::uint32_t background_mode = kBackgroundOpaque;
     std::uint32_t background = 0xFFFFFF;
     Point position;
+    Font font;
+    std::uint32_t text_color = 0;
+    std::uint32_t text_align = 0;
     int clip_left = 0, clip_top = 0, clip_right = 0, clip_bottom = 0;
   };
   struct Scale {

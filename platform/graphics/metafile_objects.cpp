@@ -44,6 +44,23 @@ void ObjectTable::Remove(std::uint32_t index) {
   if (index < next_unused_) free_.insert(index);
 }
 
+namespace {
+
+constexpr std::uint8_t kFixedPitch = 0x31;     // fixed pitch, modern family
+constexpr std::uint8_t kVariablePitch = 0x22;  // variable pitch, swiss family
+
+Object StockFont(const char* face, double height, int weight, std::uint8_t pitch_and_family) {
+  Object o;
+  o.kind = Object::Kind::kFont;
+  o.font.face = face;
+  o.font.height = height;
+  o.font.weight = weight;
+  o.font.pitch_and_family = pitch_and_family;
+  return o;
+}
+
+}  // namespace
+
 std::optional<Object> StockObject(std::uint32_t index) {
   constexpr std::uint32_t kStock = 0x80000000u;
   if (index < kStock) return std::nullopt;
@@ -74,8 +91,15 @@ std::optional<Object> StockObject(std::uint32_t index) {
     // The colour-settable pen and brush start white and black.
     case 18: return brush(kBrushSolid, 0xFFFFFF);
     case 19: return pen(0, 0x000000);
+    // The stock fonts, by their usual faces and sizes; 15 is the palette.
+    case 10: return StockFont("Terminal", 12, 400, kFixedPitch);
+    case 11: return StockFont("Courier", 13, 400, kFixedPitch);
+    case 12: return StockFont("MS Sans Serif", 13, 400, kVariablePitch);
+    case 13:
+    case 14: return StockFont("System", 16, 700, kVariablePitch);
+    case 16: return StockFont("Fixedsys", 15, 400, kFixedPitch);
+    case 17: return StockFont("MS Shell Dlg", -11, 400, kVariablePitch);
     default:
-      // Fonts and the palette.
       if (index - kStock <= 17) return Object{};
       return std::nullopt;
   }

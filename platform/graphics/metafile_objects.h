@@ -42,12 +42,33 @@ struct Brush {
   std::shared_ptr<const Picture> pattern;
 };
 
+// A logical font as the files describe it; metafile_fonts finds a face
+// for it. The default is the system font a device context starts with.
+struct Font {
+  // In logical units: negative is the character height, positive the cell
+  // height (ascent and descent), 0 a default size.
+  double height = 16;
+  // The average character width in logical units; 0 keeps the face's own.
+  double width = 0;
+  // Of the baseline, in tenths of a degree counter-clockwise.
+  double escapement = 0;
+  int weight = 700;
+  bool italic = false;
+  bool underline = false;
+  bool strike_out = false;
+  std::uint8_t charset = 0;
+  std::uint8_t pitch_and_family = 0;
+  // UTF-8.
+  std::string face = "System";
+};
+
 struct Object {
-  // Fonts, palettes and regions take a slot but draw nothing when selected.
-  enum class Kind { kPen, kBrush, kOther };
+  // Palettes and regions take a slot but draw nothing when selected.
+  enum class Kind { kPen, kBrush, kFont, kOther };
   Kind kind = Kind::kOther;
   Pen pen;
   Brush brush;
+  Font font;
 };
 
 class ObjectTable {

@@ -84,9 +84,12 @@ class DibDecoder {
     // must be whole, before the picture is made.
     const bool rle = header_.compression == kRle8 || header_.compression == kRle4;
     CheckPictureSize(header_.width, rows_);
-    if (rle) DecodeRle(nullptr);
-    if (!rle && RowBytes() * static_cast<std::uint64_t>(rows_) > dib_.size() - bits_) {
-      Fail("bitmap bits run past the end of the data");
+    const std::uint64_t walked_end = rle ? DecodeRle(nullptr) : bits_ + RowBytes() * static_cast<std::uint64_t>(rows_);
+    if (walked_end > dib_.size()) Fail("bitmap bits run past the end of the data");
+    // So must an icon's AND mask, unless an alpha channel may stand in for it.
+    const bool alpha = header_.bpp == 32 && channels_[3].mask != 0;
+    if (options_.icon && !alpha && AndMaskBytes(header_.width, rows_) > dib_.size() - walked_end) {
+      Fail("the AND mask ends early");
     }
     out.picture = AllocatePicture(header_.width, rows_, kOpaque);
     if (rle) {
@@ -294,7 +297,9 @@ class DibDecoder {
   // BI_RLE8 / BI_RLE4: pairs (count, value) repeat a pixel (RLE4: two
   // alternating pixels); (0, 0) ends a line, (0, 1) ends the bitmap, (0, 2,
   // dx, dy) moves, (0, n >= 3) is n literal pixels padded to 16 bits. Pixels
-  // the data skips keep index 0's colour.
+  // the data skips keep index 0's colour. Pixels past the end of a row are
+  // dropped: writers pad the runs of odd-width rows to an even count or to
+  // the row's 4-byte size. A pixel above the last row is damage.
   //
   // Without `out` the data is only walked and checked, with no picture: run
   // before the picture is made, so damaged data costs no allocation.
@@ -312,8 +317,8 @@ class DibDecoder {
       if (count > data.size() - p) Fail(name + " data ends before its end-of-bitmap mark");
     };
     auto put = [&](std::uint32_t index) {
-      if (x >= width || y >= rows_) Fail(name + " data runs past the end of the picture");
-      if (out) {
+      if (y >= rows_) Fail(name + " data runs past the end of the picture");
+      if (out && x < width) {
         const std::int64_t row = out->bottom_up ? rows_ - 1 - y : y;
         out->picture.pixels[row * width + x] = Colour(index);
       }
@@ -325,7 +330,7 @@ class DibDecoder {
       const std::uint8_t value = data[p + 1];
       p += 2;
       if (count != 0 && !out) {
-        if (y >= rows_ || x + count > width) Fail(name + " data runs past the end of the picture");
+        if (y >= rows_) Fail(name + " data runs past the end of the picture");
         x += count;
         continue;
       }
@@ -365,6 +370,10 @@ class DibDecoder {
 };
 
 }  // namespace
+
+std::uint64_t AndMaskBytes(std::int64_t width, std::int64_t height) {
+  return (static_cast<std::uint64_t>(width) + 31) / 32 * 4 * static_cast<std::uint64_t>(height);
+}
 
 DibImage DecodeDibImage(std::span<const std::uint8_t> dib, const DibOptions& options) {
   return DibDecoder(dib, options).Run();

@@ -17,7 +17,9 @@ struct DibOptions {
   std::string format = "BMP";
   // An icon image: the header's height counts the colour (XOR) bitmap and the
   // AND mask that follows it, so the picture is half as high; the alpha
-  // channel of 32-bit pixels is kept.
+  // channel of 32-bit pixels is kept. Without such a channel the AND mask
+  // must be whole before the picture is made ("<format>: the AND mask ends
+  // early").
   bool icon = false;
   // Where the bits start, counted from the start of the DIB (a BMP file's
   // bfOffBits less the file header). Without it the bits follow the colour
@@ -39,6 +41,9 @@ struct DibImage {
   // uses the same order).
   bool bottom_up = true;
 };
+
+// Bytes of an icon's AND mask: 1 bit per pixel, rows padded to 4 bytes.
+std::uint64_t AndMaskBytes(std::int64_t width, std::int64_t height);
 
 // Decodes the DIB at the start of `dib` (a BITMAPCOREHEADER, BITMAPINFOHEADER
 // or later header, the colour masks and table, and the bits). Damaged or

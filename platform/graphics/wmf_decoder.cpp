@@ -10,6 +10,8 @@
 #include "platform/graphics/metafile_bitmap.h"
 #include "platform/graphics/metafile_canvas.h"
 #include "platform/graphics/metafile_objects.h"
+#include "platform/graphics/metafile_text.h"
+#include "platform/graphics/metafile_text_records.h"
 #include "platform/errors.h"
 
 namespace platform {
@@ -32,12 +34,14 @@ enum Function : std::uint16_t {
   kSetBkMode = 0x0102,
   kSetMapMode = 0x0103,
   kSetPolyFillMode = 0x0106,
+  kSetTextAlign = 0x012E,
   kRestoreDc = 0x0127,
   kSelectObject = 0x012D,
   kDibCreatePatternBrush = 0x0142,
   kDeleteObject = 0x01F0,
   kCreatePatternBrush = 0x01F9,
   kSetBkColor = 0x0201,
+  kSetTextColor = 0x0209,
   kSetWindowOrg = 0x020B,
   kSetWindowExt = 0x020C,
   kSetViewportOrg = 0x020D,
@@ -58,6 +62,8 @@ enum Function : std::uint16_t {
   kEllipse = 0x0418,
   kRectangle = 0x041B,
   kPatBlt = 0x061D,
+  kTextOut = 0x0521,
+  kExtTextOut = 0x0A32,
   kPolyPolygon = 0x0538,
   kRoundRect = 0x061C,
   kCreateRegion = 0x06FF,
@@ -205,8 +211,8 @@ Layout ReadLayout(std::span<const std::uint8_t> data) {
 
 class Player {
  public:
-  Player(const Layout& layout, const metafile::Device& device)
-      : canvas_("WMF", device), objects_("WMF", layout.object_count) {
+  Player(const Layout& layout, const metafile::Device& device, metafile::TextDrawer& text)
+      : canvas_("WMF", device), objects_("WMF", layout.object_count), text_(text) {
     // As a program shows a metafile in a box: the drawing's logical
     // rectangle stretched over the whole picture.
     canvas_.SetMapMode(metafile::kMapAnisotropic);
@@ -227,6 +233,7 @@ class Player {
 
   Canvas canvas_;
   metafile::ObjectTable objects_;
+  metafile::TextDrawer& text_;
 };
 
 void Player::Play(const Record& record) {
@@ -249,6 +256,8 @@ void Player::Play(const Record& record) {
     case kSetPolyFillMode: canvas_.SetPolyFillMode(p.U16()); break;
     case kSetBkMode: canvas_.SetBkMode(p.U16()); break;
     case kSetBkColor: canvas_.SetBkColor(p.U32()); break;
+    case kSetTextColor: canvas_.SetTextColor(p.U32()); break;
+    case kSetTextAlign: canvas_.SetTextAlign(p.U16()); break;
     case kSaveDc: canvas_.SaveDc(); break;
     case kRestoreDc: canvas_.RestoreDc(p.I16()); break;
     case kIntersectClipRect: canvas_.IntersectClipRect(p.BottomRightTopLeft()); break;
@@ -257,11 +266,11 @@ void Player::Play(const Record& record) {
     case kDibCreatePatternBrush: CreateDibPatternBrush(p); break;
     case kCreatePatternBrush: {
       // An old device-dependent pattern: a brush that paints nothing.
-      Object object{Object::Kind::kBrush, {}, {metafile::kBrushNull, 0, 0, nullptr}};
+      Object object{Object::Kind::kBrush, {}, {metafile::kBrushNull, 0, 0, nullptr}, {}};
       objects_.PutInFreeSlot(std::move(object));
       break;
     }
-    case kCreateFontIndirect:
+    case kCreateFontIndirect: objects_.PutInFreeSlot({Object::Kind::kFont, {}, {}, metafile::ReadWmfFont(p, text_.Pages())}); break;
     case kCreatePalette:
     case kCreateRegion: objects_.PutInFreeSlot(Object{}); break;
     case kSelectObject:
@@ -298,7 +307,9 @@ void Player::Play(const Record& record) {
     case kDibBitBlt:
     case kDibStretchBlt:
     case kStretchDib: Blit(record, p); break;
-    default: break;  // text, palettes, regions and the rest draw nothing here
+    case kTextOut: text_.Draw(canvas_, metafile::ReadWmfTextOut(p)); break;
+    case kExtTextOut: text_.Draw(canvas_, metafile::ReadWmfExtTextOut(p)); break;
+    default: break;  // palettes, regions and the rest draw nothing here
   }
 }
 
@@ -378,8 +389,9 @@ void Player::Blit(const Record& record, Params& p) {
   canvas_.StretchBitmap(dest, source, bitmap, rop);
 }
 
-Picture PlayRecords(std::span<const std::uint8_t> data, const Layout& layout, const metafile::Device& device) {
-  Player player(layout, device);
+Picture PlayRecords(std::span<const std::uint8_t> data, const Layout& layout, const metafile::Device& device,
+                    metafile::TextDrawer& text) {
+  Player player(layout, device, text);
   RecordWalker walker(data, layout.records_start);
   while (auto record = walker.Next()) player.Play(*record);
   return player.TakePicture();
@@ -389,8 +401,9 @@ Picture PlayRecords(std::span<const std::uint8_t> data, const Layout& layout, co
 
 Picture DecodeWmf(std::span<const std::uint8_t> data) {
   const Layout layout = ReadLayout(data);
+  metafile::TextDrawer text;
   return metafile::PlayCheckedFirst("WMF", metafile::Device{layout.width, layout.height},
-                                    [&](const metafile::Device& device) { return PlayRecords(data, layout, device); });
+                                    [&](const metafile::Device& device) { return PlayRecords(data, layout, device, text); });
 }
 
 }  // namespace platform

@@ -30,7 +30,7 @@ bool ComesFrom(GstMessage* message, GstElement* element) {
 
 GstMediaDevice::GstMediaDevice(const std::string& uri) {
   pipeline_.reset(gst_element_factory_make("playbin", nullptr));
-  if (!pipeline_) throw EMCIDeviceError("Unknown error code");
+  if (!pipeline_) throw EMediaError("Unknown error code");
   gst_object_ref_sink(pipeline_.get());
   audio_sink_.reset(GST_ELEMENT(gst_object_ref_sink(MakeAudioSink())));
   g_object_set(pipeline_.get(), "uri", uri.c_str(), "audio-sink", audio_sink_.get(), "flags",
@@ -56,8 +56,8 @@ void GstMediaDevice::Preroll() {
     return GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE;
   });
   if (audio_output_failed) throw EAudioOutputError(*error);
-  if (error) throw EMCIDeviceError(*error);
-  if (!done || change == GST_STATE_CHANGE_FAILURE) throw EMCIDeviceError("Unknown error code");
+  if (error) throw EMediaError(*error);
+  if (!done || change == GST_STATE_CHANGE_FAILURE) throw EMediaError("Unknown error code");
 }
 
 void GstMediaDevice::Play() {

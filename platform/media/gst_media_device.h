@@ -11,15 +11,15 @@
 namespace platform::gst {
 
 // Opening failed in the audio output rather than in the media.
-class EAudioOutputError : public EMCIDeviceError {
+class EAudioOutputError : public EMediaError {
  public:
-  using EMCIDeviceError::EMCIDeviceError;
+  using EMediaError::EMediaError;
 };
 
 class GstMediaDevice : public MediaDevice {
  public:
   // Opens `uri` (a file URI) and waits until it is ready to play and its
-  // length is known. Raises EMCIDeviceError with GStreamer's text, or
+  // length is known. Raises EMediaError with GStreamer's text, or
   // EAudioOutputError when the audio sink was what failed.
   explicit GstMediaDevice(const std::string& uri);
 

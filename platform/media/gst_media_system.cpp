@@ -28,7 +28,7 @@ bool IsRegularFile(const std::string& path) {
 
 std::string FileUri(const std::string& path) {
   std::unique_ptr<gchar, decltype(&g_free)> uri(gst_filename_to_uri(path.c_str(), nullptr), g_free);
-  if (!uri) throw EMCIDeviceError("Unknown error code");
+  if (!uri) throw EMediaError("Unknown error code");
   return uri.get();
 }
 
@@ -46,7 +46,7 @@ class GstMediaSystem : public MediaSystem {
     const std::string path = AbsolutePath(file_name);
     // Checked here: a pipeline for a missing file would only say it later,
     // and less clearly.
-    if (!IsRegularFile(path)) throw EMCIDeviceError(NotFoundText());
+    if (!IsRegularFile(path)) throw EMediaError(NotFoundText());
     const std::string uri = FileUri(path);
     try {
       return std::make_unique<gst::GstMediaDevice>(uri);

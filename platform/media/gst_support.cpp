@@ -26,7 +26,7 @@ void EnsureInitialized() {
   // The player's first frame must not wait for GStreamer, so this runs on the
   // first open rather than at program start.
   static const std::string failure = InitializeOnce();
-  if (!failure.empty()) throw EMCIDeviceError(failure);
+  if (!failure.empty()) throw EMediaError(failure);
 }
 
 std::string ErrorText(GstMessage* error) {

@@ -37,7 +37,7 @@ class MediaSystem {
  public:
   virtual ~MediaSystem() = default;
   // Opens a local file (a name, never a URI); blocks until the
-  // media is ready. Raises EMCIDeviceError with the media system's text.
+  // media is ready. Raises EMediaError with the media system's text.
   virtual std::unique_ptr<MediaDevice> Open(std::string_view file_name) = 0;
 };
 

@@ -5,20 +5,20 @@
 namespace platform {
 
 MediaDevice& TMediaPlayer::Device() {
-  if (!device_) throw EMCIDeviceError("No MCI device open");
+  if (!device_) throw EMediaError("No MCI device open");
   return *device_;
 }
 
-void TMediaPlayer::Open() {
+void TMediaPlayer::Open(const std::string& file_name) {
   Close();
-  device_ = system_.Open(FileName);
+  device_ = system_.Open(file_name);
 }
 
 void TMediaPlayer::Close() { device_.reset(); }
 
 void TMediaPlayer::Play() {
   MediaDevice& device = Device();
-  if (AutoRewind && device.Position() == device.Length()) device.Seek(0);
+  if (auto_rewind_ && device.Position() == device.Length()) device.Seek(0);
   device.Play();
 }
 
@@ -30,9 +30,6 @@ int TMediaPlayer::Length() { return Device().Length(); }
 
 int TMediaPlayer::Position() { return device_ ? device_->Position() : 0; }
 
-TMPModes TMediaPlayer::Mode() {
-  if (!device_) return TMPModes::mpNotReady;
-  return device_->IsPlaying() ? TMPModes::mpPlaying : TMPModes::mpStopped;
-}
+bool TMediaPlayer::IsPlaying() { return device_ && device_->IsPlaying(); }
 
 }  // namespace platform

@@ -8,37 +8,38 @@
 
 namespace platform {
 
-enum class TMPModes { mpNotReady, mpStopped, mpPlaying, mpOpen };
-
 class TMediaPlayer {
  public:
   explicit TMediaPlayer(MediaSystem& system) : system_(system) {}
 
-  std::string FileName;  // handed to the media system unchanged
-  bool AutoRewind = true;
-
-  // Closes any open media, then opens FileName. EMCIDeviceError on failure.
-  void Open();
+  // Closes any open media, then opens `file_name` (handed to the
+  // media system unchanged). EMediaError on failure.
+  void Open(const std::string& file_name);
   // Does nothing when no media is open.
   void Close();
-  // Play, Stop, Seek and Length raise EMCIDeviceError "No MCI device open"
-  // without an open media. Play at the end rewinds first when AutoRewind.
+  // Play, Stop, Seek and Length raise EMediaError "No MCI device open"
+  // without an open media. Play at the end rewinds first, unless auto-rewind
+  // has been turned off.
   void Play();
   void Stop();
   void Seek(int ms);
   int Length();
   // 0 without an open media.
   int Position();
-  TMPModes Mode();
+  // False without an open media.
+  bool IsPlaying();
+  bool IsOpen() const { return device_ != nullptr; }
   // The open media's title from its tags; "" without one or without a media.
   std::string Title() { return device_ ? device_->Title() : std::string(); }
-  bool IsOpen() const { return device_ != nullptr; }
+
+  void SetAutoRewind(bool rewind) { auto_rewind_ = rewind; }
 
  private:
   MediaDevice& Device();
 
   MediaSystem& system_;
   std::unique_ptr<MediaDevice> device_;
+  bool auto_rewind_ = true;
 };
 
 }  // namespace platform

@@ -1,13 +1,19 @@
 #pragma once
-#include <functional>
+#include <memory>
 #include <string>
 
 namespace platform {
 
-// Opens a document with the desktop's default handler (xdg-open), without a
-// shell and without waiting. Failures are ignored.
-void ShellOpen(const std::string& file);
-// Tests see the request instead of starting a program.
-void SetShellOpenForTesting(std::function<void(const std::string&)> handler);
+// Opens documents with the desktop's default handler.
+class ShellOpener {
+ public:
+  virtual ~ShellOpener() = default;
+  // Starts the handler for `file` without waiting for it.
+  // Failures are ignored.
+  virtual void Open(const std::string& file) = 0;
+};
+
+// The real one: xdg-open, started without a shell.
+std::unique_ptr<ShellOpener> CreateXdgShellOpener();
 
 }  // namespace platform

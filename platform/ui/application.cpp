@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 #include "platform/errors.h"
 #include "platform/ui/form.h"
@@ -9,15 +10,51 @@
 
 namespace platform {
 
+namespace {
+
+// The title of the default error handler's boxes.
+constexpr char kProgramTitle[] = "player";
+
+// Marks the time a handler runs.
+class HandlerScope {
+ public:
+  explicit HandlerScope(bool& in_handler) : in_handler_(in_handler) { in_handler_ = true; }
+  ~HandlerScope() { in_handler_ = false; }
+  HandlerScope(const HandlerScope&) = delete;
+  HandlerScope& operator=(const HandlerScope&) = delete;
+
+ private:
+  bool& in_handler_;
+};
+
+}  // namespace
+
+template <class Handler>
+void TApplication::RunHandler(const Handler& handler) {
+  try {
+    HandlerScope scope(in_handler_);
+    handler();
+  } catch (const std::exception& error) {
+    HandleException(error);
+  }
+}
+
 void TApplication::RemoveForm(TForm* form) { std::erase(forms_, form); }
 
 void TApplication::RemoveTimer(TTimer* timer) { std::erase(timers_, timer); }
 
+// A handler that ran the loop would run other handlers inside itself.
+void TApplication::RefuseInsideHandler() const {
+  if (in_handler_) throw std::logic_error("the event loop was entered from inside a handler");
+}
+
 void TApplication::Run() {
+  RefuseInsideHandler();
   while (!terminated_) HandleOne(true);
 }
 
 void TApplication::ProcessMessages() {
+  RefuseInsideHandler();
   while (HandleOne(false)) {
   }
 }
@@ -38,11 +75,7 @@ bool TApplication::RunPosted() {
     task = std::move(posted_.front());
     posted_.pop_front();
   }
-  try {
-    task();
-  } catch (const std::exception& error) {
-    HandleException(error);
-  }
+  RunHandler(task);
   return true;
 }
 
@@ -54,6 +87,7 @@ bool TApplication::HandleOne(bool wait) {
     return true;
   }
   if (PaintOne()) return true;
+  if (ContinueTick()) return true;
   if (FireDueTimer()) return true;
   if (!wait || terminated_) return false;
   if (display_.WaitEvent(event, MsToNextTimer())) Dispatch(event);
@@ -63,41 +97,49 @@ bool TApplication::HandleOne(bool wait) {
 int TApplication::MsToNextTimer() const {
   std::int64_t next = std::numeric_limits<std::int64_t>::max();
   for (const TTimer* timer : timers_) {
-    if (timer->enabled_ && timer->interval_ > 0) next = std::min(next, timer->deadline_);
+    if (timer->Runs()) next = std::min(next, timer->deadline_);
   }
   if (next == std::numeric_limits<std::int64_t>::max()) return -1;
   return static_cast<int>(std::clamp<std::int64_t>(next - Now(), 0, 1 << 30));
+}
+
+bool TApplication::ContinueTick() {
+  for (TTimer* timer : timers_) {
+    if (!timer->continuation_due_) continue;
+    timer->continuation_due_ = false;
+    RunHandler([timer] {
+      if (timer->OnAfterInput) timer->OnAfterInput(timer);
+    });
+    return true;
+  }
+  return false;
 }
 
 bool TApplication::FireDueTimer() {
   const std::int64_t now = Now();
   TTimer* due = nullptr;
   for (TTimer* timer : timers_) {
-    if (timer->enabled_ && timer->interval_ > 0 && timer->deadline_ <= now &&
-        (!due || timer->deadline_ < due->deadline_)) {
-      due = timer;
-    }
+    if (timer->Runs() && timer->deadline_ <= now && (!due || timer->deadline_ < due->deadline_)) due = timer;
   }
   if (!due) return false;
-  // The next period starts now, so a handler that runs long can meet its
-  // own next tick inside ProcessMessages, as on the platform we follow.
-  due->deadline_ = now + due->interval_;
-  try {
-    if (due->OnTimer) due->OnTimer(due);
-  } catch (const std::exception& error) {
-    HandleException(error);
+  if (due->one_shot_) {
+    due->enabled_ = false;
+    due->one_shot_ = false;
+  } else {
+    // The next period starts now: a handler that runs long meets its next
+    // tick soon after it has returned.
+    due->deadline_ = now + due->interval_;
   }
+  RunHandler([due] {
+    if (due->OnTimer) due->OnTimer(due);
+  });
   return true;
 }
 
 bool TApplication::PaintOne() {
   for (TForm* form : forms_) {
     if (form->NeedsPaint()) {
-      try {
-        form->Paint();
-      } catch (const std::exception& error) {
-        HandleException(error);
-      }
+      RunHandler([form] { form->Paint(); });
       return true;
     }
   }
@@ -109,7 +151,7 @@ void TApplication::Dispatch(const DisplayEvent& event) {
   for (TForm* form : forms_) {
     if (form->WindowId() == event.window) target = form;
   }
-  try {
+  RunHandler([this, target, &event] {
     switch (event.kind) {
       case DisplayEvent::Kind::kCloseRequest:
         Terminate();
@@ -121,13 +163,11 @@ void TApplication::Dispatch(const DisplayEvent& event) {
         if (target) target->HandleMouse(event);
         break;
     }
-  } catch (const std::exception& error) {
-    HandleException(error);
-  }
+  });
 }
 
 void TApplication::HandleException(const std::exception& error) {
-  display_.ShowErrorBox(Title, error.what());
+  display_.ShowErrorBox(kProgramTitle, error.what());
 }
 
 void TApplication::ShowError(const std::string& text) { display_.ShowErrorBox("Error", text); }

@@ -1,6 +1,15 @@
 #pragma once
 // The application object: the event loop over a display back end, timers,
 // the terminate request and the default error handler.
+//
+// One loop runs every handler, one at a time: each does its work and
+// returns, and none runs inside another. Each turn takes the first of:
+//   1. a task posted from another thread,
+//   2. an event of the window system (mouse, close, expose),
+//   3. a paint of a form with something to show,
+//   4. the rest of a tick that waited for the input (TTimer::ContinueAfterInput),
+//   5. the tick of the timer due first;
+// and, with nothing to do, it sleeps until the next event or deadline.
 #include <deque>
 #include <exception>
 #include <functional>
@@ -25,8 +34,9 @@ class TApplication {
 
   // Runs until Terminate() is picked up.
   void Run();
-  // Handles every pending event, due timer tick and paint, then returns.
-  // Handlers may call it from inside other handlers.
+  // Handles everything waiting (tasks, events, paints, due ticks), then
+  // returns: the loop driven step by step by tests and tools. Neither this
+  // nor Run() may be called from a handler; that raises std::logic_error.
   void ProcessMessages();
   // Runs `task` on the GUI thread from the event loop, as if an event had
   // come; safe from any thread. Tasks run in the order they were posted.
@@ -40,7 +50,6 @@ class TApplication {
   void HandleException(const std::exception& error);
   // A modal error box with a UTF-8 text.
   void ShowError(const std::string& text);
-  std::string Title = "player";
 
   // Bookkeeping by forms and timers.
   void AddForm(TForm* form) { forms_.push_back(form); }
@@ -54,15 +63,21 @@ class TApplication {
   // blocks until an event or the next timer deadline.
   bool HandleOne(bool wait);
   bool RunPosted();
+  bool ContinueTick();
   bool FireDueTimer();
   bool PaintOne();
   void Dispatch(const DisplayEvent& event);
   int MsToNextTimer() const;
+  void RefuseInsideHandler() const;
+  // Runs one handler; its error goes to the default error handler.
+  template <class Handler>
+  void RunHandler(const Handler& handler);
 
   Display& display_;
   std::vector<TForm*> forms_;
   std::vector<TTimer*> timers_;
   bool terminated_ = false;
+  bool in_handler_ = false;
   std::mutex posted_mutex_;
   std::deque<std::function<void()>> posted_;
 };

@@ -71,7 +71,6 @@ void TForm::Show() {
   if (!visible_) {
     visible_ = true;
     if (OnShow) OnShow(this);
-    if (!visible_) return;  // OnShow hid it again
   }
   if (!shown_once_) {
     shown_once_ = true;

@@ -42,13 +42,11 @@ class TForm {
   void Show();
   void Hide();
   void BringToFront();
-  bool DoubleBuffered = false;
   std::uint32_t Color = 0xF0F0F0;  // the button-face grey under all images
 
   TFormEvent OnShow;
   TFormEvent OnHide;
   TFormEvent OnPaint;
-  TFormEvent OnClick;
 
   // Called by images and the application.
   void Invalidate(const Rect& client_rect);

@@ -14,9 +14,17 @@ void TTimer::SetInterval(int ms) {
 }
 
 void TTimer::SetEnabled(bool enabled) {
+  one_shot_ = false;
   if (enabled == enabled_) return;
   enabled_ = enabled;
   if (enabled_) deadline_ = application_.Now() + interval_;
+}
+
+void TTimer::StartOnce(int ms) {
+  interval_ = ms;
+  enabled_ = true;
+  one_shot_ = true;
+  deadline_ = application_.Now() + ms;
 }
 
 }  // namespace platform

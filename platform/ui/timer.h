@@ -19,14 +19,29 @@ class TTimer {
   bool Enabled() const { return enabled_; }
   // Enabling an enabled timer keeps its period running as it was.
   void SetEnabled(bool enabled);
+  // One tick, `ms` from now, after which the timer is disabled. With 0 it
+  // comes as soon as the loop has handled what is waiting.
+  void StartOnce(int ms);
+
+  // Called from OnTimer: the tick goes on in OnAfterInput once the loop has
+  // handled the input waiting now (events, posted tasks, paints), before
+  // any timer ticks again; also when the timer has been disabled meanwhile.
+  // So a tick can let input in between its steps without running it inside
+  // itself.
+  void ContinueAfterInput() { continuation_due_ = true; }
 
   std::function<void(TTimer*)> OnTimer;
+  std::function<void(TTimer*)> OnAfterInput;
 
  private:
   friend class TApplication;
+  bool Runs() const { return enabled_ && (interval_ > 0 || one_shot_); }
+
   TApplication& application_;
   int interval_ = 1000;
   bool enabled_ = false;
+  bool one_shot_ = false;
+  bool continuation_due_ = false;
   std::int64_t deadline_ = 0;
 };
 

@@ -10,6 +10,7 @@
 
 #include "app/desktop_controls.h"
 #include "app/main_window.h"
+#include "app/splash_window.h"
 #include "support/playback_fixture.h"
 #include "support/private_bus.h"
 
@@ -131,7 +132,7 @@ TEST_F(DesktopControlsTest, EachMethodActsAsTheMatchingPress) {
     c.press(*pressed);
     Call(c.method);
     remote->Pump();
-    EXPECT_STREQ(LookName(remote->FlagLook()), LookName(pressed->FlagLook()));
+    EXPECT_STREQ(LookName(remote->ModelLook()), LookName(pressed->ModelLook()));
     EXPECT_STREQ(LookName(remote->PictureLook()), LookName(pressed->PictureLook()));
     EXPECT_EQ(remote->TimerOn(), pressed->TimerOn());
     EXPECT_EQ(remote->media.Log(), pressed->media.Log());
@@ -154,7 +155,7 @@ TEST_F(DesktopControlsTest, PropertiesDescribeThePlayerAndItsItem) {
   remote->Choose(1);
   remote->Tick(1'000);
   EXPECT_EQ(Value(Get(kPlayerInterface, "PlaybackStatus")).String(), "Playing");
-  EXPECT_EQ(Value(Get(kPlayerInterface, "Position")).Int64(), remote->Main().Media().Position() * 1000LL);
+  EXPECT_EQ(Value(Get(kPlayerInterface, "Position")).Int64(), remote->Playback().Position() * 1000LL);
   EXPECT_GT(Value(Get(kPlayerInterface, "Position")).Int64(), 0);
   {
     Value metadata(Get(kPlayerInterface, "Metadata"));
@@ -240,7 +241,7 @@ TEST_F(DesktopControlsTest, ChangesAndSeeksAreSignalled) {
   client->ClearSignals();
   const TImage* track = remote->Main().Images().track;
   remote->ClickAt(track->Left() + track->Width() / 2, track->Top() + 2);  // a seek by the track
-  const std::int64_t sought = remote->Main().Media().Position() * 1000LL;
+  const std::int64_t sought = remote->Playback().Position() * 1000LL;
   EXPECT_TRUE(client->WaitFor([&] { return seeked(sought); })) << sought;
 }
 
@@ -248,7 +249,9 @@ TEST_F(DesktopControlsTest, SeeksStayWithinTheMediaAndMoveTheThumbAsTheTrackDoes
   StartRemote();
   remote->Choose(1);
   remote->Press(remote->Main().Images().pause);
-  const double pixels_per_ms = remote->Main().GetSeekTrack().PixelsPerMs();
+  const TImage* track = remote->Main().Images().track;
+  const TImage* thumb = remote->Main().Images().thumb;
+  const double pixels_per_ms = static_cast<double>(track->Width() - thumb->Width()) / kLength;
   const struct {
     const char* what;
     std::function<void()> act;
@@ -275,9 +278,9 @@ TEST_F(DesktopControlsTest, SeeksStayWithinTheMediaAndMoveTheThumbAsTheTrackDoes
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     c.act();
-    EXPECT_EQ(remote->Main().Media().Position(), c.position);
+    EXPECT_EQ(remote->Playback().Position(), c.position);
     EXPECT_EQ(remote->ThumbOffset(), static_cast<int>(std::trunc(c.position * pixels_per_ms)));
-    EXPECT_STREQ(LookName(remote->FlagLook()), "Paused");  // a paused media stays paused
+    EXPECT_STREQ(LookName(remote->ModelLook()), "Paused");  // a paused media stays paused
   }
 }
 
@@ -288,6 +291,36 @@ TEST_F(DesktopControlsTest, QuitEndsThePlayerAsTheCloseButtonDoes) {
   ASSERT_NE(reply, nullptr) << error;
   g_variant_unref(reply);
   EXPECT_TRUE(remote->player.run->Application().Terminated());
+}
+
+// The loop runs through the splash, so the desktop is answered while it
+// shows; raising the player then brings the splash to the front.
+TEST_F(DesktopControlsTest, AnsweredWhileTheSplashShows) {
+  auto lines = DefaultSkinLines();
+  lines[0] = "60000";
+  remote = std::make_unique<PlaybackPlayer>(LeafMenu({"music/m.wav"}), lines, std::map<int, Size>{},
+                                            OnBus(bus.Address()));
+  ASSERT_EQ(OwnedName(*remote), kName);
+  client = std::make_unique<BusClient>(bus.Address(), [this] { remote->Pump(); });
+  app::SplashWindow& splash = *remote->player.run->Splash();
+  remote->player.display.log.clear();
+
+  EXPECT_EQ(Value(Get(kPlayerInterface, "PlaybackStatus")).String(), "Stopped");
+  Call("PlayPause");  // nothing chosen: nothing to play
+  std::string error;
+  GVariant* reply = client->Call(kName, kRoot, "Raise", nullptr, &error);
+  ASSERT_NE(reply, nullptr) << error;
+  g_variant_unref(reply);
+  const auto& log = remote->player.display.log;
+  EXPECT_NE(std::find(log.begin(), log.end(), "raise " + std::to_string(splash.WindowId())), log.end());
+  EXPECT_TRUE(splash.Visible());
+  EXPECT_FALSE(remote->Main().Visible());
+  EXPECT_STREQ(LookName(remote->ModelLook()), "Idle");
+
+  remote->player.display.Advance(60'000);
+  remote->Pump();
+  EXPECT_TRUE(remote->Main().Visible());
+  EXPECT_FALSE(splash.Visible());
 }
 
 TEST_F(DesktopControlsTest, ASecondPlayerTakesTheInstanceName) {
@@ -306,7 +339,7 @@ TEST(DesktopControlsWithoutBus, ThePlayerRunsAsBeforeAndSaysSoOnce) {
   ASSERT_NE(said.find(off), std::string::npos) << said;
   EXPECT_EQ(said.find(off, said.find(off) + 1), std::string::npos) << said;
   p->Choose(1);
-  EXPECT_STREQ(LookName(p->FlagLook()), "Playing");
+  EXPECT_STREQ(LookName(p->ModelLook()), "Playing");
   p->Press(p->Main().Images().pause);
   EXPECT_STREQ(LookName(p->PictureLook()), "Paused");
 }

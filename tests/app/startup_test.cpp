@@ -7,7 +7,6 @@
 
 #include "app/main_window.h"
 #include "app/splash_window.h"
-#include "platform/shell/shell_open.h"
 #include "platform/text/cp1251.h"
 #include "support/raster_fixtures.h"
 #include "support/skin_fixture.h"
@@ -51,10 +50,8 @@ TEST_F(StartupTest, EveryElementShowsItsStartPicture) {
     EXPECT_EQ(c.image->Width(), SkinSize(c.line).width);
     EXPECT_EQ(c.image->Height(), SkinSize(c.line).height);
   }
-  EXPECT_EQ(Main().GetTransport().State(), playback::TransportState::kIdle);
-  EXPECT_FALSE(Main().BackButton().Active());
-  EXPECT_FALSE(Main().GetTimes().ShowsRemaining());
-  EXPECT_FALSE(Main().GetSeekTrack().Dragging());
+  EXPECT_EQ(fixture.run->Playback().State(), playback::PlaybackState::kIdle);
+  EXPECT_FALSE(fixture.run->Playback().Ticking());
 
   // The thumb lies hidden at the track's left end, centred on it.
   EXPECT_FALSE(form.Images().thumb->Visible());
@@ -102,28 +99,37 @@ TEST_F(StartupTest, SplashShowsItsPictureForTheConfiguredTime) {
   auto lines = DefaultSkinLines();
   lines[0] = "500";
   fixture.WriteSkin(lines);
-  std::uint32_t splash_colour = 0;
-  bool main_hidden_during_splash = false;
   ASSERT_TRUE(fixture.Start());
   app::SplashWindow* splash = fixture.run->Splash();
-  int main_id = Main().WindowId();
-  // The splash is on screen, painted, when the pause begins.
+  const int main_id = Main().WindowId();
+  const int splash_id = splash->WindowId();
+  // The main window's first paint hides it; the splash is on screen,
+  // painted, for the whole time.
   fixture.display.log.clear();
   fixture.Pump();
+  EXPECT_EQ(fixture.display.log.front(), "hide " + std::to_string(main_id));
+  EXPECT_EQ(fixture.display.PixelAt(splash_id, 10, 10), SkinColour(1));
+  for (int advance : {0, 250, 249}) {
+    fixture.display.Advance(advance);
+    fixture.Pump();
+    EXPECT_FALSE(fixture.display.Window(main_id)->visible) << fixture.display.NowMs();
+    EXPECT_TRUE(fixture.display.Window(splash_id)->visible) << fixture.display.NowMs();
+  }
+  // At 500 ms the main window comes back on top, then the splash goes.
+  fixture.display.log.clear();
+  fixture.display.Advance(1);
+  fixture.Pump();
   const auto& log = fixture.display.log;
-  auto sleep = std::find(log.begin(), log.end(), "sleep 500");
-  ASSERT_NE(sleep, log.end());
-  auto hide_main = std::find(log.begin(), log.end(), "hide " + std::to_string(main_id));
-  auto show_main = std::find(log.begin(), log.end(), "show " + std::to_string(main_id));
-  auto hide_splash = std::find(log.begin(), log.end(), "hide " + std::to_string(splash->WindowId()));
-  main_hidden_during_splash = hide_main < sleep && sleep < show_main && show_main < hide_splash;
-  EXPECT_TRUE(main_hidden_during_splash);
-  splash_colour = fixture.display.PixelAt(splash->WindowId(), 10, 10);
-  EXPECT_EQ(splash_colour, SkinColour(1));
+  const auto show_main = std::find(log.begin(), log.end(), "show " + std::to_string(main_id));
+  const auto raise_main = std::find(log.begin(), log.end(), "raise " + std::to_string(main_id));
+  const auto hide_splash = std::find(log.begin(), log.end(), "hide " + std::to_string(splash_id));
+  EXPECT_TRUE(show_main < raise_main && raise_main < hide_splash && hide_splash != log.end());
   EXPECT_EQ(splash->Picture().GetPicture(), nullptr);  // not needed once the splash is over
-  EXPECT_TRUE(Main().SplashDone());
-  EXPECT_TRUE(Main().DoubleBuffered);
   EXPECT_TRUE(Main().Visible());
+  EXPECT_FALSE(splash->Visible());
+  // From then on the main window presents the skin.
+  EXPECT_EQ(Shown(12, 152), SkinColour(3));
+  EXPECT_EQ(Shown(5, 5), SkinColour(2));
 }
 
 TEST_F(StartupTest, BadSplashShowsTheErrorAndThenTheWindowAtOnce) {
@@ -149,7 +155,7 @@ TEST_F(StartupTest, BadSplashShowsTheErrorAndThenTheWindowAtOnce) {
     if (c.box) {
       EXPECT_EQ(local.display.Boxes()[0], c.box);
     }
-    for (const auto& entry : local.display.log) EXPECT_EQ(entry.rfind("sleep", 0), std::string::npos) << entry;
+    // At once: the clock has not moved.
     EXPECT_TRUE(local.run->Main()->Visible());
     EXPECT_FALSE(local.run->Splash()->Visible());
   }
@@ -160,13 +166,11 @@ TEST_F(StartupTest, MissingPicturesGiveOneBoxEachInLineOrderAndEndTheProgram) {
   // Neither picture is drawn at start, so start-up goes on to its end.
   EXPECT_TRUE(fixture.Start());
   const std::string dir = fixture.dir.dir();
-  const std::string before = platform::Cp1251ToUtf8(
-      "\xe3\xf0\xe0\xf4\xe8\xf7\xe5\xf1\xea\xe8\xe9 \xf4\xe0\xe9\xeb \xef\xee \xef\xf3\xf2\xe8 ");
   ASSERT_EQ(fixture.display.Boxes().size(), 2u);
   EXPECT_EQ(fixture.display.Boxes()[0],
             "графический файл по пути " + dir + "skin/line4.bmp не найден приложение будет закрыто");
   EXPECT_EQ(fixture.display.Boxes()[1],
-            before + dir + "skin/line20.bmp не найден приложение будет закрыто");
+            "графический файл по пути " + dir + "skin/line20.bmp не найден приложение будет закрыто");
   EXPECT_TRUE(fixture.run->Application().Terminated());
 }
 
@@ -260,12 +264,9 @@ TEST_F(StartupTest, PicturesComeFromTheProgramFolderWhateverTheWorkingFolder) {
   EXPECT_TRUE(fixture.display.Boxes().empty());
   EXPECT_EQ(ShownInside(Main().Images().play), SkinColour(3));
 
-  std::string opened;
-  platform::SetShellOpenForTesting([&opened](const std::string& file) { opened = file; });
   fixture.display.Click(Main().WindowId(), Main().Images().help->Left() + 1, Main().Images().help->Top() + 1);
   fixture.Pump();
-  platform::SetShellOpenForTesting(nullptr);
-  EXPECT_EQ(opened, fixture.dir.dir() + "Help.html");
+  EXPECT_EQ(fixture.shell.opened, std::vector<std::string>{fixture.dir.dir() + "Help.html"});
 }
 
 TEST_F(StartupTest, BackButtonShowsItsPressLookWhilePressed) {
@@ -289,11 +290,9 @@ TEST_F(StartupTest, BackButtonShowsItsPressLookWhilePressed) {
     fixture.display.Push({platform::DisplayEvent::Kind::kMouseDown, id, c.button, x, y, false});
     fixture.Pump();
     EXPECT_EQ(ShownInside(form.Images().back), SkinColour(10));
-    EXPECT_TRUE(Main().BackButton().Active());
     fixture.display.Push({platform::DisplayEvent::Kind::kMouseUp, id, c.button, c.release_x, y, false});
     fixture.Pump();
     EXPECT_EQ(ShownInside(form.Images().back), SkinColour(9));
-    EXPECT_FALSE(Main().BackButton().Active());
   }
 }
 

@@ -74,6 +74,9 @@ TEST(FuzzReplay, DamagedFilesClaimingHugeFramesAreRefusedBeforeDecoding) {
       // Found by fuzzing: run-length data cut short, once refused only after
       // its large picture was made and filled.
       {"bmp/rle8-cut-short-large.bmp", "refused: BMP: RLE8 data ends before its end-of-bitmap mark"},
+      // An icon image of 2048 x 4232 run-length pixels whose AND mask is
+      // missing, once refused only after its picture was made and decoded.
+      {"ico/rle8-large-and-mask-cut.ico", "refused: ICO: the AND mask ends early"},
       // Arithmetic coding: flat, but under a bit for every 64 blocks.
       {"jpeg/arithmetic-flat-16384x4096.jpg", "refused: JPEG: 208 bytes are too few for a 16384 x 4096 picture"},
       {"jpeg/arithmetic-progressive-flat-16384x4096.jpg",

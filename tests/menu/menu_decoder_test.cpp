@@ -25,7 +25,7 @@ std::string AllBytes() {
 }
 
 // The byte a group for `number` stands for, by the rule itself.
-char ByteOf(std::int32_t number) { return static_cast<char>(MulMod(number, Multiplier, CodedModulus) & 0xFF); }
+char ByteOf(std::int32_t number) { return static_cast<char>(MulMod(number, kMultiplier, kCodedModulus) & 0xFF); }
 
 TEST(MulModTest, WrapsAt32BitsAndKeepsTheProductsSign) {
   const struct {
@@ -37,7 +37,7 @@ TEST(MulModTest, WrapsAt32BitsAndKeepsTheProductsSign) {
       {0x10000, 0x10000, 7, 0},         // 2^32 wraps to 0
       {INT_MAX, 2, 1000, -2},           // wraps to -2
       {46341, 46341, 100000, -79015},   // 2147488281 wraps to -2147479015
-      {CodedModulus - 1, Multiplier, CodedModulus, CodedModulus - Multiplier},  // the largest well-formed product
+      {kCodedModulus - 1, kMultiplier, kCodedModulus, kCodedModulus - kMultiplier},  // the largest well-formed product
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MulMod(c.a, c.b, c.m), c.result) << c.a << " * " << c.b << " mod " << c.m;
@@ -47,7 +47,7 @@ TEST(MulModTest, WrapsAt32BitsAndKeepsTheProductsSign) {
 TEST(DecodeTextTest, GroupsGiveBytesOrTheConversionError) {
   const std::string a_group = EncodeText("A");
   const std::int32_t a_number = std::stoi(a_group.substr(1));
-  const std::string a_number_plus_modulus = std::to_string(a_number + CodedModulus);
+  const std::string a_number_plus_modulus = std::to_string(a_number + kCodedModulus);
   const struct {
     const char* what;
     std::string coded;

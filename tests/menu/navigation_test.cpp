@@ -86,8 +86,9 @@ class MenuNavigationTest : public ::testing::Test {
 
   app::MainWindow& Main() { return *fixture.run->Main(); }
   // Slot numbers count from 1, as the items on show; 0 for none.
-  int HoveredSlot() { return Main().GetMenu().HoveredSlot().value_or(-1) + 1; }
-  int SelectedSlot() { return Main().GetMenu().SelectedSlot().value_or(-1) + 1; }
+  menu::MenuNavigation& Menu() { return *fixture.run->Menu(); }
+  int HoveredSlot() { return Menu().HoveredSlot().value_or(-1) + 1; }
+  int SelectedSlot() { return Menu().SelectedSlot().value_or(-1) + 1; }
   std::uint32_t Shown(int x, int y) { return fixture.display.PixelAt(Main().WindowId(), x, y); }
   std::uint32_t ShownAt(int item) { return Shown(kPlaces[item].left + 2, kPlaces[item].top + 2); }
 
@@ -147,7 +148,7 @@ TEST_F(MenuNavigationTest, EachLevelShowsItsItemsAndHidesTheRest) {
   ClickBack();
   ClickBack();
   ExpectLevel({1, 2, 3, 4});
-  EXPECT_EQ(Main().GetMenu().Level().parent, nullptr);
+  EXPECT_EQ(Menu().Level().parent, nullptr);
 }
 
 TEST_F(MenuNavigationTest, HoverFollowsTheMouse) {
@@ -240,7 +241,7 @@ TEST_F(MenuNavigationTest, ChoiceBeyondTheParentsItemsResetsNoSlot) {
   EXPECT_EQ(SelectedSlot(), 3);
   ExpectLevel({1, 2, 3, 4}, {kNormal, kNormal, kSelected, kNormal});
   // The hidden slot still holds the picture it had; it was not reset.
-  const menu::MenuNode* chosen_below = Main().GetMenu().Level().Child(0)->Child(4);
+  const menu::MenuNode* chosen_below = Menu().Level().Child(0)->Child(4);
   EXPECT_EQ(Main().Images().slots[4]->GetPicture(), chosen_below->Picture(menu::ItemLook::kSelected));
 }
 
@@ -250,7 +251,7 @@ TEST_F(MenuNavigationTest, BackAtTheRootRedrawsAndForgetsTheHover) {
   EXPECT_EQ(ShownAt(2), ItemColour(2, kHover));
   ClickBack();
   EXPECT_EQ(HoveredSlot(), 0);
-  EXPECT_EQ(Main().GetMenu().Level().parent, nullptr);
+  EXPECT_EQ(Menu().Level().parent, nullptr);
   ExpectLevel({1, 2, 3, 4});
   MoveOnto(2);
   EXPECT_EQ(ShownAt(2), ItemColour(2, kHover));
@@ -278,7 +279,7 @@ TEST(MenuStartTest, RootWithoutItemsShowsNoSlot) {
   const auto before = form.Frame();
   fixture.display.Click(form.WindowId(), form.Images().back->Left() + 2, form.Images().back->Top() + 2);
   fixture.Pump();
-  EXPECT_EQ(form.GetMenu().Level().Count(), 0);
+  EXPECT_EQ(fixture.run->Menu()->Level().Count(), 0);
   EXPECT_EQ(form.Frame(), before);
   EXPECT_TRUE(fixture.display.Boxes().empty());
 }

@@ -319,9 +319,11 @@ TEST_F(DebianPackage, DependsOnItsLibrariesAndPluginsAndStartsUnpacked) {
   TempDir unpacked, elsewhere;
   const auto depends = RunWithErrors({"dpkg-deb", "--field", Deb().string(), "Depends"});
   ASSERT_EQ(depends.status, 0) << depends.output;
-  // Read from the binaries, and the plugins behind the media formats.
-  for (const char* package : {"libsdl2-2.0-0", "libgstreamer1.0-0", "libjpeg62-turbo", "libgif7", "libx11-6",
-                              "libstdc++6", "gstreamer1.0-plugins-base", "gstreamer1.0-plugins-good", "xdg-utils"}) {
+  // Read from the binaries, and the plugins behind the media formats and
+  // the faces metafile text is drawn with.
+  for (const char* package : {"libsdl2-2.0-0", "libgstreamer1.0-0", "libjpeg62-turbo", "libpng16-16", "libx11-6",
+                              "libstdc++6", "libfreetype6", "libfontconfig1", "gstreamer1.0-plugins-base",
+                              "gstreamer1.0-plugins-good", "xdg-utils", "fonts-liberation", "fonts-dejavu-core"}) {
     EXPECT_NE(depends.output.find(package), std::string::npos) << package << " missing from: " << depends.output;
   }
 

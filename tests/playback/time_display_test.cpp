@@ -86,8 +86,7 @@ TEST(TimeDisplayTest, ModeSwitchWhileTheTimerIsOffChangesOnlyTheButton) {
   const auto before = p.Main().Frame();
 
   p.Press(p.Main().Images().time_mode, MouseButton::kRight);
-  EXPECT_TRUE(p.Main().GetTimes().ShowsRemaining());
-  EXPECT_EQ(p.ShownInside(p.Main().Images().time_mode), SkinColour(13));
+  EXPECT_EQ(p.ShownInside(p.Main().Images().time_mode), SkinColour(13));  // remaining
   p.Tick(5'000);
   EXPECT_EQ(p.CurrentTime(), "00 00 03");
   // Nothing but the button's picture differs.
@@ -106,8 +105,7 @@ TEST(TimeDisplayTest, ModeSwitchWhileTheTimerIsOffChangesOnlyTheButton) {
   p.Tick();
   EXPECT_EQ(p.CurrentTime(), "00 00 06");
   p.Press(p.Main().Images().time_mode, MouseButton::kMiddle);
-  EXPECT_FALSE(p.Main().GetTimes().ShowsRemaining());
-  EXPECT_EQ(p.ShownInside(p.Main().Images().time_mode), SkinColour(12));
+  EXPECT_EQ(p.ShownInside(p.Main().Images().time_mode), SkinColour(12));  // elapsed
 }
 
 // A press waiting when the tick begins is handled before the display is
@@ -123,7 +121,7 @@ TEST(TimeDisplayTest, ModePressDuringATickShowsInThatTick) {
     p.player.display.Click(p.Window(), plus->Left() + 2, plus->Top() + 2);
   });
   p.Tick(300);
-  EXPECT_TRUE(p.Main().GetTimes().ShowsRemaining());
+  EXPECT_EQ(p.ShownInside(p.Main().Images().time_mode), SkinColour(13));
   EXPECT_EQ(p.CurrentTime(), "00 00 08");  // 10,000 - 1,300
 }
 
@@ -138,7 +136,6 @@ TEST(TimeDisplayTest, TotalTimeFollowsTheLastStartedMediaAndTheModeStays) {
   p.Press(p.Main().Images().time_mode);
   p.Choose(2);
   EXPECT_EQ(p.TotalTime(), "00 01 15");
-  EXPECT_TRUE(p.Main().GetTimes().ShowsRemaining());
   EXPECT_EQ(p.ShownInside(p.Main().Images().time_mode), SkinColour(13));
   p.Tick();
   EXPECT_EQ(p.CurrentTime(), "00 01 14");  // 75,000 - 300

@@ -45,7 +45,7 @@ constexpr int kLong = 1, kShort = 2, kZero = 3, kBad = 4;
 TEST(TrackTest, ScaleAndPlaceFollowThePosition) {
   TrackPlayer p;
   p.Choose(kLong);
-  EXPECT_DOUBLE_EQ(p.Main().GetSeekTrack().PixelsPerMs(), 0.002);
+  EXPECT_EQ(p.Playback().Length(), 95'000);  // 190 pixels of travel: 0.002 a millisecond
   EXPECT_TRUE(p.Main().Images().thumb->Visible());
   p.Tick(47'500);
   EXPECT_EQ(p.ThumbOffset(), 95);
@@ -116,7 +116,7 @@ TEST(TrackTest, PressWithoutAScale) {
     p.ClickAt(kLo + 60, kTrackY);
     EXPECT_EQ(p.ThumbOffset(), c.offset);
     p.Tick();
-    EXPECT_EQ(p.Main().GetSeekTrack().PixelsPerMs(), 0.0);
+    EXPECT_EQ(p.Playback().Length(), 0);
     EXPECT_TRUE(p.media.Log().empty());
     EXPECT_EQ(p.TimerOn(), c.timer);
     EXPECT_EQ(p.Boxes().size(), boxes);
@@ -146,7 +146,10 @@ TEST(TrackTest, ThumbWiderThanTheTrack) {
     SCOPED_TRACE(c.x);
     TrackPlayer p({8, 8}, {10, 12});
     p.Choose(kLong);
-    p.Main().GetSeekTrack().PressTrack(c.x);
+    // The thumb covers the track, so the press is handed to the track as the
+    // window hands one on.
+    TImage* track = p.Main().Images().track;
+    track->OnMouseDown(track, MouseButton::kLeft, c.x, 2);
     EXPECT_EQ(p.ThumbOffset(), c.offset);
   }
 }
@@ -159,9 +162,6 @@ TEST(TrackTest, DragFollowsThePointerAndSeeksOnRelease) {
   p.Choose(kLong);
   const int row = kWindowTop + kTrackY;
   p.Button(platform::DisplayEvent::Kind::kMouseDown, kLo + 5, kTrackY);  // 5 pixels into the thumb
-  EXPECT_TRUE(p.Main().GetSeekTrack().Dragging());
-  EXPECT_EQ(p.Main().GetSeekTrack().GrabX(), 5);
-  EXPECT_EQ(p.Main().GetSeekTrack().DragRow(), row);
   p.media.ClearLog();
 
   const struct {
@@ -197,9 +197,12 @@ TEST(TrackTest, DragFollowsThePointerAndSeeksOnRelease) {
   EXPECT_TRUE(p.media.Log().empty());  // nothing seeks before the release
 
   p.Button(platform::DisplayEvent::Kind::kMouseUp, 280, kTrackY);
-  EXPECT_FALSE(p.Main().GetSeekTrack().Dragging());
   EXPECT_EQ(p.media.Log(), (std::vector<std::string>{"seek 90000", "play"}));
   EXPECT_TRUE(p.TimerOn());
+  // The drag is over: another release on the thumb seeks nothing.
+  p.media.ClearLog();
+  p.Button(platform::DisplayEvent::Kind::kMouseUp, kLo + 185, kTrackY, MouseButton::kRight);
+  EXPECT_TRUE(p.media.Log().empty());
   // Moves without a drag leave the thumb and the pointer alone.
   p.player.display.warps.clear();
   p.MoveTo(kLo + 185, 150);
@@ -217,7 +220,7 @@ TEST(TrackTest, ReleaseOnTheThumbPlaysEvenWhenPaused) {
   p.ClickAt(kLo + 95 + 5, kTrackY);  // on the thumb
   EXPECT_EQ(p.media.Log(), (std::vector<std::string>{"seek 47500", "play"}));
   EXPECT_TRUE(p.TimerOn());
-  EXPECT_EQ(p.Main().Media().Mode(), platform::TMPModes::mpPlaying);
+  EXPECT_TRUE(p.Playback().MediaPlaying());
   EXPECT_STREQ(LookName(p.PictureLook()), "Paused");
 }
 
@@ -238,7 +241,10 @@ TEST(TrackTest, OtherButtonsDoNotDragTheThumb) {
 
   p.ClickAt(kLo + 5, kTrackY, MouseButton::kMiddle);
   EXPECT_EQ(p.media.Log(), (std::vector<std::string>{"seek 0", "play"}));
-  EXPECT_FALSE(p.Main().GetSeekTrack().Dragging());
+  // The release ended the drag: another release on the thumb seeks nothing.
+  p.media.ClearLog();
+  p.Button(platform::DisplayEvent::Kind::kMouseUp, kLo + 5, kTrackY, MouseButton::kRight);
+  EXPECT_TRUE(p.media.Log().empty());
 }
 
 }  // namespace

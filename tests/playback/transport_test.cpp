@@ -1,5 +1,5 @@
-// The transport state table: every state and event, with the flags, the
-// pictures, the media commands, the timer and the error boxes that follow.
+// The transport state table: every state and event, with the model's state,
+// the pictures, the media commands, the ticks and the error boxes that follow.
 #include <functional>
 
 #include "support/playback_fixture.h"
@@ -71,7 +71,7 @@ const Step kFailedOpen = Then(kPlaying, Choose(kBad));
 // Checks a row makes beyond the common columns.
 using Check = std::function<void(PlaybackPlayer&)>;
 Check PositionIs(int ms) {
-  return [=](PlaybackPlayer& p) { EXPECT_EQ(p.Main().Media().Position(), ms); };
+  return [=](PlaybackPlayer& p) { EXPECT_EQ(p.Playback().Position(), ms); };
 }
 Check AtStartShowing(const char* time) {
   return [=](PlaybackPlayer& p) {
@@ -80,7 +80,7 @@ Check AtStartShowing(const char* time) {
   };
 }
 Check StillPlaying() {
-  return [](PlaybackPlayer& p) { EXPECT_EQ(p.Main().Media().Mode(), platform::TMPModes::mpPlaying); };
+  return [](PlaybackPlayer& p) { EXPECT_TRUE(p.Playback().MediaPlaying()); };
 }
 
 struct Row {
@@ -114,7 +114,7 @@ TEST(TransportTest, StateTable) {
          EXPECT_TRUE(p.Main().Images().thumb->Visible());
          EXPECT_EQ(p.TotalTime(), "00 00 10");
          EXPECT_EQ(p.CurrentTime(), "00 00 00");
-         EXPECT_DOUBLE_EQ(p.Main().GetSeekTrack().PixelsPerMs(), 0.01);
+         EXPECT_EQ(p.Playback().Length(), 10'000);  // the track's scale
        }},
       {"Playing", kPlaying, "same item chosen", Choose(kA), kPlayingLook, V{"close", "open a.wav", "play"}, true,
        none, PositionIs(0)},
@@ -123,8 +123,11 @@ TEST(TransportTest, StateTable) {
        [](PlaybackPlayer& p) {
          EXPECT_EQ(p.TotalTime(), "00 01 15");
          EXPECT_EQ(p.CurrentTime(), "00 00 01");
-         EXPECT_EQ(p.Main().GetTimes().ShownSecond(), 1);
          EXPECT_EQ(p.ThumbOffset(), 10);
+         // The display still counts second 1 as shown, so the first tick
+         // redraws it.
+         p.Tick();
+         EXPECT_EQ(p.CurrentTime(), "00 00 00");
        }},
       {"Stopped", kStopped, "item chosen", Choose(kA), kPlayingLook, V{"close", "open a.wav", "play"}, true, none,
        nullptr},
@@ -201,15 +204,15 @@ TEST(TransportTest, StateTable) {
       {"Idle", kIdle, "item failing to open", Choose(kBad), kPlayingLook, V{"open bad.wav"}, false, V{kBadText},
        [](PlaybackPlayer& p) {
          EXPECT_TRUE(p.Main().Images().thumb->Visible());
-         EXPECT_EQ(p.Main().Media().FileName, "bad.wav");
+         EXPECT_EQ(p.Playback().Item(), "bad.wav");
          EXPECT_EQ(p.TotalTime(), "00 00 00");
-         EXPECT_EQ(p.Main().GetSeekTrack().PixelsPerMs(), 0.0);
+         EXPECT_EQ(p.Playback().Length(), 0);  // no scale
        }},
       {"Playing", kPlaying, "item failing to open", Choose(kBad), kPlayingLook, V{"close", "open bad.wav"}, true,
        V{kBadText},
        [](PlaybackPlayer& p) {
          EXPECT_EQ(p.TotalTime(), "00 00 10");
-         EXPECT_DOUBLE_EQ(p.Main().GetSeekTrack().PixelsPerMs(), 0.01);
+         EXPECT_EQ(p.Playback().Length(), 10'000);  // the scale of the media before
          EXPECT_EQ(p.media.OpenDevices(), 0);
        }},
       {"Failed open", kFailedOpen, "ticks", Then(kOneTick, kOneTick), kPlayingLook, none, true, none,
@@ -231,7 +234,7 @@ TEST(TransportTest, StateTable) {
     p.media.ClearLog();
     const std::size_t boxes_before = p.Boxes().size();
     row.event(p);
-    EXPECT_STREQ(LookName(p.FlagLook()), LookName(row.to));
+    EXPECT_STREQ(LookName(p.ModelLook()), LookName(row.to));
     EXPECT_STREQ(LookName(p.PictureLook()), LookName(row.to));
     EXPECT_EQ(p.media.Log(), row.media);
     EXPECT_EQ(p.TimerOn(), row.timer);
@@ -253,7 +256,7 @@ TEST(TransportTest, ItemComesFromTheLevelOnShowWithItsNameAsItStands) {
   EXPECT_TRUE(p.media.Log().empty());
   p.Choose(2);
   EXPECT_EQ(p.media.Log(), (std::vector<std::string>{"open " + name, "play"}));
-  EXPECT_EQ(p.Main().Media().FileName, name);
+  EXPECT_EQ(p.Playback().Item(), name);
   EXPECT_EQ(p.TotalTime(), "00 00 05");
   EXPECT_STREQ(LookName(p.PictureLook()), "Playing");
 }
@@ -288,6 +291,40 @@ TEST(TransportTest, TicksFollowPlaybackUntilTheEnd) {
   p.Tick(1);
   EXPECT_EQ(p.ThumbOffset(), 3);
   EXPECT_EQ(p.media.Log().back(), "play");
+}
+
+// Each tick ends before the next begins, the input that waited at its first
+// step handled in between: here the first step takes 700 ms, so the next
+// tick is due before the first has ended, and a press on the time-mode
+// button waits.
+TEST(TransportTest, TicksNeverRunInsideEachOther) {
+  struct TickSteps : playback::PlaybackObserver {
+    void PositionChanged(int position) override {
+      EXPECT_FALSE(in_tick) << "a tick began inside another, at " << position;
+      in_tick = true;
+      steps.push_back("place " + std::to_string(position));
+    }
+    void Ticked() override {
+      in_tick = false;
+      steps.push_back("show the time");
+    }
+    bool in_tick = false;
+    std::vector<std::string> steps;
+  } watcher;
+  PlaybackPlayer p(LeafMenu(kMusic));
+  Prepare(p);
+  p.Playback().AddObserver(watcher);
+  p.Choose(kA);
+  p.media.OnNextPosition([&p] {
+    p.player.display.Advance(700);
+    const TImage* mode = p.Main().Images().time_mode;
+    p.player.display.Click(p.Window(), mode->Left() + 2, mode->Top() + 2);
+  });
+  p.Tick();
+  p.Playback().RemoveObserver(watcher);
+  EXPECT_EQ(watcher.steps,
+            (std::vector<std::string>{"place 1000", "show the time", "place 1000", "show the time"}));
+  EXPECT_EQ(p.CurrentTime(), "00 00 09");  // remaining, from the first tick on
 }
 
 TEST(TransportTest, ShutdownWhilePlayingClosesTheMediaAndStopsTheTicks) {

@@ -96,9 +96,18 @@ void PlaybackPlayer::Press(const TImage* image, MouseButton button) {
   ClickAt(image->Left() + 2, image->Top() + 2, button);
 }
 
-Look PlaybackPlayer::FlagLook() {
-  const playback::TransportLooks looks = playback::LooksOf(Main().GetTransport().State());
-  return LookOf(looks.play, looks.pause, looks.stop);
+Look PlaybackPlayer::ModelLook() {
+  switch (Playback().State()) {
+    case playback::PlaybackState::kIdle:
+      return Look::kIdle;
+    case playback::PlaybackState::kPlaying:
+      return Look::kPlaying;
+    case playback::PlaybackState::kPaused:
+      return Look::kPaused;
+    case playback::PlaybackState::kStopped:
+      return Look::kStopped;
+  }
+  return Look::kOther;
 }
 
 Look PlaybackPlayer::PictureLook() {

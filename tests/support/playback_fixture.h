@@ -17,7 +17,7 @@ namespace testing_support {
 using platform::MouseButton;
 using platform::TImage;
 
-// The four transport states, read from the flags or from the pictures.
+// The four transport states, read from the model or from the pictures.
 enum class Look { kIdle, kPlaying, kPaused, kStopped, kOther };
 const char* LookName(Look look);
 
@@ -37,6 +37,7 @@ class PlaybackPlayer {
                           const std::map<int, Size>& sizes = {}, const app::PlayerOptions& options = {});
 
   app::MainWindow& Main() { return *player.run->Main(); }
+  playback::PlaybackModel& Playback() { return player.run->Playback(); }
   int Window() { return Main().WindowId(); }
 
   // A click on slot `slot` (from 1) of the level on show.
@@ -54,7 +55,7 @@ class PlaybackPlayer {
   }
   void Pump() { player.Pump(); }
 
-  Look FlagLook();
+  Look ModelLook();
   Look PictureLook();
   // The colour the window presents inside the image.
   std::uint32_t ShownInside(const TImage* image);
@@ -66,7 +67,7 @@ class PlaybackPlayer {
     return DigitsShown(Main().Images().total_time);
   }
   int ThumbOffset() { return Main().Images().thumb->Left() - Main().Images().track->Left(); }
-  bool TimerOn() { return Main().Timer().Enabled(); }
+  bool TimerOn() { return Playback().Ticking(); }
   const std::vector<std::string>& Boxes() const { return player.display.Boxes(); }
 
   PlayerFixture player;

@@ -1,11 +1,14 @@
 #include "support/raster_fixtures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <stdexcept>
 
 #include <gif_lib.h>
 #include <jpeglib.h>
+#include <png.h>
 
 namespace raster_fixtures {
 
@@ -305,6 +308,177 @@ std::vector<std::uint8_t> EncodeGif(const GifLayout& layout) {
   GifFreeMapObject(global);
   GifFreeMapObject(local);
   return out;
+}
+
+std::vector<std::uint8_t> PackCodes(const std::vector<std::pair<int, int>>& codes) {
+  std::vector<std::uint8_t> out;
+  std::uint32_t bits = 0;
+  int count = 0;
+  for (const auto& [code, width] : codes) {
+    bits |= static_cast<std::uint32_t>(code) << count;
+    count += width;
+    for (; count >= 8; count -= 8, bits >>= 8) out.push_back(static_cast<std::uint8_t>(bits));
+  }
+  if (count > 0) out.push_back(static_cast<std::uint8_t>(bits));
+  return out;
+}
+
+std::vector<std::uint8_t> EncodeLzw(const std::vector<std::uint8_t>& indices, int min_code_size,
+                                    const LzwOptions& options) {
+  const int clear = 1 << min_code_size;
+  std::vector<std::pair<int, int>> codes;
+  std::map<std::pair<int, int>, int> table;  // (prefix code, index) -> code
+  int width = min_code_size + 1;
+  int next = clear + 2;     // the encoder's next code
+  int decoder_next = next;  // the decoder's: it makes each entry one code later
+  bool first_code = true;   // no entry follows the first code after a clear code
+  auto emit = [&](int code) {
+    codes.push_back({code, width});
+    if (code == clear) {
+      table.clear();
+      width = min_code_size + 1;
+      next = decoder_next = clear + 2;
+      first_code = true;
+      return;
+    }
+    // The width follows the decoder's table, which grows on every code but
+    // the first after a clear code.
+    if (!first_code && decoder_next < 4096) {
+      ++decoder_next;
+      if (decoder_next == (1 << width) && width < 12) ++width;
+    }
+    first_code = false;
+  };
+  emit(clear);
+  if (!indices.empty()) {
+    int prefix = indices[0];
+    for (std::size_t i = 1; i < indices.size(); ++i) {
+      const auto found = table.find({prefix, indices[i]});
+      if (found != table.end()) {
+        prefix = found->second;
+        continue;
+      }
+      emit(prefix);
+      if (next < 4096) {
+        table[{prefix, indices[i]}] = next++;
+      } else if (options.clear_when_full) {
+        emit(clear);
+      }
+      prefix = indices[i];
+    }
+    emit(prefix);
+  }
+  if (options.end_code) emit(clear + 1);
+  return PackCodes(codes);
+}
+
+std::vector<std::uint8_t> BuildGif(const GifLayout& layout, int min_code_size, const std::vector<std::uint8_t>& lzw) {
+  // A colour table's size field: 2^(n + 1) entries.
+  auto table_bits = [](std::size_t entries) {
+    int n = 0;
+    while ((std::size_t{2} << n) < entries) ++n;
+    return n;
+  };
+  auto table = [](Bytes& b, const std::vector<std::uint32_t>& colours, int bits) {
+    for (std::size_t i = 0; i < (std::size_t{2} << bits); ++i) {
+      const std::uint32_t c = i < colours.size() ? colours[i] : 0;
+      b.U8(c >> 16).U8(c >> 8).U8(c);  // red, green, blue
+    }
+  };
+  Bytes b;
+  for (char c : std::string("GIF89a")) b.U8(static_cast<std::uint8_t>(c));
+  const int global_bits = table_bits(layout.global_colours.size());
+  b.U16(layout.screen_width)                                                       // logical screen width
+      .U16(layout.screen_height)                                                   // logical screen height
+      .U8((layout.global_colours.empty() ? 0 : 0x80 | global_bits) | 0x70)         // table flag, 8-bit colour, size
+      .U8(0)                                                                       // background colour
+      .U8(0);                                                                      // aspect ratio
+  if (!layout.global_colours.empty()) table(b, layout.global_colours, global_bits);
+  if (layout.transparent >= 0) {
+    b.U8(0x21).U8(0xF9).U8(4)   // Graphics Control Extension, one sub-block of 4
+        .U8(1)                  // transparent colour given
+        .U16(0)                 // delay
+        .U8(layout.transparent)  // transparent index
+        .U8(0);                 // end of sub-blocks
+  }
+  const int local_bits = table_bits(layout.local_colours.size());
+  b.U8(0x2C)                    // image descriptor
+      .U16(layout.left)
+      .U16(layout.top)
+      .U16(layout.width)
+      .U16(layout.height)
+      .U8((layout.local_colours.empty() ? 0 : 0x80 | local_bits) | (layout.interlaced ? 0x40 : 0));
+  if (!layout.local_colours.empty()) table(b, layout.local_colours, local_bits);
+  b.U8(min_code_size);
+  for (std::size_t at = 0; at < lzw.size(); at += 255) {
+    const std::size_t size = std::min<std::size_t>(255, lzw.size() - at);
+    b.U8(static_cast<std::uint32_t>(size));
+    b.Append(std::vector<std::uint8_t>(lzw.begin() + static_cast<std::ptrdiff_t>(at),
+                                       lzw.begin() + static_cast<std::ptrdiff_t>(at + size)));
+  }
+  b.U8(0).U8(0x3B);  // end of the image data, trailer
+  return b.data();
+}
+
+namespace {
+
+void AppendPng(png_structp png, png_bytep data, std::size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void FlushPng(png_structp) {}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePng(const PngLayout& layout) {
+  std::vector<std::uint8_t> out;
+  // Fixtures are valid: libpng's default error handling (abort) never runs.
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, AppendPng, FlushPng);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height),
+               layout.bit_depth, layout.colour_type, layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_color> palette;
+  for (std::uint32_t c : layout.palette) {
+    palette.push_back({static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8), static_cast<png_byte>(c)});
+  }
+  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  std::vector<png_byte> alpha(layout.palette_alpha.begin(), layout.palette_alpha.end());
+  if (!alpha.empty()) png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
+  png_write_info(png, info);
+  // Samples packed as PNG stores them: high bits first, 16-bit big-endian.
+  std::vector<std::vector<png_byte>> packed;
+  for (const auto& row : layout.rows) {
+    packed.emplace_back((row.size() * layout.bit_depth + 7) / 8, 0);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (layout.bit_depth == 16) {
+        packed.back()[2 * i] = static_cast<png_byte>(row[i] >> 8);
+        packed.back()[2 * i + 1] = static_cast<png_byte>(row[i]);
+      } else {
+        const std::size_t bit = i * layout.bit_depth;
+        packed.back()[bit / 8] |= static_cast<png_byte>(row[i] << (8 - layout.bit_depth - bit % 8));
+      }
+    }
+  }
+  std::vector<png_bytep> rows;
+  for (auto& row : packed) rows.push_back(row.data());
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+std::vector<std::vector<std::uint16_t>> RgbaSamples(const std::vector<std::vector<std::uint32_t>>& pixels) {
+  std::vector<std::vector<std::uint16_t>> rows;
+  for (const auto& row : pixels) {
+    rows.emplace_back();
+    for (std::uint32_t p : row) {
+      for (int shift : {16, 8, 0, 24}) rows.back().push_back(static_cast<std::uint16_t>((p >> shift) & 0xFF));
+    }
+  }
+  return rows;
 }
 
 platform::Picture MakePicture(const std::vector<std::vector<int>>& grid, const std::vector<std::uint32_t>& colours,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/picture.h"
@@ -101,6 +102,40 @@ struct GifLayout {
 };
 // GIF89a through giflib's EGif* encoder.
 std::vector<std::uint8_t> EncodeGif(const GifLayout& layout);
+
+// An LZW encoder of our own, for streams giflib does not write: without the
+// end code, or letting the code table fill up to 4096 codes with no clear
+// code after it (a deferred clear: the codes go on at 12 bits).
+struct LzwOptions {
+  bool clear_when_full = true;
+  bool end_code = true;
+};
+std::vector<std::uint8_t> EncodeLzw(const std::vector<std::uint8_t>& indices, int min_code_size,
+                                    const LzwOptions& options = {});
+// Codes packed from the low bit up, each {code, width in bits}, for streams
+// made by hand.
+std::vector<std::uint8_t> PackCodes(const std::vector<std::pair<int, int>>& codes);
+// A GIF89a file of the layout's screen, colour tables, transparency and
+// image descriptor (one frame) whose image data is `lzw`, given as it is,
+// in sub-blocks of up to 255 bytes.
+std::vector<std::uint8_t> BuildGif(const GifLayout& layout, int min_code_size, const std::vector<std::uint8_t>& lzw);
+
+struct PngLayout {
+  int width = 0;
+  int height = 0;
+  int colour_type = 6;  // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+  int bit_depth = 8;    // 1, 2, 4, 8 or 16, as the colour type allows
+  bool interlaced = false;
+  std::vector<std::uint32_t> palette;       // 0xRRGGBB (colour type 3)
+  std::vector<std::uint8_t> palette_alpha;  // a tRNS chunk for the palette; empty: none
+  // Samples of each row, top to bottom, the channels of a pixel side by side
+  // (R, G, B, A; grey, alpha; or a palette index).
+  std::vector<std::vector<std::uint16_t>> rows;
+};
+// A PNG through libpng's writer.
+std::vector<std::uint8_t> EncodePng(const PngLayout& layout);
+// Rows of 8-bit RGBA samples from pixels 0xAARRGGBB.
+std::vector<std::vector<std::uint16_t>> RgbaSamples(const std::vector<std::vector<std::uint32_t>>& pixels);
 
 // A picture filled from a grid of keys mapped through `colours` (0xAARRGGBB).
 platform::Picture MakePicture(const std::vector<std::vector<int>>& grid, const std::vector<std::uint32_t>& colours,

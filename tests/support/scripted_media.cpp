@@ -104,8 +104,8 @@ std::unique_ptr<platform::MediaDevice> ScriptedMediaSystem::Open(std::string_vie
   state_->log.push_back("open " + name);
   auto it = state_->scripts.find(name);
   // The media system's text for a file it cannot find.
-  if (it == state_->scripts.end()) throw platform::EMCIDeviceError("The specified file was not found.");
-  if (it->second.failure) throw platform::EMCIDeviceError(*it->second.failure);
+  if (it == state_->scripts.end()) throw platform::EMediaError("The specified file was not found.");
+  if (it->second.failure) throw platform::EMediaError(*it->second.failure);
   return std::make_unique<ScriptedDevice>(state_, it->second);
 }
 

@@ -99,18 +99,12 @@ std::string JoinLines(const std::vector<std::string>& lines, const std::string& 
 }
 
 std::unique_ptr<platform::MediaDevice> NoMediaSystem::Open(std::string_view) {
-  throw platform::EMCIDeviceError("Unknown error code");
+  throw platform::EMediaError("Unknown error code");
 }
 
-PlayerFixture::PlayerFixture(const std::string& folder_label) : dir(folder_label) {
-  platform::SetExecutableDirForTesting(dir.dir());
-  WriteMenu(kEmptyMenu);
-}
+PlayerFixture::PlayerFixture(const std::string& folder_label) : dir(folder_label) { WriteMenu(kEmptyMenu); }
 
-PlayerFixture::~PlayerFixture() {
-  run.reset();
-  platform::SetExecutableDirForTesting(std::nullopt);
-}
+PlayerFixture::~PlayerFixture() { run.reset(); }
 
 void PlayerFixture::WriteSkin(const std::vector<std::string>& lines, const std::vector<int>& skip) {
   dir.Write("player.ini", JoinLines(lines));
@@ -125,7 +119,9 @@ void PlayerFixture::WriteSkin(const std::vector<std::string>& lines, const std::
 void PlayerFixture::WriteMenu(const std::string& menu_text) { dir.Write("tree.ini", menu::MakeCodedFile(menu_text)); }
 
 bool PlayerFixture::Start(platform::MediaSystem* media) {
-  run = std::make_unique<app::PlayerRun>(display, media ? *media : no_media, options);
+  app::PlayerOptions run_options = options;
+  if (run_options.program_dir.empty()) run_options.program_dir = dir.dir();
+  run = std::make_unique<app::PlayerRun>(display, media ? *media : no_media, shell, run_options);
   return run->Start();
 }
 

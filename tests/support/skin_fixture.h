@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "app/player_run.h"
 #include "platform/display/memory/memory_display.h"
 #include "platform/media/media_device.h"
+#include "platform/shell/shell_open.h"
 #include "support/test_support.h"
 
 namespace testing_support {
@@ -44,11 +45,20 @@ class NoMediaSystem : public platform::MediaSystem {
   std::unique_ptr<platform::MediaDevice> Open(std::string_view) override;
 };
 
+// Records the documents the player asks the desktop to open.
+class RecordingShell : public platform::ShellOpener {
+ public:
+  void Open(const std::string& file) override { opened.push_back(file); }
+  std::vector<std::string> opened;
+};
+
 class PlayerFixture {
  public:
   // `folder_label` becomes part of the program folder's name.
   explicit PlayerFixture(const std::string& folder_label = "");
   ~PlayerFixture();
+  PlayerFixture(const PlayerFixture&) = delete;
+  PlayerFixture& operator=(const PlayerFixture&) = delete;
 
   // Writes player.ini with `lines` and the pictures it names (skin/lineN.bmp
   // for lines 1..26, unless `skip` lists the line), of SkinSize(line) unless
@@ -56,7 +66,8 @@ class PlayerFixture {
   void WriteSkin(const std::vector<std::string>& lines, const std::vector<int>& skip = {});
   // Replaces tree.ini with the coded form of `menu_text`.
   void WriteMenu(const std::string& menu_text);
-  // Starts the player over the folder; false when start-up ended it.
+  // Starts the player over the folder (or `options`' own); false when
+  // start-up ended it.
   bool Start(platform::MediaSystem* media = nullptr);
   // Runs pending events, paints and due ticks (the first runs the splash).
   void Pump() { run->Application().ProcessMessages(); }
@@ -66,6 +77,7 @@ class PlayerFixture {
   app::PlayerOptions options;
   platform::MemoryDisplay display;
   NoMediaSystem no_media;
+  RecordingShell shell;
   std::unique_ptr<app::PlayerRun> run;
 };
 

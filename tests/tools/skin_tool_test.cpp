@@ -279,7 +279,7 @@ TEST_F(SkinToolTest, CheckGivesTheMessageThePlayerStopsWith) {
     damage();
     platform::MemoryDisplay display;
     testing_support::NoMediaSystem media;
-    app::PlayerRun run(display, media);
+    app::PlayerRun run(display, media, skin.shell, {.program_dir = skin.dir.dir()});
     EXPECT_FALSE(run.Start());
     ASSERT_EQ(display.Boxes().size(), 1u);
     const ToolRun check = Check();
@@ -375,25 +375,34 @@ const StateProbes kStates[] = {
     {"thumb-end", Join({Thumb(100)}, Transport(3, 6, 7))},
 };
 
+// With a splash of some time too: the states come after it, as the user
+// sees them.
 TEST_F(SkinToolTest, RenderDrawsEveryStateAsThePlayerShowsIt) {
-  std::vector<std::string> boxes;
-  const auto states = skin_tool::RenderStates(skin.dir.dir(), boxes);
-  EXPECT_TRUE(boxes.empty());
-  std::vector<std::string> names;
-  for (const auto& state : states) names.push_back(state.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"splash", "start", "menu-root", "menu-root-hovered", "menu-2",
-                                             "menu-2-hovered", "menu-root-selected", "menu-2-selected",
-                                             "transport-playing", "transport-paused", "transport-stopped",
-                                             "time-00-00-00", "time-01-23-45-elapsed", "time-01-23-45-remaining",
-                                             "time-61-02-03", "thumb-start", "thumb-middle", "thumb-end"}));
-  for (const StateProbes& expected : kStates) {
-    const auto state = std::find_if(states.begin(), states.end(), [&](const auto& s) { return s.name == expected.state; });
-    ASSERT_NE(state, states.end()) << expected.state;
-    ASSERT_EQ(state->width, 300);
-    ASSERT_EQ(state->height, 200);
-    for (const Probe& probe : expected.probes) {
-      EXPECT_EQ(state->pixels[static_cast<std::size_t>(probe.y) * 300 + probe.x] & 0xFFFFFFu, probe.colour)
-          << expected.state << " at " << probe.x << "," << probe.y;
+  for (const char* splash_ms : {"0", "1500"}) {
+    SCOPED_TRACE(splash_ms);
+    auto lines = DefaultSkinLines();
+    lines[0] = splash_ms;
+    skin.WriteSkin(lines);
+    std::vector<std::string> boxes;
+    const auto states = skin_tool::RenderStates(skin.dir.dir(), boxes);
+    EXPECT_TRUE(boxes.empty());
+    std::vector<std::string> names;
+    for (const auto& state : states) names.push_back(state.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"splash", "start", "menu-root", "menu-root-hovered", "menu-2",
+                                               "menu-2-hovered", "menu-root-selected", "menu-2-selected",
+                                               "transport-playing", "transport-paused", "transport-stopped",
+                                               "time-00-00-00", "time-01-23-45-elapsed", "time-01-23-45-remaining",
+                                               "time-61-02-03", "thumb-start", "thumb-middle", "thumb-end"}));
+    for (const StateProbes& expected : kStates) {
+      const auto state =
+          std::find_if(states.begin(), states.end(), [&](const auto& s) { return s.name == expected.state; });
+      ASSERT_NE(state, states.end()) << expected.state;
+      ASSERT_EQ(state->width, 300);
+      ASSERT_EQ(state->height, 200);
+      for (const Probe& probe : expected.probes) {
+        EXPECT_EQ(state->pixels[static_cast<std::size_t>(probe.y) * 300 + probe.x] & 0xFFFFFFu, probe.colour)
+            << expected.state << " at " << probe.x << "," << probe.y;
+      }
     }
   }
 }
@@ -436,7 +445,7 @@ TEST_F(SkinToolTest, RenderedStatesMatchTheRunningPlayer) {
     platform::MemoryDisplay display;
     testing_support::ScriptedMediaSystem media(display);
     media.Add("one.wav", skin_tool::kShownLength);
-    app::PlayerRun run(display, media);
+    app::PlayerRun run(display, media, skin.shell, {.program_dir = skin.dir.dir()});
     ASSERT_TRUE(run.Start());
     run.Application().ProcessMessages();  // the splash
     const int window = run.Main()->WindowId();

@@ -65,11 +65,6 @@ void MemoryDisplay::SetCursorPos(Point screen) {
   warps.push_back(screen);
 }
 
-void MemoryDisplay::Sleep(int ms) {
-  log.push_back("sleep " + std::to_string(ms));
-  now_ += ms;
-}
-
 void MemoryDisplay::Click(int window, int x, int y, MouseButton button) {
   Push({DisplayEvent::Kind::kMouseDown, window, button, x, y, false});
   Push({DisplayEvent::Kind::kMouseUp, window, button, x, y, false});

@@ -32,7 +32,6 @@ class MemoryDisplay : public Display {
   void SetCursorPos(Point screen) override;
   void CaptureMouse(bool capture) override { captured_ = capture; }
   std::int64_t NowMs() override { return now_; }
-  void Sleep(int ms) override;
 
   // Test side.
   void Push(const DisplayEvent& event) { queue_.push_back(event); }
@@ -46,7 +45,7 @@ class MemoryDisplay : public Display {
   bool Captured() const { return captured_; }
   CursorShape Shape() const { return cursor_shape_; }
   std::vector<Point> warps;                  // every SetCursorPos, in order
-  std::vector<std::string> log;              // "show 1", "hide 2", "raise 1", "sleep 500", "box ..."
+  std::vector<std::string> log;              // "show 1", "hide 2", "raise 1", "box ..."
   std::function<void(const std::string&)> on_box;  // runs when a box is shown
 
  private:

@@ -5,7 +5,6 @@
 #include "platform/text/utf8.h"
 
 #include <SDL.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -166,12 +165,6 @@ class SdlDisplay : public Display {
   void CaptureMouse(bool capture) override { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
 
   std::int64_t NowMs() override { return static_cast<std::int64_t>(SDL_GetTicks64()); }
-  void Sleep(int ms) override {
-    if (ms <= 0) return;
-    timespec delay{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
-    while (nanosleep(&delay, &delay) != 0) {
-    }
-  }
 
  private:
   static MouseButton ButtonOf(std::uint8_t button) {

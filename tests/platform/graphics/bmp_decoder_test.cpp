@@ -342,6 +342,62 @@ TEST(DecodeBmp, Rle4WithDeltaAndEndOfLine) {
   EXPECT_EQ(Difference(DecodeBmp(BuildBmp(layout)), expected), "");
 }
 
+// Odd-width run-length rows whose runs reach past the width, as writers
+// pad them: to an even count of pixels, to the row's 4-byte size, or by a
+// literal run of an even length. What lies past the width is dropped.
+TEST(DecodeBmp, RunLengthRowsPaddedPastTheWidthAreClipped) {
+  struct Case {
+    const char* name;
+    int bpp;
+    std::vector<std::uint8_t> rle;
+  };
+  const Case cases[] = {
+      {"RLE8, rows padded to 8 bytes with index 0",
+       8,
+       {
+           0x02, 0x01, 0x01, 0x02, 0x05, 0x00, 0x00, 0x00,  // bottom row: 1 1 2, then 5 pad pixels
+           0x01, 0x02, 0x07, 0x01, 0x00, 0x00,              // middle row: 2 1 1 + 5 pad pixels of 1
+           0x08, 0x03, 0x00, 0x01,                          // top row: 3 3 3 + 5 pad pixels of 3
+       }},
+      {"RLE8, a literal run of 4 on the last row",
+       8,
+       {
+           0x02, 0x01, 0x01, 0x02, 0x00, 0x00,              // 1 1 2
+           0x01, 0x02, 0x02, 0x01, 0x00, 0x00,              // 2 1 1
+           0x00, 0x04, 0x03, 0x03, 0x03, 0x02, 0x00, 0x01,  // literal 3 3 3 2: the 2 lies past the width
+       }},
+      {"RLE4, runs padded to an even count",
+       4,
+       {
+           0x02, 0x11, 0x02, 0x22, 0x00, 0x00,  // 1 1, then 2 and a pad pixel 2
+           0x01, 0x22, 0x04, 0x11, 0x00, 0x00,  // 2, then 1 1 1 1: two lie past the width
+           0x04, 0x33, 0x00, 0x00,              // 3 3 3 3
+           0x00, 0x01,
+       }},
+      {"RLE4, a literal run of 4 padded past the width, then a delta off the row",
+       4,
+       {
+           0x00, 0x04, 0x11, 0x2F, 0x00, 0x02, 0x05, 0x00,  // literal 1 1 2 15, delta 5 right
+           0x01, 0x0F, 0x00, 0x00,                          // a pixel past the width, end of line
+           0x00, 0x04, 0x21, 0x1F, 0x00, 0x00,              // literal 2 1 1 15
+           0x00, 0x03, 0x33, 0x30, 0x00, 0x01,              // literal 3 3 3
+       }},
+  };
+  const std::vector<std::uint32_t> palette = {0x808080, 0xFF0000, 0x00FF00, 0x0000FF};
+  const Picture expected = MakePicture({{3, 3, 3}, {2, 1, 1}, {1, 1, 2}}, Opaque(palette));
+  for (const Case& c : cases) {
+    DibLayout layout;
+    layout.width = 3;
+    layout.height = 3;
+    layout.bpp = static_cast<std::uint16_t>(c.bpp);
+    layout.compression = c.bpp == 8 ? kBiRle8 : kBiRle4;
+    layout.palette = palette;
+    layout.palette.resize(std::size_t{1} << c.bpp, 0xFFFF00);  // yellow: indices that must not show
+    layout.bits = c.rle;
+    EXPECT_EQ(Difference(DecodeBmp(BuildBmp(layout)), expected), "") << c.name;
+  }
+}
+
 TEST(DecodeBmp, ColourIndexBeyondTheTableDrawsBlack) {
   // The choice made: such an index is not an error (Windows and the browsers
   // draw it too); it draws black.
@@ -451,11 +507,12 @@ std::vector<BadCase> BadCases() {
   }
   cases.push_back({"packed DIB bits cut", Cut(BuildDib(Valid24()), 60), "BMP: bitmap bits run past the end of the data", true});
 
-  // RLE damage, on a 4 x 2 picture.
-  cases.push_back({"RLE8 run past the row end", BuildBmp(ValidRle8({0x05, 0x01, 0x00, 0x01})),
+  // RLE damage, on a 4 x 2 picture: pixels above its last row.
+  cases.push_back({"RLE8 run on the row above the last",
+                   BuildBmp(ValidRle8({0x04, 0x01, 0x00, 0x00, 0x04, 0x01, 0x00, 0x00, 0x01, 0x01, 0x00, 0x01})),
                    "BMP: RLE8 data runs past the end of the picture"});
-  cases.push_back({"RLE8 absolute run past the row end",
-                   BuildBmp(ValidRle8({0x02, 0x01, 0x00, 0x03, 0x01, 0x01, 0x01, 0x00, 0x00, 0x01})),
+  cases.push_back({"RLE8 literal run above the last row, past the width",
+                   BuildBmp(ValidRle8({0x00, 0x02, 0x05, 0x02, 0x00, 0x03, 0x01, 0x01, 0x01, 0x00, 0x00, 0x01})),
                    "BMP: RLE8 data runs past the end of the picture"});
   cases.push_back({"RLE8 delta off the picture, then a pixel",
                    BuildBmp(ValidRle8({0x00, 0x02, 0x00, 0x05, 0x01, 0x01, 0x00, 0x01})),
@@ -471,10 +528,11 @@ std::vector<BadCase> BadCases() {
                    "BMP: RLE8 data ends before its end-of-bitmap mark"});
   cases.push_back({"RLE8 no data", BuildBmp(ValidRle8({})), "BMP: RLE8 data ends before its end-of-bitmap mark"});
   {
-    DibLayout layout = ValidRle8({0x07, 0x12, 0x00, 0x01});
+    // The last row's runs padded, then a run on the row above it.
+    DibLayout layout = ValidRle8({0x00, 0x00, 0x06, 0x12, 0x00, 0x00, 0x02, 0x11, 0x00, 0x01});
     layout.bpp = 4;
     layout.compression = kBiRle4;
-    cases.push_back({"RLE4 run past the row end", BuildBmp(layout), "BMP: RLE4 data runs past the end of the picture"});
+    cases.push_back({"RLE4 run above the last row", BuildBmp(layout), "BMP: RLE4 data runs past the end of the picture"});
   }
   return cases;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,24 @@ struct Pt {
   int x;
   int y;
 };
+
+// A logical font as both formats store it.
+struct FontSpec {
+  int height = -20;  // negative: character height; positive: cell height
+  int width = 0;
+  int escapement = 0;  // tenths of a degree
+  int weight = 400;
+  bool italic = false;
+  bool underline = false;
+  bool strike_out = false;
+  int charset = 0;  // 0 ANSI (Windows-1252), 204 Russian (Windows-1251)
+  int pitch_and_family = 0;
+  std::string face = "Arial";  // bytes (WMF) or, widened byte by byte, UTF-16 (EMF)
+};
+
+// Text alignment and text option bits.
+constexpr int kAlignUpdate = 1, kAlignRight = 2, kAlignCentre = 6, kAlignBottom = 8, kAlignBaseline = 24;
+constexpr int kTextOpaque = 2, kTextClipped = 4;
 
 class Writer {
  public:
@@ -122,6 +141,39 @@ class WmfBuilder {
                               .bytes);
   }
   WmfBuilder& CreateFont() { return Record(0x02FB, Bytes(18 + 32, 0)); }  // a font: takes a slot
+  WmfBuilder& CreateFont(const FontSpec& f) {
+    Writer w;
+    w.I16(f.height).I16(f.width).I16(f.escapement).I16(f.escapement);  // height, width, escapement, orientation
+    w.I16(f.weight);                                                   // weight
+    w.U8(f.italic).U8(f.underline).U8(f.strike_out).U8(f.charset);     // italic, underline, strike-out, charset
+    w.U8(0).U8(0).U8(0).U8(f.pitch_and_family);                        // precisions, quality, pitch and family
+    for (std::size_t i = 0; i < 32; ++i) w.U8(i < f.face.size() ? f.face[i] : 0);  // face name, zero-padded
+    return Record(0x02FB, w.bytes);
+  }
+  WmfBuilder& SetTextColor(std::uint32_t color) { return Record(0x0209, Writer().U32(color).bytes); }
+  WmfBuilder& SetTextAlign(int align) { return Words(0x012E, {align}); }
+  WmfBuilder& TextOut(int x, int y, const std::string& text) {
+    Writer w;
+    w.U16(static_cast<std::uint16_t>(text.size()));  // length in bytes
+    for (char c : text) w.U8(c);                        // the text...
+    if (text.size() % 2) w.U8(0);                       // ...padded to a word
+    w.I16(y).I16(x);                                    // reference point, y first
+    return Record(0x0521, w.bytes);
+  }
+  // The rectangle is written when the options ask for it; `advances`, when
+  // given, hold one value per byte.
+  WmfBuilder& ExtTextOut(int x, int y, const std::string& text, int options = 0, std::vector<int> rect = {},
+                         const std::vector<int>& advances = {}) {
+    Writer w;
+    w.I16(y).I16(x);                                    // reference point, y first
+    w.U16(static_cast<std::uint16_t>(text.size()));  // length in bytes
+    w.U16(options);                                     // options
+    for (int v : rect) w.I16(v);                        // left, top, right, bottom
+    for (char c : text) w.U8(c);                        // the text...
+    if (text.size() % 2) w.U8(0);                       // ...padded to a word
+    for (int a : advances) w.I16(a);                    // advances
+    return Record(0x0A32, w.bytes);
+  }
   WmfBuilder& Select(int index) { return Words(0x012D, {index}); }
   WmfBuilder& Delete(int index) { return Words(0x01F0, {index}); }
   WmfBuilder& MoveTo(int x, int y) { return Words(0x0214, {y, x}); }
@@ -288,6 +340,59 @@ class EmfBuilder {
                           .U32(72).U32(static_cast<std::uint32_t>(dib.size() - 40))  // bits offset, size
                           .Append(dib)
                           .bytes);
+  }
+  EmfBuilder& CreateFont(int index, const FontSpec& f) {
+    Writer w;
+    w.U32(index);                                                      // object index
+    w.I32(f.height).I32(f.width).I32(f.escapement).I32(f.escapement);  // height, width, escapement, orientation
+    w.I32(f.weight);                                                   // weight
+    w.U8(f.italic).U8(f.underline).U8(f.strike_out).U8(f.charset);     // italic, underline, strike-out, charset
+    w.U8(0).U8(0).U8(0).U8(f.pitch_and_family);                        // precisions, quality, pitch and family
+    for (std::size_t i = 0; i < 32; ++i) w.U16(i < f.face.size() ? static_cast<unsigned char>(f.face[i]) : 0);
+    return Record(82, w.bytes);
+  }
+  EmfBuilder& SetTextColor(std::uint32_t color) { return Ints(24, {static_cast<int>(color)}); }
+  EmfBuilder& SetTextAlign(int align) { return Ints(22, {align}); }
+  EmfBuilder& SetBkColor(std::uint32_t color) { return Ints(25, {static_cast<int>(color)}); }
+  // UTF-16 text (`wide`) or bytes; the advances (one per unit) default to
+  // none; `count` overrides the stored character count.
+  EmfBuilder& ExtTextOut(int x, int y, const std::u16string& text, int options = 0, std::vector<int> rect = {0, 0, -1, -1},
+                         const std::vector<int>& advances = {}, bool wide = true, std::optional<std::uint32_t> count = {}) {
+    const std::uint32_t units = static_cast<std::uint32_t>(text.size());
+    const std::uint32_t fixed = 8 + 16 + 12 + 8 + 12 + 16 + 4;  // up to the text
+    const std::uint32_t text_bytes = (units * (wide ? 2 : 1) + 3) / 4 * 4;
+    Writer w;
+    w.I32(0).I32(0).I32(-1).I32(-1);       // bounds
+    w.U32(1);                              // compatible graphics mode
+    w.U32(0).U32(0);                       // x and y scale
+    w.I32(x).I32(y);                       // reference point
+    w.U32(count.value_or(units));          // character count
+    w.U32(fixed);                          // text offset
+    w.U32(options);                        // options
+    for (int v : rect) w.I32(v);           // rectangle
+    w.U32(advances.empty() ? 0 : fixed + text_bytes);  // advances offset
+    for (char16_t c : text) {
+      if (wide) w.U16(c);
+      else w.U8(static_cast<std::uint8_t>(c));
+    }
+    while (w.bytes.size() + 8 < fixed + text_bytes) w.U8(0);  // to 4 bytes
+    for (int a : advances) w.I32(a);
+    return Record(wide ? 84 : 83, w.bytes);
+  }
+  // The short form: no advances, no rectangle, and bytes instead of UTF-16
+  // when `wide` is false.
+  EmfBuilder& SmallTextOut(int x, int y, const std::u16string& text, bool wide = true) {
+    Writer w;
+    w.I32(x).I32(y);                                      // reference point
+    w.U32(static_cast<std::uint32_t>(text.size()));       // character count
+    w.U32(0x0100 | (wide ? 0 : 0x0200));                  // options: no rectangle, bytes or not
+    w.U32(1).U32(0).U32(0);                               // graphics mode, x and y scale
+    for (char16_t c : text) {
+      if (wide) w.U16(c);
+      else w.U8(static_cast<std::uint8_t>(c));
+    }
+    while (w.bytes.size() % 4) w.U8(0);
+    return Record(108, w.bytes);
   }
   EmfBuilder& Select(std::uint32_t index) { return Record(37, Writer().U32(index).bytes); }
   EmfBuilder& Delete(std::uint32_t index) { return Record(40, Writer().U32(index).bytes); }

@@ -144,6 +144,16 @@ TEST(RasterRobustness, Ico) {
   Shake("ICO", DecodeIco,
         BuildIco({icon(4, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF}, 4), icon(32, {}, 0x7FFFFFFF)}), 11);
   Shake("ICO 8 bpp", DecodeIco, BuildIco({icon(8, {0x000000, 0xFF0000, 0x00FF00}, 3)}), 12);
+  PngLayout png;
+  png.width = 6;
+  png.height = 4;
+  png.colour_type = 3;
+  png.bit_depth = 2;
+  png.palette = {0x000000, 0xFF0000, 0x00FF00};
+  png.palette_alpha = {0x00, 0x80};
+  for (const auto& row : Rows(6, 4, 3)) png.rows.emplace_back(row.begin(), row.end());
+  Shake("ICO with a PNG image", DecodeIco, BuildIco({icon(4, {0x000000, 0xFF0000}, 2), {0, 0, 0, EncodePng(png)}}),
+        13);
 }
 
 TEST(RasterRobustness, Jpeg) {
@@ -171,6 +181,9 @@ TEST(RasterRobustness, Gif) {
   layout.extra_frames = 1;
   for (auto& index : layout.indices) index %= 2;
   Shake("GIF interlaced, local colours, two frames", DecodeGif, EncodeGif(layout), 32);
+  layout.interlaced = false;
+  Shake("GIF without its end code", DecodeGif, BuildGif(layout, 2, EncodeLzw(layout.indices, 2, {.end_code = false})),
+        33);
 }
 
 }  // namespace

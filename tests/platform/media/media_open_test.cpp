@@ -29,7 +29,7 @@ class MediaOpenTest : public ::testing::Test {
     try {
       system_->Open(name);
       return "";
-    } catch (const EMCIDeviceError& e) {
+    } catch (const EMediaError& e) {
       return e.what();
     }
   }
@@ -151,7 +151,7 @@ TEST_F(MediaOpenInFolderTest, NamesAreRelativeAndFoundInAnyCase) {
     std::unique_ptr<MediaDevice> device;
     try {
       device = system_->Open(name);
-    } catch (const EMCIDeviceError& e) {
+    } catch (const EMediaError& e) {
       ADD_FAILURE() << name << ": " << e.what();
       continue;
     }

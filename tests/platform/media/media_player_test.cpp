@@ -1,5 +1,5 @@
 // TMediaPlayer over the real back end: the messages without an open media,
-// and AutoRewind at the end of the media.
+// and auto-rewind at the end of the media.
 #include "platform/media/media_player.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +22,13 @@ class MediaPlayerTest : public ::testing::Test {
   void SetUp() override { media_testing::WriteToneWav(wav_, 1500); }
 
   void OpenTone() {
-    player_.FileName = wav_.string();
-    player_.Open();
+    player_.Open(wav_.string());
   }
 
   void PlayToTheEnd() {
     player_.Seek(1300);
     player_.Play();
-    ASSERT_TRUE(WaitUntil([&] { return player_.Mode() == TMPModes::mpStopped; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return !player_.IsPlaying(); }, 3000));
     ASSERT_EQ(player_.Position(), player_.Length());
   }
 
@@ -55,12 +54,12 @@ void ExpectNoDeviceOpen(TMediaPlayer& player) {
     try {
       operation.run(player);
       ADD_FAILURE() << operation.name << " did not fail";
-    } catch (const EMCIDeviceError& e) {
+    } catch (const EMediaError& e) {
       EXPECT_STREQ(e.what(), "No MCI device open") << operation.name;
     }
   }
   EXPECT_EQ(player.Position(), 0);
-  EXPECT_EQ(player.Mode(), TMPModes::mpNotReady);
+  EXPECT_FALSE(player.IsPlaying());
   EXPECT_FALSE(player.IsOpen());
   EXPECT_NO_THROW(player.Close());
 }
@@ -72,8 +71,7 @@ TEST_F(MediaPlayerTest, WithoutMediaOperationsSayNoDeviceOpen) {
 TEST_F(MediaPlayerTest, AFailedOpenLeavesNoMediaOpen) {
   OpenTone();
   player_.Play();
-  player_.FileName = (dir_.path() / "missing.wav").string();
-  EXPECT_THROW(player_.Open(), EMCIDeviceError);
+  EXPECT_THROW(player_.Open((dir_.path() / "missing.wav").string()), EMediaError);
   ExpectNoDeviceOpen(player_);
 }
 
@@ -83,35 +81,36 @@ TEST_F(MediaPlayerTest, AfterCloseOperationsSayNoDeviceOpen) {
   ExpectNoDeviceOpen(player_);
 }
 
-TEST_F(MediaPlayerTest, ModeFollowsPlayback) {
+TEST_F(MediaPlayerTest, IsPlayingFollowsPlayback) {
   OpenTone();
-  EXPECT_EQ(player_.Mode(), TMPModes::mpStopped);
+  EXPECT_FALSE(player_.IsPlaying());
   player_.Play();
-  EXPECT_EQ(player_.Mode(), TMPModes::mpPlaying);
+  EXPECT_TRUE(player_.IsPlaying());
   player_.Stop();
-  EXPECT_EQ(player_.Mode(), TMPModes::mpStopped);
+  EXPECT_FALSE(player_.IsPlaying());
+  EXPECT_TRUE(player_.IsOpen());
 }
 
 TEST_F(MediaPlayerTest, PlayAtTheEndRewindsAndPlaysAgain) {
   OpenTone();
   PlayToTheEnd();
   player_.Play();
-  EXPECT_EQ(player_.Mode(), TMPModes::mpPlaying);
+  EXPECT_TRUE(player_.IsPlaying());
   EXPECT_LT(player_.Position(), 400);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_GT(player_.Position(), 50);
   EXPECT_LT(player_.Position(), 600);
-  EXPECT_EQ(player_.Mode(), TMPModes::mpPlaying);
+  EXPECT_TRUE(player_.IsPlaying());
 }
 
 TEST_F(MediaPlayerTest, WithoutAutoRewindPlayAtTheEndStaysAtTheEnd) {
-  player_.AutoRewind = false;
+  player_.SetAutoRewind(false);
   OpenTone();
   PlayToTheEnd();
   player_.Play();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(player_.Position(), player_.Length());
-  EXPECT_EQ(player_.Mode(), TMPModes::mpStopped);
+  EXPECT_FALSE(player_.IsPlaying());
 }
 
 TEST_F(MediaPlayerTest, OpenClosesTheMediaBefore) {
@@ -119,11 +118,11 @@ TEST_F(MediaPlayerTest, OpenClosesTheMediaBefore) {
   media_testing::WriteToneWav(longer, 2000);
   OpenTone();
   player_.Play();
-  player_.FileName = longer.string();
-  player_.Open();
+  player_.Open(longer.string());
   EXPECT_EQ(player_.Length(), 2000);
   EXPECT_EQ(player_.Position(), 0);
-  EXPECT_EQ(player_.Mode(), TMPModes::mpStopped);
+  EXPECT_FALSE(player_.IsPlaying());
+  EXPECT_TRUE(player_.IsOpen());
 }
 
 }  // namespace

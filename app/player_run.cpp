@@ -1,0 +1,158 @@
+#include "app/player_run.h"
+
+#include "app/desktop_controls.h"
+#include "app/main_window.h"
+#include "app/splash_window.h"
+#include "menu/menu_navigation.h"
+#include "menu/menu_parser.h"
+#include "platform/files/files.h"
+
+namespace app {
+
+namespace {
+
+// The picture file at the path was not found and the program will be closed.
+const char kMissingBefore[] = "графический файл по пути ";
+const char kMissingAfter[] = " не найден приложение будет закрыто";
+
+}  // namespace
+
+PlayerRun::PlayerRun(platform::Display& display, platform::MediaSystem& media, platform::ShellOpener& shell,
+                     PlayerOptions options)
+    : application_(display),
+      shell_(shell),
+      options_(std::move(options)),
+      playback_(application_, media),
+      splash_timer_(application_) {
+  splash_timer_.OnTimer = [this](platform::TTimer*) { EndSplash(); };
+}
+
+PlayerRun::~PlayerRun() { Shutdown(); }
+
+// The menu first, then the skin, then the windows on screen; the splash runs
+// at the main window's first paint.
+bool PlayerRun::Start() {
+  try {
+    main_window_ = std::make_unique<MainWindow>(application_, playback_, shell_, options_.program_dir);
+    menu_ = std::make_unique<menu::MenuNavigation>(
+        menu::LoadMenu(options_.program_dir + "tree.ini", menu::LoadMenuPicture), main_window_->Images().slots);
+    main_window_->AttachMenu(*menu_);
+  } catch (const std::exception& error) {
+    // The menu could not be read or parsed: nothing has been shown yet.
+    application_.HandleException(error);
+    main_window_.reset();
+    return false;
+  }
+  try {
+    ReadSkin();
+  } catch (const std::exception& error) {
+    // After the missing-picture boxes the user already knows the program
+    // closes; the load that fails next would only repeat it.
+    if (!application_.Terminated()) application_.HandleException(error);
+    Shutdown();
+    return false;
+  }
+  try {
+    main_window_->OnPaint = [this](platform::TForm*) {
+      if (!splash_begun_) BeginSplash();
+    };
+    main_window_->Show();
+    splash_ = std::make_unique<SplashWindow>(application_, *main_window_);
+    splash_->Open();
+  } catch (const std::exception& error) {
+    // Without its windows (the window system refused them) the program
+    // could only wait unseen.
+    application_.HandleException(error);
+    application_.Terminate();
+  }
+  if (options_.desktop_controls) {
+    desktop_ = std::make_unique<DesktopControls>(
+        application_, playback_, [this] { Raise(); }, options_.bus_address);
+  }
+  return true;
+}
+
+// The skin file gives the window its size and background; every picture is
+// checked before the elements are made and drawn.
+void PlayerRun::ReadSkin() {
+  const std::string& folder = options_.program_dir;
+  skin_file_ = std::make_unique<skin::SkinFile>(skin::SkinFile::Load(folder + "player.ini"));
+  const skin::Size size = skin_file_->WindowSize();
+  main_window_->SetWidth(size.width);
+  main_window_->SetHeight(size.height);
+  const skin::SkinPictures pictures = skin_file_->Pictures();
+  // A missing background is left to the picture check, which reports it in
+  // line order with the others.
+  if (platform::FileExists(folder + pictures.background)) {
+    main_window_->Images().background->LoadFromFile(folder + pictures.background);
+  }
+  CheckPictures(*skin_file_);
+  main_window_->TakeSkin(pictures, skin_file_->Places());
+}
+
+// One box per missing file, in line order, each asking the program to end.
+void PlayerRun::CheckPictures(const skin::SkinFile& file) {
+  const std::string& folder = options_.program_dir;
+  for (const std::string& name : file.PictureNames()) {
+    if (!platform::FileExists(folder + name)) {
+      application_.ShowError(kMissingBefore + folder + name + kMissingAfter);
+      application_.Terminate();
+    }
+  }
+}
+
+// The main window hides while the splash shows for the skin's time, and the
+// loop goes on meanwhile; a splash that cannot be shown is reported and the
+// main window comes at once.
+void PlayerRun::BeginSplash() {
+  splash_begun_ = true;
+  main_window_->Hide();
+  try {
+    if (splash_) splash_->Picture().LoadFromFile(options_.program_dir + skin_file_->Pictures().splash);
+    splash_timer_.StartOnce(skin_file_->SplashTime());
+  } catch (const std::exception& error) {
+    application_.HandleException(error);
+    EndSplash();
+  }
+}
+
+void PlayerRun::EndSplash() {
+  main_window_->Show();
+  main_window_->BringToFront();
+  if (splash_) splash_->Hide();
+}
+
+// During the splash, the splash is what the user sees of the player.
+void PlayerRun::Raise() {
+  if (splash_ && splash_->Visible()) {
+    splash_->BringToFront();
+    return;
+  }
+  main_window_->Show();
+  main_window_->BringToFront();
+}
+
+void PlayerRun::Shutdown() {
+  desktop_.reset();
+  splash_timer_.SetEnabled(false);
+  splash_.reset();
+  if (main_window_) {
+    main_window_->Hide();
+    main_window_->Destroy();
+  }
+  playback_.Close();
+  main_window_.reset();
+  menu_.reset();
+  skin_file_.reset();
+}
+
+int RunPlayer(platform::Display& display, platform::MediaSystem& media, platform::ShellOpener& shell,
+              const PlayerOptions& options) {
+  PlayerRun run(display, media, shell, options);
+  if (!run.Start()) return 1;
+  run.RunLoop();
+  run.Shutdown();
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,83 @@
+#pragma once
+// One run of the player: start-up in its order, the splash, the event loop
+// and shutdown. It owns the playback model, the windows, the menu and the
+// desktop controls; tests and tools drive it step by step on the in-memory
+// display and watch the model and the windows.
+#include <memory>
+#include <string>
+
+#include "platform/display/display.h"
+#include "platform/media/media_device.h"
+#include "platform/shell/shell_open.h"
+#include "platform/ui/application.h"
+#include "platform/ui/timer.h"
+#include "playback/playback_model.h"
+#include "skin/skin_file.h"
+
+namespace menu {
+class MenuNavigation;
+}
+
+namespace app {
+
+class DesktopControls;
+class MainWindow;
+class SplashWindow;
+
+struct PlayerOptions {
+  // The folder of the skin, the menu and the help page (with its
+  // trailing separator): the executable's for the player itself.
+  std::string program_dir;
+  // Offer the transport to the desktop's media controls over D-Bus.
+  bool desktop_controls = false;
+  std::string bus_address;  // empty: the session bus
+};
+
+class PlayerRun {
+ public:
+  PlayerRun(platform::Display& display, platform::MediaSystem& media, platform::ShellOpener& shell,
+            PlayerOptions options);
+  ~PlayerRun();
+  PlayerRun(const PlayerRun&) = delete;
+  PlayerRun& operator=(const PlayerRun&) = delete;
+
+  // Builds and shows the windows. False when start-up ended the program
+  // (the error has been shown); the windows are gone then.
+  bool Start();
+  void RunLoop() { application_.Run(); }
+  void Shutdown();
+
+  platform::TApplication& Application() { return application_; }
+  playback::PlaybackModel& Playback() { return playback_; }
+  // From Start() to Shutdown().
+  MainWindow* Main() const { return main_window_.get(); }
+  menu::MenuNavigation* Menu() const { return menu_.get(); }
+  SplashWindow* Splash() const { return splash_.get(); }
+  DesktopControls* Desktop() const { return desktop_.get(); }
+
+ private:
+  void ReadSkin();
+  void CheckPictures(const skin::SkinFile& file);
+  void BeginSplash();
+  void EndSplash();
+  void Raise();
+
+  platform::TApplication application_;
+  platform::ShellOpener& shell_;
+  PlayerOptions options_;
+  playback::PlaybackModel playback_;
+  std::unique_ptr<skin::SkinFile> skin_file_;
+  std::unique_ptr<MainWindow> main_window_;
+  std::unique_ptr<menu::MenuNavigation> menu_;
+  std::unique_ptr<SplashWindow> splash_;
+  platform::TTimer splash_timer_;
+  bool splash_begun_ = false;
+  std::unique_ptr<DesktopControls> desktop_;
+};
+
+// The whole run on a display, a media system and a shell. Returns the exit
+// code.
+int RunPlayer(platform::Display& display, platform::MediaSystem& media, platform::ShellOpener& shell,
+              const PlayerOptions& options);
+
+}  // namespace app

@@ -1,0 +1,176 @@
+#include "playback/playback_model.h"
+
+#include <algorithm>
+
+namespace playback {
+
+namespace {
+
+constexpr int kTickMs = 300;
+
+struct Transition {
+  PlaybackPress press;
+  PlaybackState from;
+  PlaybackState to;
+};
+
+constexpr Transition kTransitions[] = {
+    {PlaybackPress::kPlay, PlaybackState::kPaused, PlaybackState::kPlaying},
+    {PlaybackPress::kPlay, PlaybackState::kStopped, PlaybackState::kPlaying},
+    {PlaybackPress::kPause, PlaybackState::kPlaying, PlaybackState::kPaused},
+    {PlaybackPress::kStop, PlaybackState::kPlaying, PlaybackState::kStopped},
+    {PlaybackPress::kStop, PlaybackState::kPaused, PlaybackState::kStopped},
+};
+
+}  // namespace
+
+PlaybackState NextState(PlaybackState from, PlaybackPress press) {
+  for (const Transition& t : kTransitions) {
+    if (t.press == press && t.from == from) return t.to;
+  }
+  return from;
+}
+
+PlaybackModel::PlaybackModel(platform::TApplication& application, platform::MediaSystem& media)
+    : media_(media), ticks_(application) {
+  ticks_.SetInterval(kTickMs);
+  ticks_.OnTimer = [this](platform::TTimer*) { BeginTick(); };
+  ticks_.OnAfterInput = [this](platform::TTimer*) { EndTick(); };
+}
+
+void PlaybackModel::AddObserver(PlaybackObserver& observer) { observers_.push_back(&observer); }
+
+void PlaybackModel::RemoveObserver(PlaybackObserver& observer) { std::erase(observers_, &observer); }
+
+// Over a copy: an observer may come or go while the others are told.
+template <class Event>
+void PlaybackModel::Tell(const Event& event) {
+  const std::vector<PlaybackObserver*> observers = observers_;
+  for (PlaybackObserver* observer : observers) event(*observer);
+}
+
+void PlaybackModel::SetState(PlaybackState state) {
+  state_ = state;
+  Tell([state](PlaybackObserver& o) { o.StateChanged(state); });
+  Tell([](PlaybackObserver& o) { o.Changed(); });
+}
+
+// The end is the position equal to the length, both asked afresh, the
+// position first: the input handled within a tick may have changed them.
+bool PlaybackModel::AtEnd() {
+  const int position = media_.Position();
+  const int length = media_.Length();
+  return position == length;
+}
+
+void PlaybackModel::Play() {
+  if (!Allowed(PlaybackPress::kPlay) || item_.empty()) return;
+  SetState(PlaybackState::kPlaying);
+  media_.Play();
+  ticks_.SetEnabled(true);
+}
+
+void PlaybackModel::Pause() {
+  if (!Allowed(PlaybackPress::kPause)) return;
+  SetState(PlaybackState::kPaused);
+  media_.Stop();
+  ticks_.SetEnabled(false);
+}
+
+void PlaybackModel::Stop() {
+  if (!Allowed(PlaybackPress::kStop)) return;
+  SetState(PlaybackState::kStopped);
+  media_.Stop();
+  media_.Seek(0);
+  // Brings the thumb and the time to the start even while the ticks are off.
+  Tick();
+}
+
+// The desktop is told once the item is open (or has failed to open), not on
+// the way.
+void PlaybackModel::Choose(const std::string& item) {
+  state_ = PlaybackState::kPlaying;
+  Tell([](PlaybackObserver& o) { o.StateChanged(PlaybackState::kPlaying); });
+  Tell([](PlaybackObserver& o) { o.ItemChosen(); });
+  media_.Close();
+  item_ = item;
+  try {
+    media_.Open(item_);
+  } catch (...) {
+    Tell([](PlaybackObserver& o) { o.Changed(); });
+    throw;
+  }
+  media_.Play();
+  length_ = media_.Length();
+  Tell([this](PlaybackObserver& o) { o.ItemOpened(length_); });
+  if (AtEnd()) Pause();
+  ticks_.SetEnabled(true);
+  Tell([](PlaybackObserver& o) { o.Changed(); });
+}
+
+// The first step of a timer tick. After a failed open the ticks may still
+// run; a closed media has no position, and asking it would raise on every
+// tick.
+void PlaybackModel::BeginTick() {
+  if (!media_.IsOpen()) return;
+  Tell([position = media_.Position()](PlaybackObserver& o) { o.PositionChanged(position); });
+  ticks_.ContinueAfterInput();
+}
+
+// The second step: the input handled since the first may have stopped the
+// media, chosen another item or failed to open one.
+void PlaybackModel::EndTick() {
+  if (!media_.IsOpen()) return;
+  Tell([](PlaybackObserver& o) { o.Ticked(); });
+  if (AtEnd()) Pause();
+}
+
+void PlaybackModel::Tick() {
+  if (!media_.IsOpen()) return;
+  Tell([position = media_.Position()](PlaybackObserver& o) { o.PositionChanged(position); });
+  EndTick();
+}
+
+void PlaybackModel::SeekMedia(int target) {
+  media_.Seek(target);
+  Tell([target](PlaybackObserver& o) { o.Seeked(target); });
+}
+
+// No tick comes while the media moves, and playback goes on if it was
+// playing.
+void PlaybackModel::HoldingTicks(const std::function<void()>& seek) {
+  const bool playing = media_.IsPlaying();
+  ticks_.SetEnabled(false);
+  seek();
+  if (playing) media_.Play();
+  ticks_.SetEnabled(true);
+}
+
+void PlaybackModel::SeekHoldingTicks(std::optional<int> target) {
+  HoldingTicks([this, target] {
+    if (target) SeekMedia(*target);
+  });
+}
+
+void PlaybackModel::SeekAndPlay(std::optional<int> target) {
+  if (target) SeekMedia(*target);
+  ticks_.SetEnabled(true);
+  media_.Play();
+}
+
+void PlaybackModel::SeekTo(std::int64_t ms) {
+  if (length_ <= 0 || !media_.IsOpen()) return;
+  HoldingTicks([this, ms] {
+    const int target = static_cast<int>(std::clamp<std::int64_t>(ms, 0, media_.Length()));
+    media_.Seek(target);
+    Tell([target](PlaybackObserver& o) { o.PositionChanged(target); });
+    Tell([target](PlaybackObserver& o) { o.Seeked(target); });
+  });
+}
+
+void PlaybackModel::Close() {
+  ticks_.SetEnabled(false);
+  media_.Close();
+}
+
+}  // namespace playback

@@ -1,0 +1,140 @@
+#pragma once
+// The playback model: the transport state, the chosen item and its media,
+// the playback tick and the seek rules. It knows no window: the window's
+// buttons, thumb and time displays, the desktop controls and tests watch it
+// through PlaybackObserver, and every change of its state is made here.
+//
+//   state     meaning
+//   Idle      at start, nothing chosen
+//   Playing
+//   Paused    by the pause press or the end of the media
+//   Stopped   by the stop press
+//
+// The presses that change it (any other press does nothing):
+//
+//   press   from               to        media
+//   play    Paused, Stopped    Playing   play, ticks on   (needs a chosen item)
+//   pause   Playing            Paused    stop, ticks off  (also at the end)
+//   stop    Playing, Paused    Stopped   stop, seek to 0, one tick at once
+//   item    any                Playing   close, open, play, ticks on
+//
+// Seeks never change the state: after a thumb drag the media may play while
+// the state is Paused or Stopped.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/media/media_device.h"
+#include "platform/media/media_player.h"
+#include "platform/ui/application.h"
+#include "platform/ui/timer.h"
+
+namespace playback {
+
+enum class PlaybackState { kIdle, kPlaying, kPaused, kStopped };
+enum class PlaybackPress { kPlay, kPause, kStop };
+
+// Where `press` leads from `from`; `from` itself when it does nothing.
+PlaybackState NextState(PlaybackState from, PlaybackPress press);
+
+// Told of the model's changes on the GUI thread, as they happen. An observer
+// that raises ends the operation there, as a failing media command does;
+// the observers after it are not told.
+class PlaybackObserver {
+ public:
+  virtual ~PlaybackObserver() = default;
+  // The transport state changed; also while an item starts, before its
+  // media opens.
+  virtual void StateChanged(PlaybackState /*state*/) {}
+  // An item was chosen; its media opens next.
+  virtual void ItemChosen() {}
+  // The chosen item's media opened and plays; `length` in ms.
+  virtual void ItemOpened(int /*length*/) {}
+  // The media stands at `position` ms: the first step of a tick, or a seek
+  // to a time from outside the window.
+  virtual void PositionChanged(int /*position*/) {}
+  // The second step of a tick, once the input that waited at the first has
+  // been handled: the time as the media has it now.
+  virtual void Ticked() {}
+  // The media was moved to `position` ms.
+  virtual void Seeked(int /*position*/) {}
+  // What the desktop is shown changed: the state after a press, or the item
+  // once its media has opened or failed to.
+  virtual void Changed() {}
+};
+
+class PlaybackModel {
+ public:
+  PlaybackModel(platform::TApplication& application, platform::MediaSystem& media);
+  PlaybackModel(const PlaybackModel&) = delete;
+  PlaybackModel& operator=(const PlaybackModel&) = delete;
+
+  // Observers are told in the order they were added.
+  void AddObserver(PlaybackObserver& observer);
+  void RemoveObserver(PlaybackObserver& observer);
+
+  PlaybackState State() const { return state_; }
+  // The media name of the item chosen last, as the menu gives it; "" before.
+  const std::string& Item() const { return item_; }
+  bool IsOpen() const { return media_.IsOpen(); }
+  // The length in ms of the media opened last, kept when a later one fails
+  // to open; 0 before the first.
+  int Length() const { return length_; }
+  // The open media's position in ms; 0 without one.
+  int Position() { return media_.Position(); }
+  // The media is playing now, whatever the state says.
+  bool MediaPlaying() { return media_.IsPlaying(); }
+  // The open media's title from its tags (UTF-8); "" without one.
+  std::string Title() { return media_.Title(); }
+  // The tick runs every 300 ms.
+  bool Ticking() const { return ticks_.Enabled(); }
+
+  // The presses. Each raises the media's error ("No MCI device open"
+  // without a media) after the state has changed.
+  void Play();
+  void Pause();
+  void Stop();
+  // Opens and plays `item` (a media name as the menu gives it). Raises the
+  // media system's error after the state has turned to Playing.
+  void Choose(const std::string& item);
+  // Both steps of a tick at once, as the stop press runs them: the position
+  // is told, the time is told, and the end of the media pauses.
+  void Tick();
+
+  // A seek from the track: the ticks are held off while the media moves to
+  // `target` ms (none: nothing to seek to), and it plays on if it played.
+  // The ticks run afterwards.
+  void SeekHoldingTicks(std::optional<int> target);
+  // The end of a thumb drag: the media moves to `target` ms (none: nothing
+  // to seek to), the ticks run, and it plays, whatever the state.
+  void SeekAndPlay(std::optional<int> target);
+  // A seek to `ms` from outside the window, clamped to the media, by the
+  // track's rules; only with a media open and of some length. The position
+  // is told as a tick tells it.
+  void SeekTo(std::int64_t ms);
+
+  // Closes the media and stops the ticks, at the end of the program.
+  void Close();
+
+ private:
+  void BeginTick();
+  void EndTick();
+  void SetState(PlaybackState state);
+  bool Allowed(PlaybackPress press) const { return NextState(state_, press) != state_; }
+  bool AtEnd();
+  void SeekMedia(int target);
+  void HoldingTicks(const std::function<void()>& seek);
+  template <class Event>
+  void Tell(const Event& event);
+
+  platform::TMediaPlayer media_;
+  platform::TTimer ticks_;
+  std::vector<PlaybackObserver*> observers_;
+  PlaybackState state_ = PlaybackState::kIdle;
+  std::string item_;
+  int length_ = 0;
+};
+
+}  // namespace playback
