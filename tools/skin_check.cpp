@@ -59,6 +59,9 @@ std::optional<std::string> FringeWarning(const platform::Picture& picture) {
          " close to it but not equal: anti-aliased edges show as a coloured fringe";
 }
 
+// How many of the lines past the player's it quotes.
+constexpr int kShownExtraLines = 3;
+
 // The track is the seventh placed element.
 constexpr int kTrackPlaceLine = skin::kFirstPlaceLine + 2 * 6;
 
@@ -89,6 +92,8 @@ class SkinChecker {
     CheckPictures();
     WarnAboutLooks();
     WarnAboutPlaces();
+    WarnAboutExtraLines();
+    WarnAboutHelp();
   }
 
   std::optional<skin::Size> window;
@@ -106,7 +111,8 @@ class SkinChecker {
       try {
         numbers_[index] = index == skin::kSplashTimeLine ? file_->SplashTime() : platform::StrToInt(file_->Line(index));
       } catch (const std::exception& error) {
-        Problem(LineLabel(index) + ": " + skin::MeaningOfSkinLine(index).Phrase() + ": " + Message(error));
+        Problem(LineLabel(index) + ": " + skin::MeaningOfSkinLine(index).Phrase() + ": " + Message(error) +
+                BlankAtAnEnd(file_->Line(index), "line"));
       }
     }
     if (numbers_[skin::kWidthLine] && numbers_[skin::kHeightLine]) {
@@ -119,14 +125,40 @@ class SkinChecker {
       const std::string& name = file_->Line(index);
       const std::string what = LineLabel(index) + ": " + skin::MeaningOfSkinLine(index).Phrase() + " " + Quoted(name);
       if (!platform::FileExists(dir_ + name)) {
-        Problem(what + ": not found");
+        Problem(what + ": not found" + BlankAtAnEnd(name, "name"));
         continue;
       }
       try {
         decoded_[index] = pictures_.Get(name);
       } catch (const std::exception& error) {
-        Problem(what + " cannot be decoded: " + Message(error));
+        Problem(what + " cannot be decoded: " + Message(error) + BlankAtAnEnd(name, "name"));
       }
+    }
+  }
+
+  // The player reads the first lines only; text after them most often means
+  // a line was added or split above, which moves every line below it.
+  void WarnAboutExtraLines() {
+    const int count = file_->LineCount();
+    std::string texts;
+    bool written = false;
+    for (int index = skin::kSkinLineCount; index < count; ++index) {
+      const std::string& line = file_->Line(index);
+      written = written || std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) > 32; });
+      if (index - skin::kSkinLineCount < kShownExtraLines) texts += (texts.empty() ? "" : ", ") + Quoted(line);
+    }
+    // Blank lines at the end are left over from an editor, and harmless.
+    if (!written) return;
+    if (count - skin::kSkinLineCount > kShownExtraLines) texts += ", ...";
+    Warning("player.ini: " + std::to_string(count) + " lines, the player reads " +
+            std::to_string(skin::kSkinLineCount) + ": " + LinesLabel(skin::kSkinLineCount, count - 1) +
+            " (" + texts + ") " + (count - skin::kSkinLineCount == 1 ? "is" : "are") +
+            " not read; a line added or split above moves every line after it");
+  }
+
+  void WarnAboutHelp() {
+    if (!platform::FileExists(dir_ + "Help.html")) {
+      Warning("Help.html: not found; the help button then shows nothing");
     }
   }
 

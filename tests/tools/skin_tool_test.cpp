@@ -202,6 +202,32 @@ const BrokenSkin kBrokenSkins[] = {
     {"MenuFileNotCoded",
      [](SkinToolTest& t, std::vector<std::string>&) { t.skin.dir.Write("tree.ini", std::string("x1")); },
      {"tree.ini: 'x' is not a valid integer value", "1 problem, 0 warnings"}},
+    {"SkinNamesAndNumbersThatEndWithABlank",
+     [](SkinToolTest& t, std::vector<std::string>& lines) {
+       lines[3] += " ";
+       lines[30] += "\t";
+       Rewrite(t, lines);
+     },
+     {"line 31: the pause button's top: '150\t' is not a valid integer value; the line ends with a blank",
+      "line 4: the play button's idle picture 'skin/line3.bmp ': not found; the name ends with a blank",
+      "2 problems, 0 warnings"}},
+    {"LinesPastTheLast",
+     [](SkinToolTest& t, std::vector<std::string>& lines) {
+       for (const char* extra : {"200", "", "x", "y"}) lines.push_back(extra);
+       Rewrite(t, lines);
+     },
+     {"warning: player.ini: 73 lines, the player reads 69: lines 70\u201373 ('200', '', 'x', ...) are not read; a "
+      "line added or split above moves every line after it",
+      "no problems, 1 warning"}},
+    {"BlankLinesPastTheLastAreHarmless",
+     [](SkinToolTest& t, std::vector<std::string>& lines) {
+       lines.insert(lines.end(), {"", " "});
+       Rewrite(t, lines);
+     },
+     {"no problems"}},
+    {"NoHelpPage",
+     [](SkinToolTest& t, std::vector<std::string>&) { std::filesystem::remove(t.skin.dir.path() / "Help.html"); },
+     {"warning: Help.html: not found; the help button then shows nothing", "no problems, 1 warning"}},
     {"MediaThePlayerCannotPlay",
      [](SkinToolTest& t, std::vector<std::string>&) {
        t.skin.dir.Write("one.wav", std::string("a text, not a sound"));
