@@ -4,15 +4,16 @@
 //     width and height;
 //   metafile_score compare REFERENCE.png CANDIDATE.png
 //     prints three numbers for a candidate against the reference (the
-//     source SVG's render), both the same size:
+//     source SVG's render, with a margin of M pixels on every side), at the
+//     whole-pixel shift within the margin where the fewest pixels differ,
+//     then that shift (x, y):
 //       the share of pixels that differ by more than 32 in some channel,
 //         both laid over white, on the whole canvas;
-//       the same share on the reference's opaque area (alpha >= 128);
+//       the same share on the pixels the reference paints wholly opaque (a
+//         decoded picture is opaque or transparent, never in between, so
+//         the reference's smoothed rim is left to the painted area);
 //       the candidate's painted area (alpha >= 128) over the reference's,
 //         -1 when the reference paints nothing;
-//   metafile_score bbox PICTURE.png
-//     prints the left, top, right and bottom (exclusive) of the pixels that
-//     are not wholly transparent.
 #include <png.h>
 
 #include <algorithm>
@@ -81,55 +82,63 @@ int Decode(const std::string& input, const std::string& output) {
 
 int OverWhite(const std::uint8_t* rgba, int channel) { return (rgba[channel] * rgba[3] + 255 * (255 - rgba[3])) / 255; }
 
+struct Scores {
+  long differ = 0, opaque = 0, differ_opaque = 0, painted_reference = 0, painted_candidate = 0;
+};
+
+// The candidate laid on the reference with its top-left at (dx, dy).
+Scores Score(const Rgba& reference, const Rgba& candidate, int dx, int dy) {
+  Scores s;
+  for (int y = 0; y < candidate.height; ++y) {
+    for (int x = 0; x < candidate.width; ++x) {
+      const std::uint8_t* r = &reference.bytes[(static_cast<std::size_t>(y + dy) * reference.width + x + dx) * 4];
+      const std::uint8_t* c = &candidate.bytes[(static_cast<std::size_t>(y) * candidate.width + x) * 4];
+      bool differs = false;
+      for (int channel = 0; channel < 3; ++channel) differs |= std::abs(OverWhite(r, channel) - OverWhite(c, channel)) > 32;
+      s.differ += differs;
+      if (r[3] == 255) {
+        ++s.opaque;
+        s.differ_opaque += differs;
+      }
+      s.painted_reference += r[3] >= 128;
+      s.painted_candidate += c[3] >= 128;
+    }
+  }
+  return s;
+}
+
 int Compare(const std::string& reference_path, const std::string& candidate_path) {
   Rgba reference, candidate;
   if (!ReadRgba(reference_path, reference) || !ReadRgba(candidate_path, candidate)) {
     std::fprintf(stderr, "cannot read %s or %s\n", reference_path.c_str(), candidate_path.c_str());
     return 1;
   }
-  if (reference.width != candidate.width || reference.height != candidate.height) {
-    std::fprintf(stderr, "sizes differ: %dx%d and %dx%d\n", reference.width, reference.height, candidate.width,
+  const int margin = (reference.width - candidate.width) / 2;
+  if (margin < 0 || reference.width != candidate.width + 2 * margin || reference.height != candidate.height + 2 * margin) {
+    std::fprintf(stderr, "sizes do not match: %dx%d and %dx%d\n", reference.width, reference.height, candidate.width,
                  candidate.height);
     return 1;
   }
-  long differ = 0, opaque = 0, differ_opaque = 0, painted_reference = 0, painted_candidate = 0;
-  const long pixels = static_cast<long>(reference.width) * reference.height;
-  for (long i = 0; i < pixels; ++i) {
-    const std::uint8_t* r = &reference.bytes[i * 4];
-    const std::uint8_t* c = &candidate.bytes[i * 4];
-    bool differs = false;
-    for (int channel = 0; channel < 3; ++channel) differs |= std::abs(OverWhite(r, channel) - OverWhite(c, channel)) > 32;
-    differ += differs;
-    if (r[3] >= 128) {
-      ++opaque;
-      differ_opaque += differs;
-    }
-    painted_reference += r[3] >= 128;
-    painted_candidate += c[3] >= 128;
-  }
-  std::printf("%.4f %.4f %.4f\n", static_cast<double>(differ) / pixels,
-              opaque ? static_cast<double>(differ_opaque) / opaque : 0.0,
-              painted_reference ? static_cast<double>(painted_candidate) / painted_reference : -1.0);
-  return 0;
-}
-
-int Bounds(const std::string& path) {
-  Rgba image;
-  if (!ReadRgba(path, image)) {
-    std::fprintf(stderr, "cannot read %s\n", path.c_str());
-    return 1;
-  }
-  int left = image.width, top = image.height, right = 0, bottom = 0;
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      if (image.bytes[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3] == 0) continue;
-      left = std::min(left, x);
-      top = std::min(top, y);
-      right = std::max(right, x + 1);
-      bottom = std::max(bottom, y + 1);
+  Scores best;
+  int best_dx = margin, best_dy = margin;
+  best.differ = -1;
+  for (int dy = 0; dy <= 2 * margin; ++dy) {
+    for (int dx = 0; dx <= 2 * margin; ++dx) {
+      const Scores s = Score(reference, candidate, dx, dy);
+      // Ties keep the offset nearest the middle: no shift unless it helps.
+      const bool nearer = std::abs(dx - margin) + std::abs(dy - margin) < std::abs(best_dx - margin) + std::abs(best_dy - margin);
+      if (best.differ < 0 || s.differ < best.differ || (s.differ == best.differ && nearer)) {
+        best = s;
+        best_dx = dx;
+        best_dy = dy;
+      }
     }
   }
-  std::printf("%d %d %d %d\n", left, top, right, bottom);
+  const double pixels = static_cast<double>(candidate.width) * candidate.height;
+  std::printf("%.4f %.4f %.4f %d %d\n", best.differ / pixels,
+              best.opaque ? static_cast<double>(best.differ_opaque) / best.opaque : 0.0,
+              best.painted_reference ? static_cast<double>(best.painted_candidate) / best.painted_reference : -1.0,
+              best_dx - margin, best_dy - margin);
   return 0;
 }
 
@@ -139,8 +148,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "decode") return Decode(args[1], args[2]);
   if (args.size() == 3 && args[0] == "compare") return Compare(args[1], args[2]);
-  if (args.size() == 2 && args[0] == "bbox") return Bounds(args[1]);
-  std::fprintf(stderr,
-               "usage: metafile_score decode PICTURE OUT.png | compare REFERENCE.png CANDIDATE.png | bbox PICTURE.png\n");
+  std::fprintf(stderr, "usage: metafile_score decode PICTURE OUT.png | compare REFERENCE.png CANDIDATE.png\n");
   return 2;
 }

@@ -267,14 +267,23 @@ Affine Canvas::LogicalToPicture() const {
   return page.After(state_.world);
 }
 
-Point Canvas::ToPictureExact(Point logical) const {
+Point Canvas::ToPictureArea(Point logical) const {
   const Point p = LogicalToPicture().Apply(logical);
   return {ClampFar(p.x), ClampFar(p.y)};
 }
 
+// Whole numbers are pixel corners and, to the raster, pixel centres alike:
+// a shape between them covers the same pixels either way.
 Point Canvas::ToPicture(Point logical) const {
-  const Point p = LogicalToPicture().Apply(logical);
+  const Point p = ToPictureArea(logical);
   return {RoundPixel(p.x), RoundPixel(p.y)};
+}
+
+// The raster puts pixel centres on whole numbers, half a pixel in from
+// the pixel's corner.
+Point Canvas::ToPictureExact(Point logical) const {
+  const Point p = ToPictureArea(logical);
+  return {p.x - 0.5, p.y - 0.5};
 }
 
 // Ordered so left <= right and top <= bottom, as the device sees it.
@@ -294,10 +303,11 @@ bool Canvas::HasBrush() const { return state_.brush.style != kBrushNull; }
 // ---- Painting ----
 
 // `colorref` as the files store colours.
-void Canvas::FillSolid(std::span<const Ring> picture_rings, FillRule rule, std::uint32_t colorref) {
+void Canvas::FillSolid(std::span<const Ring> picture_rings, FillRule rule, std::uint32_t colorref, bool smooth) {
   Brush solid;
   solid.color = colorref;
-  Fill(picture_rings, rule, solid);
+  if (smooth) FillSmooth(picture_rings, rule, solid);
+  else Fill(picture_rings, rule, solid);
 }
 
 void Canvas::Fill(std::span<const Ring> picture_rings, FillRule rule, const Brush& brush) {
@@ -329,6 +339,45 @@ void Canvas::Fill(std::span<const Ring> picture_rings, FillRule rule, const Brus
       });
     }
   });
+}
+
+void Canvas::FillSmooth(std::span<const Ring> picture_rings, FillRule rule, const Brush& brush) {
+  const std::uint32_t color = Argb(brush.color);
+  const std::uint32_t background = Argb(state_.background);
+  const bool opaque_gaps = state_.background_mode == kBackgroundOpaque;
+  const bool pattern = brush.style == kBrushDibPattern && brush.pattern && !brush.pattern->Empty();
+  // The brush's colour at a pixel; false where a hatch leaves it be.
+  auto brush_at = [&](int x, int y, std::uint32_t& out) {
+    if (brush.style == kBrushHatched) {
+      out = HatchCovers(brush.hatch, x, y) ? color : background;
+      return out == color || opaque_gaps;
+    }
+    out = pattern ? kOpaque | brush.pattern->At(x % brush.pattern->width, y % brush.pattern->height) : color;
+    return true;
+  };
+  FillRingsSmooth(picture_rings, rule, picture_.width, picture_.height, budget_,
+                  [&](int y, int x0, std::span<const float> coverage) {
+                    std::uint32_t* row = &picture_.At(0, y);
+                    ClipRow(y, x0, x0 + static_cast<int>(coverage.size()), [&](int from, int to) {
+                      for (int x = from; x < to; ++x) {
+                        const float c = coverage[static_cast<std::size_t>(x - x0)];
+                        std::uint32_t paint;
+                        if (c <= 0 || !brush_at(x, y, paint)) continue;
+                        std::uint32_t& pixel = row[x];
+                        if (c >= 0.999f || (pixel >> 24 == 0 && c >= 0.5f)) {
+                          pixel = paint;
+                        } else if (pixel >> 24 != 0) {
+                          std::uint32_t mixed = kOpaque;
+                          for (int shift = 0; shift < 24; shift += 8) {
+                            const float under = static_cast<float>((pixel >> shift) & 0xFF);
+                            const float over = static_cast<float>((paint >> shift) & 0xFF);
+                            mixed |= static_cast<std::uint32_t>(under + (over - under) * c + 0.5f) << shift;
+                          }
+                          pixel = mixed;
+                        }
+                      }
+                    });
+                  });
 }
 
 // Dash and gap lengths in pixels, nothing for a solid line. One-pixel
@@ -367,7 +416,7 @@ std::vector<double> Canvas::DashPattern(double width_pixels, bool thin) const {
   return pattern;
 }
 
-void Canvas::StrokePicture(std::span<const Point> points, bool closed) {
+void Canvas::StrokePicture(std::span<const Point> points, bool closed, bool smooth) {
   if (!HasPen() || points.empty()) return;
   const Pen& pen = state_.pen;
   const double width = std::clamp(std::abs(pen.width) * PenScale(), 0.0, 4.0 * kMaxPictureSide);
@@ -385,7 +434,7 @@ void Canvas::StrokePicture(std::span<const Point> points, bool closed) {
   } else {
     lines = std::span(&whole, 1);
   }
-  if (thin) {
+  if (thin && !smooth) {
     const std::uint32_t color = Argb(pen.color);
     auto paint = [&](int x, int y) {
       ClipRow(y, x, x + 1, [&](int, int) { Paint(x, y, color); });
@@ -399,7 +448,11 @@ void Canvas::StrokePicture(std::span<const Point> points, bool closed) {
     return;
   }
   StrokeStyle style;
-  style.width = width;
+  // A smooth line under a pixel wide is drawn a pixel wide, so it shows;
+  // but a geometric pen under half a pixel wide only tints what it crosses,
+  // as it would at a finer resolution (over nothing it is not drawn).
+  const bool faint = smooth && (pen.style & kPenGeometric) && width < 0.5;
+  style.width = faint ? width : std::max(width, 1.0);
   const std::uint32_t cap = pen.style & kPenEndCapMask;
   const std::uint32_t join = pen.style & kPenJoinMask;
   style.cap = cap == kPenEndCapSquare ? Cap::kSquare : cap == kPenEndCapFlat ? Cap::kFlat : Cap::kRound;
@@ -411,7 +464,7 @@ void Canvas::StrokePicture(std::span<const Point> points, bool closed) {
     std::vector<Ring> outline = StrokeOutline(line, closed, style);
     std::move(outline.begin(), outline.end(), std::back_inserter(pieces));
   }
-  FillSolid(pieces, FillRule::kNonZero, pen.color);
+  FillSolid(pieces, FillRule::kNonZero, pen.color, smooth);
 }
 
 void Canvas::Stroke(std::span<const Point> logical, bool closed) {
@@ -422,8 +475,17 @@ void Canvas::Stroke(std::span<const Point> logical, bool closed) {
   StrokePicture(points, closed);
 }
 
-void Canvas::StrokeFigures(const Path& path) {
-  for (const Figure& figure : path.figures()) StrokePicture(figure.points, figure.closed);
+void Canvas::StrokeFigures(const Path& path, bool smooth) {
+  for (const Figure& figure : path.figures()) {
+    if (smooth) {
+      StrokePicture(figure.points, figure.closed, true);
+      continue;
+    }
+    Ring rounded;
+    rounded.reserve(figure.points.size());
+    for (const Point& p : figure.points) rounded.push_back({RoundPixel(p.x), RoundPixel(p.y)});
+    StrokePicture(rounded, figure.closed);
+  }
 }
 
 // Rectangles, rounded rectangles and ellipses: the fill covers the pixel

@@ -5,14 +5,19 @@
 // picture, and the shapes the records draw. The decoders only parse records
 // and call in here. Private to platform/graphics.
 //
-// Drawing follows the usual device rules without smoothing: points are
-// rounded to whole device pixels; a rectangle, ellipse or rounded rectangle
-// from (l, t) to (r, b) covers columns l..r-1 and rows t..b-1 with its pen
-// centred on its edge pixels; a one-pixel line leaves out its last pixel; pen
-// widths scale with the map mode and the world transform (width 0 is always
-// one pixel). Paths keep their points to the sub-pixel and flatten curves to
-// within a quarter pixel. One-pixel pens and extended geometric pens draw
-// their dashes; wider plain pens draw solid. What nothing paints stays
+// The picture covers the device area it shows: its pixel (x, y) is the
+// square from (x, y) to (x + 1, y + 1) of the mapped coordinates. Shapes
+// drawn by their own records follow the usual device rules without
+// smoothing: points are rounded to whole pixels; a rectangle, ellipse or
+// rounded rectangle from (l, t) to (r, b) covers columns l..r-1 and rows
+// t..b-1 with its pen centred on its edge pixels; a one-pixel line leaves out
+// its last pixel. Paths, as drawing programs write their art, keep their
+// points to the sub-pixel, flatten curves to within a quarter pixel and are
+// drawn smooth (edges mix with what lies below; over nothing an edge pixel is
+// painted when at least half covered, as the picture has no partial
+// transparency). Pen widths scale with the map mode and the world transform
+// (width 0 is always one pixel). One-pixel pens and extended geometric pens
+// draw their dashes; wider plain pens draw solid. What nothing paints stays
 // transparent.
 #include <algorithm>
 #include <cstdint>
@@ -219,8 +224,12 @@ class Canvas {
   // Coordinates.
   Scale LogicalScale() const;
   Affine LogicalToPicture() const;
-  Point ToPictureExact(Point logical) const;
+  // Picture coordinates: unrounded, with a pixel from (x, y) to (x + 1,
+  // y + 1); rounded to pixel corners; to the raster, which samples pixel
+  // centres at whole numbers.
+  Point ToPictureArea(Point logical) const;
   Point ToPicture(Point logical) const;
+  Point ToPictureExact(Point logical) const;
   Rect ToPictureRect(const Rect& logical) const;
   // The picture's pixels per logical unit of a pen or dash length.
   double PenScale() const;
@@ -235,13 +244,17 @@ class Canvas {
   template <class Visit>
   void ClipRow(int y, int x0, int x1, Visit visit) const;
 
-  // Painting, in picture pixels.
+  // Painting, in picture pixels. Paths are drawn smooth: edge pixels mix
+  // with what they are drawn over, and over a transparent pixel paint when
+  // they are half covered.
   void Fill(std::span<const Ring> picture_rings, FillRule rule, const Brush& brush);
-  void FillSolid(std::span<const Ring> picture_rings, FillRule rule, std::uint32_t colorref);
-  void StrokePicture(std::span<const Point> points, bool closed);
+  void FillSmooth(std::span<const Ring> picture_rings, FillRule rule, const Brush& brush);
+  void FillSolid(std::span<const Ring> picture_rings, FillRule rule, std::uint32_t colorref, bool smooth = false);
+  void StrokePicture(std::span<const Point> points, bool closed, bool smooth = false);
   std::vector<double> DashPattern(double width_pixels, bool thin) const;
   void Stroke(std::span<const Point> logical, bool closed);
-  void StrokeFigures(const Path& path);
+  // A path's figures; not smooth, they are rounded to whole pixels first.
+  void StrokeFigures(const Path& path, bool smooth);
   void DrawBox(const Rect& logical, Point corner, bool ellipse);
   void Paint(int x, int y, std::uint32_t color) { picture_.At(x, y) = color; }
 
@@ -250,8 +263,10 @@ class Canvas {
   // A rectangle, rounded rectangle or ellipse as a closed figure in picture
   // pixels, running as the arc direction says.
   Ring BoxFigure(const Rect& logical, Point corner, bool ellipse);
-  void AddCurves(Path& path, Point from, std::span<const Point> controls);
-  void AddArc(Path& path, const Rect& box, Point start, Point end);
+  // Points for a smooth path are raster points, else picture points.
+  Point PathPoint(Point logical, bool smooth) const { return smooth ? ToPictureExact(logical) : ToPictureArea(logical); }
+  void AddCurves(Path& path, Point from, std::span<const Point> controls, bool smooth);
+  void AddArc(Path& path, const Rect& box, Point start, Point end, bool smooth);
   // Charges the points added to the path and refuses a path grown too long.
   void CheckPath(std::size_t points_before);
   FillRule PathRule() const;

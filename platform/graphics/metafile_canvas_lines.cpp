@@ -34,18 +34,18 @@ void Canvas::CloseFigure() {
 FillRule Canvas::PathRule() const { return state_.fill_mode == kFillWinding ? FillRule::kNonZero : FillRule::kEvenOdd; }
 
 void Canvas::FillPath() {
-  if (HasBrush()) Fill(state_.path.Rings(), PathRule(), state_.brush);
+  if (HasBrush()) FillSmooth(state_.path.Rings(), PathRule(), state_.brush);
   EndUse();
 }
 
 void Canvas::StrokePath() {
-  StrokeFigures(state_.path);
+  StrokeFigures(state_.path, true);
   EndUse();
 }
 
 void Canvas::StrokeAndFillPath() {
-  if (HasBrush()) Fill(state_.path.Rings(), PathRule(), state_.brush);
-  StrokeFigures(state_.path);
+  if (HasBrush()) FillSmooth(state_.path.Rings(), PathRule(), state_.brush);
+  StrokeFigures(state_.path, true);
   EndUse();
 }
 
@@ -64,21 +64,21 @@ void Canvas::CheckPath(std::size_t points_before) {
 
 // ---- Figures ----
 
-void Canvas::AddCurves(Path& path, Point from, std::span<const Point> controls) {
-  const Point start = ToPictureExact(from);
+void Canvas::AddCurves(Path& path, Point from, std::span<const Point> controls, bool smooth) {
+  const Point start = PathPoint(from, smooth);
   for (std::size_t i = 0; i + 2 < controls.size(); i += 3) {
-    path.BezierTo(start, ToPictureExact(controls[i]), ToPictureExact(controls[i + 1]), ToPictureExact(controls[i + 2]),
-                  budget_);
+    path.BezierTo(start, PathPoint(controls[i], smooth), PathPoint(controls[i + 1], smooth),
+                  PathPoint(controls[i + 2], smooth), budget_);
   }
 }
 
-void Canvas::AddArc(Path& path, const Rect& box, Point start, Point end) {
+void Canvas::AddArc(Path& path, const Rect& box, Point start, Point end, bool smooth) {
   const Point centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
   const double rx = std::abs(box.right - box.left) / 2;
   const double ry = std::abs(box.bottom - box.top) / 2;
-  const Point from = ToPictureExact(state_.position);
+  const Point from = PathPoint(state_.position, smooth);
   if (!(rx > 0 && ry > 0)) {
-    path.LineTo(from, ToPictureExact(start));
+    path.LineTo(from, PathPoint(start, smooth));
     state_.position = start;
     return;
   }
@@ -90,8 +90,8 @@ void Canvas::AddArc(Path& path, const Rect& box, Point start, Point end) {
   if (state_.clockwise_arcs && sweep <= 0) sweep += 2 * std::numbers::pi;
   if (!state_.clockwise_arcs && sweep >= 0) sweep -= 2 * std::numbers::pi;
   const std::vector<Point> curve = ArcBeziers(centre, rx, ry, a0, sweep);
-  path.LineTo(from, ToPictureExact(curve.front()));
-  AddCurves(path, curve.front(), std::span(curve).subspan(1));
+  path.LineTo(from, PathPoint(curve.front(), smooth));
+  AddCurves(path, curve.front(), std::span(curve).subspan(1), smooth);
   state_.position = curve.back();
 }
 
@@ -173,9 +173,9 @@ void Canvas::PolyBezier(std::span<const Point> points) {
     return;
   }
   Path curve;
-  curve.MoveTo(ToPictureExact(points.front()));
-  AddCurves(curve, points.front(), points.subspan(1));
-  StrokeFigures(curve);
+  curve.MoveTo(ToPictureArea(points.front()));
+  AddCurves(curve, points.front(), points.subspan(1), false);
+  StrokeFigures(curve, false);
 }
 
 void Canvas::PolyBezierTo(std::span<const Point> points) {
@@ -183,12 +183,12 @@ void Canvas::PolyBezierTo(std::span<const Point> points) {
   if (whole == 0) return;
   if (Building()) {
     const std::size_t before = state_.path.point_count();
-    AddCurves(state_.path, state_.position, points.first(whole));
+    AddCurves(state_.path, state_.position, points.first(whole), true);
     CheckPath(before);
   } else {
     Path curve;
-    AddCurves(curve, state_.position, points.first(whole));
-    StrokeFigures(curve);
+    AddCurves(curve, state_.position, points.first(whole), false);
+    StrokeFigures(curve, false);
   }
   state_.position = points[whole - 1];
 }
@@ -196,29 +196,30 @@ void Canvas::PolyBezierTo(std::span<const Point> points) {
 void Canvas::ArcTo(const Rect& box, Point start, Point end) {
   if (Building()) {
     const std::size_t before = state_.path.point_count();
-    AddArc(state_.path, box, start, end);
+    AddArc(state_.path, box, start, end, true);
     CheckPath(before);
   } else {
     Path arc;
-    AddArc(arc, box, start, end);
-    StrokeFigures(arc);
+    AddArc(arc, box, start, end, false);
+    StrokeFigures(arc, false);
   }
 }
 
 void Canvas::PolyDraw(std::span<const Point> points, std::span<const std::uint8_t> kinds) {
   Path drawn;
-  Path& path = Building() ? state_.path : drawn;
+  const bool smooth = Building();
+  Path& path = smooth ? state_.path : drawn;
   const std::size_t before = path.point_count();
   for (std::size_t i = 0; i < points.size() && i < kinds.size(); ++i) {
     const std::uint8_t kind = kinds[i] & ~kPointCloseFigure;
     if (kind == kPointMoveTo) {
-      path.MoveTo(ToPictureExact(points[i]));
+      path.MoveTo(PathPoint(points[i], smooth));
       state_.position = points[i];
     } else if (kind == kPointLineTo) {
-      path.LineTo(ToPictureExact(state_.position), ToPictureExact(points[i]));
+      path.LineTo(PathPoint(state_.position, smooth), PathPoint(points[i], smooth));
       state_.position = points[i];
     } else if (kind == kPointBezierTo && i + 2 < points.size()) {
-      AddCurves(path, state_.position, points.subspan(i, 3));
+      AddCurves(path, state_.position, points.subspan(i, 3), smooth);
       state_.position = points[i + 2];
       i += 2;
     } else {
@@ -226,8 +227,8 @@ void Canvas::PolyDraw(std::span<const Point> points, std::span<const std::uint8_
     }
     if (kinds[i] & kPointCloseFigure) path.CloseFigure();
   }
-  if (Building()) CheckPath(before);
-  else StrokeFigures(drawn);
+  if (smooth) CheckPath(before);
+  else StrokeFigures(drawn, false);
 }
 
 }  // namespace platform::metafile
