@@ -422,31 +422,6 @@ void Canvas::StrokePicture(std::span<const Point> points, bool closed, bool smoo
   const double width = std::clamp(std::abs(pen.width) * PenScale(), 0.0, 4.0 * kMaxPictureSide);
   const bool thin = !(width >= 1.5);
   const std::vector<double> pattern = DashPattern(width, thin);
-  std::vector<Ring> dashes;
-  std::span<const Ring> lines;
-  const Ring whole(points.begin(), points.end());
-  if (!pattern.empty()) {
-    const double margin = (thin ? 1 : width) / 2 + 2;
-    const Box visible{-margin, -margin, picture_.width + margin, picture_.height + margin};
-    dashes = SplitDashes(points, closed, pattern, visible, budget_);
-    closed = false;
-    lines = dashes;
-  } else {
-    lines = std::span(&whole, 1);
-  }
-  if (thin && !smooth) {
-    const std::uint32_t color = Argb(pen.color);
-    auto paint = [&](int x, int y) {
-      ClipRow(y, x, x + 1, [&](int, int) { Paint(x, y, color); });
-    };
-    for (const Ring& line : lines) {
-      for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-        TraceLine(line[i], line[i + 1], picture_.width, picture_.height, budget_, paint);
-      }
-      if (closed && line.size() > 1) TraceLine(line.back(), line.front(), picture_.width, picture_.height, budget_, paint);
-    }
-    return;
-  }
   StrokeStyle style;
   // A smooth line under a pixel wide is drawn a pixel wide, so it shows;
   // but a geometric pen under half a pixel wide only tints what it crosses,
@@ -458,13 +433,45 @@ void Canvas::StrokePicture(std::span<const Point> points, bool closed, bool smoo
   style.cap = cap == kPenEndCapSquare ? Cap::kSquare : cap == kPenEndCapFlat ? Cap::kFlat : Cap::kRound;
   style.join = join == kPenJoinBevel ? Join::kBevel : join == kPenJoinMiter ? Join::kMiter : Join::kRound;
   style.miter_limit = state_.miter_limit;
+
+  const std::uint32_t color = Argb(pen.color);
+  auto paint = [&](int x, int y) {
+    ClipRow(y, x, x + 1, [&](int, int) { Paint(x, y, color); });
+  };
+  // The outline's pieces are filled a batch at a time, so a long line's
+  // memory stays bounded; smoothed, batches that overlap mix twice there.
+  constexpr std::size_t kBatchPoints = std::size_t{1} << 18;
   std::vector<Ring> pieces;
-  for (const Ring& line : lines) {
-    budget_.Spend(static_cast<std::int64_t>(line.size()));
-    std::vector<Ring> outline = StrokeOutline(line, closed, style);
-    std::move(outline.begin(), outline.end(), std::back_inserter(pieces));
+  std::size_t batched = 0;
+  auto flush = [&] {
+    FillSolid(pieces, FillRule::kNonZero, pen.color, smooth);
+    pieces.clear();
+    batched = 0;
+  };
+  const RingSink piece = [&](Ring&& ring) {
+    budget_.Spend(static_cast<std::int64_t>(ring.size()));
+    batched += ring.size();
+    pieces.push_back(std::move(ring));
+    if (batched >= kBatchPoints) flush();
+  };
+  auto draw = [&](std::span<const Point> line, bool line_closed) {
+    if (!thin || smooth) {
+      StrokeOutline(line, line_closed, style, piece);
+      return;
+    }
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+      TraceLine(line[i], line[i + 1], picture_.width, picture_.height, budget_, paint);
+    }
+    if (line_closed && line.size() > 1) TraceLine(line.back(), line.front(), picture_.width, picture_.height, budget_, paint);
+  };
+  if (pattern.empty()) {
+    draw(points, closed);
+  } else {
+    const double margin = style.width / 2 + 2;
+    const Box visible{-margin, -margin, picture_.width + margin, picture_.height + margin};
+    SplitDashes(points, closed, pattern, visible, budget_, [&](Ring&& dash) { draw(dash, false); });
   }
-  FillSolid(pieces, FillRule::kNonZero, pen.color, smooth);
+  if (!pieces.empty()) flush();
 }
 
 void Canvas::Stroke(std::span<const Point> logical, bool closed) {

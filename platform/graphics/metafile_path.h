@@ -10,7 +10,7 @@ namespace platform::metafile {
 
 // Points of a path, and of all saved states' paths together: far beyond
 // honest clip art, and a few tens of megabytes at most.
-inline constexpr std::size_t kMaxPathPoints = std::size_t{1} << 21;
+inline constexpr std::size_t kMaxPathPoints = std::size_t{1} << 20;
 
 struct Figure {
   Ring points;

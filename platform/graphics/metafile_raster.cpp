@@ -1,6 +1,7 @@
 #include "platform/graphics/metafile_raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/errors.h"
@@ -74,30 +75,42 @@ struct Edge {
 };
 
 void AddEdges(const Ring& ring, std::vector<Edge>& edges) {
-  std::vector<std::int64_t> xs, ys;
+  if (ring.empty()) return;
+  auto fixed = [](const Point& p) { return std::pair{std::llround(p.x * kSub), std::llround(p.y * kSub)}; };
+  auto [x_from, y_from] = fixed(ring.back());
   for (const Point& p : ring) {
-    xs.push_back(std::llround(p.x * kSub));
-    ys.push_back(std::llround(p.y * kSub));
-  }
-  for (std::size_t i = 0; i < ring.size(); ++i) {
-    const std::size_t j = (i + 1) % ring.size();
-    if (ys[i] == ys[j]) continue;
-    const bool down = ys[i] < ys[j];
-    const std::size_t top = down ? i : j;
-    const std::size_t bottom = down ? j : i;
-    Edge edge{xs[top], ys[top], xs[bottom] - xs[top], ys[bottom] - ys[top], down ? 1 : -1, 0, 0};
-    edge.first_row = CeilDiv(edge.y0, kSub);
-    edge.last_row = CeilDiv(ys[bottom], kSub) - 1;
-    edges.push_back(edge);
+    const auto [x_to, y_to] = fixed(p);
+    if (y_from != y_to) {
+      const bool down = y_from < y_to;
+      Edge edge{down ? x_from : x_to, down ? y_from : y_to, down ? x_to - x_from : x_from - x_to,
+                down ? y_to - y_from : y_from - y_to, down ? 1 : -1, 0, 0};
+      edge.first_row = CeilDiv(edge.y0, kSub);
+      edge.last_row = CeilDiv(edge.y0 + edge.dy, kSub) - 1;
+      edges.push_back(edge);
+    }
+    x_from = x_to;
+    y_from = y_to;
   }
 }
 
+bool Within(const Ring& ring, double right, double bottom) {
+  return std::all_of(ring.begin(), ring.end(), [&](const Point& p) {
+    return p.x >= -kMargin && p.x <= right && p.y >= -kMargin && p.y <= bottom;
+  });
+}
+
 std::vector<Edge> EdgesOf(std::span<const Ring> rings, int width, int height, WorkBudget& budget) {
+  std::size_t points = 0;
+  for (const Ring& ring : rings) points += ring.size();
+  budget.Spend(static_cast<std::int64_t>(points));
   std::vector<Edge> edges;
+  edges.reserve(points);
+  const double right = width - 1 + kMargin, bottom = height - 1 + kMargin;
   for (const Ring& ring : rings) {
-    budget.Spend(static_cast<std::int64_t>(ring.size()));
     if (ring.size() < 3 || !Finite(ring)) continue;
-    AddEdges(ClipRing(ring, width - 1 + kMargin, height - 1 + kMargin), edges);
+    // Most rings lie inside the picture: no copy to clip them.
+    if (Within(ring, right, bottom)) AddEdges(ring, edges);
+    else AddEdges(ClipRing(ring, right, bottom), edges);
   }
   return edges;
 }
@@ -192,7 +205,9 @@ void FillRingsSmooth(std::span<const Ring> rings, FillRule rule, int width, int 
   for (std::int64_t y = begin; y <= end; ++y) {
     while (next < edges.size() && edges[next].first_row <= y) active.push_back(&edges[next++]);
     std::erase_if(active, [y](const Edge* e) { return e->last_row < y; });
-    budget.Spend(static_cast<std::int64_t>(active.size() * std::size(kSubRows)) + 1);
+    // Sorting the crossings costs more than visiting them.
+    const std::int64_t sort_factor = std::bit_width(active.size()) + 1;
+    budget.Spend(static_cast<std::int64_t>(active.size() * std::size(kSubRows)) * sort_factor + 1);
     int lo = width, hi = 0;
     for (std::int64_t sub : kSubRows) {
       const std::int64_t at = y * kSub + sub;

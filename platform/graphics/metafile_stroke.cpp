@@ -29,9 +29,9 @@ Point Unit(Point from, Point to) {
 
 // The join at `v` between the segments from `prev` and to `next`, on the
 // outer side of the turn (the inner side lies inside both segments).
-void AddJoin(Point prev, Point v, Point next, double half, const StrokeStyle& style, std::vector<Ring>& pieces) {
+void AddJoin(Point prev, Point v, Point next, double half, const StrokeStyle& style, const RingSink& piece) {
   if (style.join == Join::kRound) {
-    pieces.push_back(Disc(v, half));
+    piece(Disc(v, half));
     return;
   }
   const Point d1 = Unit(prev, v);
@@ -50,11 +50,11 @@ void AddJoin(Point prev, Point v, Point next, double half, const StrokeStyle& st
     const double cos_half = std::sqrt((1 + dot) / 2);
     if (cos_half > 0 && 1 / cos_half <= style.miter_limit) {
       const Point tip{v.x + (n1.x + n2.x) / (1 + dot), v.y + (n1.y + n2.y) / (1 + dot)};
-      pieces.push_back(Clockwise({v, o1, tip, o2}));
+      piece(Clockwise({v, o1, tip, o2}));
       return;
     }
   }
-  pieces.push_back(Clockwise({v, o1, o2}));
+  piece(Clockwise({v, o1, o2}));
 }
 
 // The part [t0, t1] of the segment from `a` to `b` inside `box`; false when
@@ -79,20 +79,19 @@ bool ClipSegment(Point a, Point b, const Box& box, double& t0, double& t1) {
 
 }  // namespace
 
-std::vector<Ring> StrokeOutline(std::span<const Point> points, bool closed, const StrokeStyle& style) {
+void StrokeOutline(std::span<const Point> points, bool closed, const StrokeStyle& style, const RingSink& piece) {
   std::vector<Point> p;
   for (const Point& point : points) {
     if (p.empty() || !SamePoint(p.back(), point)) p.push_back(point);
   }
   if (closed && p.size() > 1 && SamePoint(p.front(), p.back())) p.pop_back();
   const double half = style.width / 2;
-  std::vector<Ring> pieces;
-  if (p.empty()) return pieces;
+  if (p.empty()) return;
   if (p.size() == 1) {
     const Point c = p.front();
-    if (style.cap == Cap::kRound) pieces.push_back(Disc(c, half));
-    if (style.cap == Cap::kSquare) pieces.push_back({{c.x - half, c.y - half}, {c.x + half, c.y - half}, {c.x + half, c.y + half}, {c.x - half, c.y + half}});
-    return pieces;
+    if (style.cap == Cap::kRound) piece(Disc(c, half));
+    if (style.cap == Cap::kSquare) piece({{c.x - half, c.y - half}, {c.x + half, c.y - half}, {c.x + half, c.y + half}, {c.x - half, c.y + half}});
+    return;
   }
   const std::size_t n = p.size();
   const std::size_t segments = closed ? n : n - 1;
@@ -100,27 +99,25 @@ std::vector<Ring> StrokeOutline(std::span<const Point> points, bool closed, cons
   for (std::size_t i = 0; i < segments; ++i) {
     const bool first = !closed && i == 0;
     const bool last = !closed && i + 1 == segments;
-    pieces.push_back(Segment(p[i], p[(i + 1) % n], half, first ? extend : 0, last ? extend : 0));
+    piece(Segment(p[i], p[(i + 1) % n], half, first ? extend : 0, last ? extend : 0));
   }
   for (std::size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
-    AddJoin(p[(i + n - 1) % n], p[i], p[(i + 1) % n], half, style, pieces);
+    AddJoin(p[(i + n - 1) % n], p[i], p[(i + 1) % n], half, style, piece);
   }
   if (!closed && style.cap == Cap::kRound) {
-    pieces.push_back(Disc(p.front(), half));
-    pieces.push_back(Disc(p.back(), half));
+    piece(Disc(p.front(), half));
+    piece(Disc(p.back(), half));
   }
-  return pieces;
 }
 
-std::vector<Ring> SplitDashes(std::span<const Point> points, bool closed, std::span<const double> pattern,
-                              const Box& visible, WorkBudget& budget) {
+void SplitDashes(std::span<const Point> points, bool closed, std::span<const double> pattern, const Box& visible,
+                 WorkBudget& budget, const RingSink& out) {
   const double total = std::accumulate(pattern.begin(), pattern.end(), 0.0);
-  std::vector<Ring> dashes;
   Ring dash;
   auto finish = [&] {
     if (dash.size() >= 2) {
       budget.Spend(1);
-      dashes.push_back(std::move(dash));
+      out(std::move(dash));
     }
     dash.clear();
   };
@@ -171,7 +168,6 @@ std::vector<Ring> SplitDashes(std::span<const Point> points, bool closed, std::s
     if (t1 < 1) skip((1 - t1) * length);
   }
   finish();
-  return dashes;
 }
 
 }  // namespace platform::metafile

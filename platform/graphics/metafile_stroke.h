@@ -2,6 +2,7 @@
 // Wide and dashed lines of the metafile canvas, in picture pixels. Private to
 // platform/graphics.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -21,21 +22,25 @@ struct StrokeStyle {
   double miter_limit = 10;
 };
 
+using RingSink = std::function<void(Ring&& ring)>;
+
 // The outline of a wide line through `points`, as pieces (one per segment,
-// join and cap) that are filled together by the nonzero rule. A closed line
-// joins its last point to its first.
-std::vector<Ring> StrokeOutline(std::span<const Point> points, bool closed, const StrokeStyle& style);
+// join and cap), each handed to `piece` as it is made, that are filled
+// together by the nonzero rule. A closed line joins its last point to its
+// first.
+void StrokeOutline(std::span<const Point> points, bool closed, const StrokeStyle& style, const RingSink& piece);
 
 struct Box {
   double left, top, right, bottom;
 };
 
-// The dashes of a line through `points`: `pattern` gives the lengths of
-// dash, gap, dash, gap ... in pixels, repeated from the line's start (a
-// closed line runs on through its closing segment). Dashes wholly outside
-// `visible` are left out, so a long line far outside the picture costs
-// little; every dash and every pattern step costs the budget a unit.
-std::vector<Ring> SplitDashes(std::span<const Point> points, bool closed, std::span<const double> pattern,
-                              const Box& visible, WorkBudget& budget);
+// The dashes of a line through `points`, each handed to `dash` as a line of
+// its own: `pattern` gives the lengths of dash, gap, dash, gap ... in
+// pixels, repeated from the line's start (a closed line runs on through its
+// closing segment). Dashes wholly outside `visible` are left out, so a long
+// line far outside the picture costs little; every dash and every pattern
+// step costs the budget a unit.
+void SplitDashes(std::span<const Point> points, bool closed, std::span<const double> pattern, const Box& visible,
+                 WorkBudget& budget, const RingSink& dash);
 
 }  // namespace platform::metafile

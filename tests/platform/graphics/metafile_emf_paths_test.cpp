@@ -241,7 +241,7 @@ TEST(EmfPaths, RefusesDamagedPathAndPenRecords) {
     for (std::uint32_t v : values) w.U32(v);
     return w.bytes;
   };
-  std::vector<Pt> long_line(std::size_t{1} << 21, Pt{1, 1});
+  std::vector<Pt> long_line(std::size_t{1} << 20, Pt{1, 1});
   struct Bad {
     const char* name;
     Bytes data;
