@@ -5,8 +5,8 @@
 //   metafile_score compare REFERENCE.png CANDIDATE.png
 //     prints three numbers for a candidate against the reference (the
 //     source SVG's render, with a margin of M pixels on every side), at the
-//     whole-pixel shift within the margin where the fewest pixels differ,
-//     then that shift (x, y):
+//     whole-pixel shift within the margin where the fewest pixels differ
+//     (found coarse, then fine), then that shift (x, y):
 //       the share of pixels that differ by more than 32 in some channel,
 //         both laid over white, on the whole canvas;
 //       the same share on the pixels the reference paints wholly opaque (a
@@ -86,11 +86,12 @@ struct Scores {
   long differ = 0, opaque = 0, differ_opaque = 0, painted_reference = 0, painted_candidate = 0;
 };
 
-// The candidate laid on the reference with its top-left at (dx, dy).
-Scores Score(const Rgba& reference, const Rgba& candidate, int dx, int dy) {
+// The candidate laid on the reference with its top-left at (dx, dy), every
+// `step`-th pixel each way.
+Scores Score(const Rgba& reference, const Rgba& candidate, int dx, int dy, int step = 1) {
   Scores s;
-  for (int y = 0; y < candidate.height; ++y) {
-    for (int x = 0; x < candidate.width; ++x) {
+  for (int y = 0; y < candidate.height; y += step) {
+    for (int x = 0; x < candidate.width; x += step) {
       const std::uint8_t* r = &reference.bytes[(static_cast<std::size_t>(y + dy) * reference.width + x + dx) * 4];
       const std::uint8_t* c = &candidate.bytes[(static_cast<std::size_t>(y) * candidate.width + x) * 4];
       bool differs = false;
@@ -119,21 +120,28 @@ int Compare(const std::string& reference_path, const std::string& candidate_path
                  candidate.height);
     return 1;
   }
-  Scores best;
+  // Offsets every four pixels on every fourth pixel first, then every
+  // offset near the best of those on every pixel.
   int best_dx = margin, best_dy = margin;
+  Scores best;
   best.differ = -1;
-  for (int dy = 0; dy <= 2 * margin; ++dy) {
-    for (int dx = 0; dx <= 2 * margin; ++dx) {
-      const Scores s = Score(reference, candidate, dx, dy);
-      // Ties keep the offset nearest the middle: no shift unless it helps.
-      const bool nearer = std::abs(dx - margin) + std::abs(dy - margin) < std::abs(best_dx - margin) + std::abs(best_dy - margin);
-      if (best.differ < 0 || s.differ < best.differ || (s.differ == best.differ && nearer)) {
-        best = s;
-        best_dx = dx;
-        best_dy = dy;
+  auto search = [&](int x0, int x1, int y0, int y1, int offset_step, int pixel_step) {
+    best.differ = -1;
+    for (int dy = std::max(0, y0); dy <= std::min(2 * margin, y1); dy += offset_step) {
+      for (int dx = std::max(0, x0); dx <= std::min(2 * margin, x1); dx += offset_step) {
+        const Scores s = Score(reference, candidate, dx, dy, pixel_step);
+        // Ties keep the offset nearest the middle: no shift unless it helps.
+        const bool nearer = std::abs(dx - margin) + std::abs(dy - margin) < std::abs(best_dx - margin) + std::abs(best_dy - margin);
+        if (best.differ < 0 || s.differ < best.differ || (s.differ == best.differ && nearer)) {
+          best = s;
+          best_dx = dx;
+          best_dy = dy;
+        }
       }
     }
-  }
+  };
+  search(margin % 4, 2 * margin, margin % 4, 2 * margin, 4, 4);
+  search(best_dx - 4, best_dx + 4, best_dy - 4, best_dy + 4, 1, 1);
   const double pixels = static_cast<double>(candidate.width) * candidate.height;
   std::printf("%.4f %.4f %.4f %d %d\n", best.differ / pixels,
               best.opaque ? static_cast<double>(best.differ_opaque) / best.opaque : 0.0,
