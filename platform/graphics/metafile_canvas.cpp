@@ -448,8 +448,11 @@ void Canvas::StrokePicture(std::span<const Point> points, bool closed, bool smoo
     pieces.clear();
     batched = 0;
   };
+  // Each piece is made, clipped and sorted on its own: a few units more
+  // than its points.
+  constexpr std::int64_t kPieceCost = 16;
   const RingSink piece = [&](Ring&& ring) {
-    budget_.Spend(static_cast<std::int64_t>(ring.size()));
+    budget_.Spend(static_cast<std::int64_t>(ring.size()) + kPieceCost);
     batched += ring.size();
     pieces.push_back(std::move(ring));
     if (batched >= kBatchPoints) flush();
