@@ -1,6 +1,8 @@
 #pragma once
 // Transforms, curves and simple outlines for the metafile canvas. Private to
 // platform/graphics.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/graphics/metafile_raster.h"
@@ -41,5 +43,18 @@ Ring Disc(Point centre, double radius);
 // The ring turned to run clockwise on screen (y down), so pieces filled
 // together by the nonzero rule unite.
 Ring Clockwise(Ring ring);
+
+// A quadrilateral, clockwise.
+inline Ring Corners(Point a, Point b, Point c, Point d) { return Clockwise({a, b, c, d}); }
+
+// Farther than this from the picture is as good as infinitely far; keeps the
+// arithmetic away from overflow.
+inline constexpr double kFar = 1e9;
+
+// Within kFar of the picture; not a number is taken as 0.
+inline double ClampFar(double v) { return std::isnan(v) ? 0 : std::clamp(v, -kFar, kFar); }
+
+// To the nearest whole pixel, within kFar.
+inline double RoundPixel(double v) { return ClampFar(std::floor(v + 0.5)); }
 
 }  // namespace platform::metafile
