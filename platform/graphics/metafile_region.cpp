@@ -103,14 +103,18 @@ Region Region::Combined(const Region& other, RegionMode mode, WorkBudget& budget
 }
 
 Region Region::Offset(int dx, int dy) const {
+  // Moved again and again, a region stays where its numbers cannot overflow
+  // (far outside any picture).
+  static constexpr std::int64_t kLimit = 1 << 30;
+  auto moved = [](int v, int by) { return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{v} + by, -kLimit, kLimit)); };
   Region out = *this;
   for (Band& b : out.bands_) {
-    b.top += dy;
-    b.bottom += dy;
+    b.top = moved(b.top, dy);
+    b.bottom = moved(b.bottom, dy);
   }
   for (Span& s : out.spans_) {
-    s.x0 += dx;
-    s.x1 += dx;
+    s.x0 = moved(s.x0, dx);
+    s.x1 = moved(s.x1, dx);
   }
   return out;
 }
