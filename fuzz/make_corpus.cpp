@@ -12,6 +12,7 @@
 
 #include "menu/menu_encoder.h"
 #include "platform/graphics/metafile_builder.h"
+#include "platform/graphics/metafile_fixtures.h"
 #include "support/raster_fixtures.h"
 #include "support/skin_fixture.h"
 
@@ -220,6 +221,7 @@ void Metafiles(const fs::path& out) {
             .StretchDiBits({10, 10}, {50, 40}, {0, 0}, {2, 2}, SmallDib())
             .SaveDc().IntersectClipRect(0, 0, 50, 50).Ellipse(0, 0, 99, 99).RestoreDc(-1)
             .Build(header));
+  Write(out / "emf", "paths.emf", metafile_test::PathSceneEmf());
 }
 
 // Text in both formats: fonts, colours, alignment, advances, rectangles.
@@ -318,6 +320,19 @@ void Heavy(const fs::path& out) {
   big.CreateFont(1, huge).Select(1).SetTextAlign(metafile_test::kAlignBaseline);
   big.ExtTextOut(-3000, 8000, std::u16string(2000, u'W'), 0, {0, 0, -1, -1}, std::vector<int>(2000, 0));
   Write(out / "emf", "heavy-large-glyphs.emf", big.Build(header));
+  // Wide dashed lines with round ends and corners along a long path, the
+  // path filled and then made the clipping, again and again.
+  EmfBuilder paths;
+  paths.CreateBrush(1, 0, Rgb(20, 90, 200)).Select(1);
+  paths.ExtCreatePen(2, 0x10000 | 7, 24, Rgb(200, 30, 30), {3, 1}).Select(2);
+  std::vector<metafile_test::Pt> zigzag;
+  for (int i = 0; i <= 200; ++i) zigzag.push_back({i * 20, (i % 2) * 4000 + 48});
+  for (int i = 0; i < 12; ++i) {
+    paths.BeginPath().MoveTo(0, 0).PolylineTo(zigzag).CloseFigure().Ellipse(i, i, 4096 - i, 4096 - i).EndPath();
+    paths.StrokeAndFillPath();
+    paths.BeginPath().Rectangle(i * 8, 0, 4096, 4096 - i * 8).EndPath().SelectClipPath(1);
+  }
+  Write(out / "emf", "heavy-paths.emf", paths.Build(header));
 }
 
 }  // namespace
