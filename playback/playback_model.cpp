@@ -42,11 +42,9 @@ void PlaybackModel::AddObserver(PlaybackObserver& observer) { observers_.push_ba
 
 void PlaybackModel::RemoveObserver(PlaybackObserver& observer) { std::erase(observers_, &observer); }
 
-// Over a copy: an observer may come or go while the others are told.
 template <class Event>
 void PlaybackModel::Tell(const Event& event) {
-  const std::vector<PlaybackObserver*> observers = observers_;
-  for (PlaybackObserver* observer : observers) event(*observer);
+  for (PlaybackObserver* observer : observers_) event(*observer);
 }
 
 void PlaybackModel::SetState(PlaybackState state) {

@@ -71,7 +71,8 @@ class PlaybackModel {
   PlaybackModel(const PlaybackModel&) = delete;
   PlaybackModel& operator=(const PlaybackModel&) = delete;
 
-  // Observers are told in the order they were added.
+  // Observers are told in the order they were added. They come and go
+  // between notifications, never while one is told.
   void AddObserver(PlaybackObserver& observer);
   void RemoveObserver(PlaybackObserver& observer);
 
