@@ -48,6 +48,11 @@ class RealPlayer {
   bool WaitForCleanExit(int ms);
   std::string exit_report;  // how the process ended, for failure messages
 
+  // Set before Start(): the player's arguments, and a folder of its own for
+  // the program (empty: the skin's folder).
+  std::vector<std::string> args;
+  std::string program_dir;
+
   XvfbServer x{kScreenWidth, kScreenHeight};
   PlayerFixture skin;
   WindowGeometry geometry;
