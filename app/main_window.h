@@ -4,6 +4,7 @@
 // events that join them.
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "menu/menu_navigation.h"
@@ -16,6 +17,7 @@
 #include "skin/picture_cache.h"
 #include "skin/skin_button.h"
 #include "skin/skin_file.h"
+#include "skin/skin_layout.h"
 
 namespace app {
 
@@ -70,7 +72,7 @@ class MainWindow : public platform::TForm {
  private:
   // Everything made from the skin file, in the order it depends on itself.
   struct Skinned {
-    Skinned(MainWindow& window, const std::string& folder, const skin::SkinPictures& pictures);
+    Skinned(MainWindow& window, const std::string& folder, const skin::SkinFile& file);
     skin::PictureCache pictures;
     skin::SkinButton play;
     skin::SkinButton pause;
@@ -84,10 +86,14 @@ class MainWindow : public platform::TForm {
   };
 
   void CreateImages();
+  platform::TImage* CreateImage(const skin::ElementLayout& layout, int index);
+  // The images and the button object of a skin element, as the layout names them.
+  std::span<platform::TImage*> ImagesOf(skin::Element element);
+  skin::SkinButton* ButtonOf(skin::Element element);
   void BindEvents();
   void CheckPictures(const skin::SkinFile& file);
-  void PlaceImages(const skin::SkinPlaces& places);
-  void DrawStartLooks(const skin::SkinPictures& pictures);
+  void PlaceImages(const skin::SkinFile& file);
+  void DrawStartLooks(const skin::SkinFile& file);
   void RunSplash();
   void OpenHelp();
 

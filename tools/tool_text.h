@@ -12,6 +12,7 @@ inline std::string Quoted(const std::string& cp1251) { return "'" + platform::Cp
 // People count lines from 1; the player's indexes start at 0.
 inline std::string LineLabel(int index) { return "line " + std::to_string(index + 1); }
 inline std::string LinesLabel(int first, int second) {
+  if (first == second) return LineLabel(first);
   return "lines " + std::to_string(first + 1) + "\u2013" + std::to_string(second + 1);
 }
 
