@@ -484,6 +484,13 @@ TEST_F(SkinToolTest, ExplainShowsMissingAndExtraLines) {
   const ToolRun run = RunTool({"explain", Dir()});
   EXPECT_EQ(run.lines.back(), "lines 41\u201369: missing; the player needs 69 lines");
   EXPECT_EQ(run.lines[run.lines.size() - 2], "line 40: position track, left: 150");
+  // One line short: the height alone is missing, and the width stands alone.
+  lines = DefaultSkinLines();
+  lines.resize(68);
+  skin.WriteSkin(lines);
+  const ToolRun short_one = RunTool({"explain", Dir()});
+  EXPECT_EQ(short_one.lines.back(), "line 69: missing; the player needs 69 lines");
+  EXPECT_EQ(short_one.lines[short_one.lines.size() - 2], "line 68: window, width: 300");
 }
 
 }  // namespace
