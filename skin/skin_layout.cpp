@@ -34,10 +34,12 @@ constexpr bool PicturesAndPlacesInTheirBlocks() {
     }
     if ((layout.places.count > 0) != (layout.placing == Placing::kAtPlace)) return false;
     if (layout.places.count % 2 != 0) return false;
-    if (layout.places.count > 0 && (layout.places.first < kFirstPlaceLine || layout.places.end() - 1 > kLastPlaceLine)) {
+    if (layout.places.count > 0 &&
+        (layout.places.first < kFirstPlaceLine || layout.places.end() - 1 > kLastPlaceLine)) {
       return false;
     }
-    if ((layout.pictures.count == 2) != !layout.idle_look.empty() || layout.idle_look.empty() != layout.active_look.empty()) {
+    if ((layout.pictures.count == 2) != !layout.idle_look.empty() ||
+        layout.idle_look.empty() != layout.active_look.empty()) {
       return false;
     }
     // Several images are the digits of a time display.

@@ -64,9 +64,6 @@ struct ElementLayout {
   // How a skin author is told of it: "play button", "digit" (one per picture).
   std::string_view name;
   LineRange pictures;
-  // What each of a two-look element's pictures is: "idle picture".
-  std::string_view idle_look;
-  std::string_view active_look;
   // The element whose pictures its images show: its own but for the displays.
   Element shows;
   Placing placing;
@@ -78,30 +75,39 @@ struct ElementLayout {
   int layer = 0;
   bool hand = false;         // the pointer turns to a hand over it
   bool transparent = false;  // the colour of its bottom-left pixel is left out
+  // What each of a two-look element's pictures is: "idle picture".
+  std::string_view idle_look = {};
+  std::string_view active_look = {};
 };
 
 inline constexpr int kMenuLayer = 9;
 
-// In line order of the pictures, which is also the order start-up draws in.
-inline constexpr ElementLayout kSkinLayout[] = {
-    // clang-format off
-    //  element              name                pictures  idle / active look                                  shows               placing               places    first        layer hand   transparent
-    {Element::kSplash,      "splash",           {1, 1},   "", "",                                              Element::kSplash,   Placing::kNoImage,     {},       0,           -1,   false, false},
-    {Element::kBackground,  "background",       {2, 1},   "", "",                                              Element::kBackground, Placing::kFillsWindow, {},     0,           0,    false, false},
-    {Element::kPlay,        "play button",      {3, 2},   "idle picture", "lit picture",                       Element::kPlay,     Placing::kAtPlace,     {27, 2},  kIdleLook,   1,    true,  true},
-    {Element::kPause,       "pause button",     {5, 2},   "idle picture", "lit picture",                       Element::kPause,    Placing::kAtPlace,     {29, 2},  kIdleLook,   2,    true,  true},
-    {Element::kStop,        "stop button",      {7, 2},   "idle picture", "lit picture",                       Element::kStop,     Placing::kAtPlace,     {31, 2},  kActiveLook, 3,    true,  true},
-    {Element::kBack,        "back button",      {9, 2},   "idle picture", "pressed picture",                   Element::kBack,     Placing::kAtPlace,     {33, 2},  kIdleLook,   10,   true,  true},
-    {Element::kHelp,        "help button",      {11, 1},  "", "",                                              Element::kHelp,     Placing::kAtPlace,     {35, 2},  0,           11,   true,  true},
-    {Element::kTimeMode,    "time-mode button", {12, 2},  "elapsed-time picture", "remaining-time picture",    Element::kTimeMode, Placing::kAtPlace,     {37, 2},  kIdleLook,   8,    true,  true},
-    {Element::kTrack,       "position track",   {14, 1},  "", "",                                              Element::kTrack,    Placing::kAtPlace,     {39, 2},  0,           4,    true,  true},
-    {Element::kThumb,       "thumb",            {15, 1},  "", "",                                              Element::kThumb,    Placing::kOnTrack,     {},       0,           5,    true,  true},
-    {Element::kClose,       "close button",     {16, 1},  "", "",                                              Element::kClose,    Placing::kAtPlace,     {41, 2},  0,           12,   true,  false},
-    {Element::kDigits,      "digit",            {17, 10}, "", "",                                              Element::kDigits,   Placing::kNoImage,     {},       0,           -1,   false, false},
-    {Element::kCurrentTime, "current time",     {},       "", "",                                              Element::kDigits,   Placing::kAtPlace,     {43, 12}, 0,           6,    false, true},
-    {Element::kTotalTime,   "total time",       {},       "", "",                                              Element::kDigits,   Placing::kAtPlace,     {55, 12}, 0,           7,    false, true},
-    // clang-format on
+namespace layout_rows {
+using enum Element;
+using enum Placing;
+// clang-format off
+inline constexpr ElementLayout kRows[] = {
+  // element       name                pictures  shows        placing       places    first look   layer hand   transparent looks
+    {kSplash,      "splash",           {1, 1},   kSplash,     kNoImage,     {},       0,           -1,   false, false},
+    {kBackground,  "background",       {2, 1},   kBackground, kFillsWindow, {},       0,           0,    false, false},
+    {kPlay,        "play button",      {3, 2},   kPlay,       kAtPlace,     {27, 2},  kIdleLook,   1,    true,  true,       "idle picture", "lit picture"},
+    {kPause,       "pause button",     {5, 2},   kPause,      kAtPlace,     {29, 2},  kIdleLook,   2,    true,  true,       "idle picture", "lit picture"},
+    {kStop,        "stop button",      {7, 2},   kStop,       kAtPlace,     {31, 2},  kActiveLook, 3,    true,  true,       "idle picture", "lit picture"},
+    {kBack,        "back button",      {9, 2},   kBack,       kAtPlace,     {33, 2},  kIdleLook,   10,   true,  true,       "idle picture", "pressed picture"},
+    {kHelp,        "help button",      {11, 1},  kHelp,       kAtPlace,     {35, 2},  0,           11,   true,  true},
+    {kTimeMode,    "time-mode button", {12, 2},  kTimeMode,   kAtPlace,     {37, 2},  kIdleLook,   8,    true,  true,       "elapsed-time picture", "remaining-time picture"},
+    {kTrack,       "position track",   {14, 1},  kTrack,      kAtPlace,     {39, 2},  0,           4,    true,  true},
+    {kThumb,       "thumb",            {15, 1},  kThumb,      kOnTrack,     {},       0,           5,    true,  true},
+    {kClose,       "close button",     {16, 1},  kClose,      kAtPlace,     {41, 2},  0,           12,   true,  false},
+    {kDigits,      "digit",            {17, 10}, kDigits,     kNoImage,     {},       0,           -1,   false, false},
+    {kCurrentTime, "current time",     {},       kDigits,     kAtPlace,     {43, 12}, 0,           6,    false, true},
+    {kTotalTime,   "total time",       {},       kDigits,     kAtPlace,     {55, 12}, 0,           7,    false, true},
 };
+// clang-format on
+}  // namespace layout_rows
+
+// In line order of the pictures, which is also the order start-up draws in.
+inline constexpr const auto& kSkinLayout = layout_rows::kRows;
 
 inline constexpr int kLayerCount = 13;
 
@@ -130,9 +136,9 @@ constexpr const ElementLayout* ElementAtLayer(int layer) {
 }
 
 // What a time display's images stand for, in the order of their places.
-inline constexpr std::string_view kDisplayDigitNames[] = {
-    "hours tens digit",   "hours units digit",   "minutes tens digit",
-    "minutes units digit", "seconds tens digit", "seconds units digit"};
+inline constexpr std::string_view kDisplayDigitNames[] = {"hours tens digit",   "hours units digit",
+                                                          "minutes tens digit", "minutes units digit",
+                                                          "seconds tens digit", "seconds units digit"};
 
 // The name of image `index` of the element, for a skin author: "play button",
 // "current time hours tens digit".
