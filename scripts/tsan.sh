@@ -11,7 +11,11 @@ export BUILD_DIR
 CMAKE_EXTRA="-DPLAYER_TSAN=ON -DCMAKE_BUILD_TYPE=Debug ${CMAKE_EXTRA:-}" \
   BUILD_TARGETS="test_app test_platform_media" scripts/setup.sh
 
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp"
+# GLib, GIO and GStreamer are not built with the sanitizer: they hand data
+# between their own threads (GDBus's worker, the streaming threads) under
+# locks and atomics it cannot see, so their allocations and lock calls are
+# left out; every access our own code makes is still checked.
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1"
 # The sanitizer's shadow memory needs the address space laid out as it
 # expects; newer kernels randomise more of it than it allows for.
 run() { setarch "$(uname -m)" -R "$@"; }
