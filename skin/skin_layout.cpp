@@ -7,7 +7,7 @@ namespace skin {
 
 namespace {
 
-// Which element claims each line, counted over the whole table.
+// How many elements claim each line.
 constexpr std::array<int, kSkinLineCount> ClaimsPerLine() {
   std::array<int, kSkinLineCount> claims{};
   for (const ElementLayout& layout : kSkinLayout) {
