@@ -80,14 +80,12 @@ void PlayerRun::ReadSkin() {
   const skin::Size size = skin_file_->WindowSize();
   main_window_->SetWidth(size.width);
   main_window_->SetHeight(size.height);
-  const skin::SkinPictures pictures = skin_file_->Pictures();
+  const std::string& background = skin_file_->Picture(skin::Element::kBackground);
   // A missing background is left to the picture check, which reports it in
   // line order with the others.
-  if (platform::FileExists(folder + pictures.background)) {
-    main_window_->Images().background->LoadFromFile(folder + pictures.background);
-  }
+  if (platform::FileExists(folder + background)) main_window_->Images().background->LoadFromFile(folder + background);
   CheckPictures(*skin_file_);
-  main_window_->TakeSkin(pictures, skin_file_->Places());
+  main_window_->TakeSkin(*skin_file_);
 }
 
 // One box per missing file, in line order, each asking the program to end.
@@ -108,7 +106,7 @@ void PlayerRun::BeginSplash() {
   splash_begun_ = true;
   main_window_->Hide();
   try {
-    if (splash_) splash_->Picture().LoadFromFile(options_.program_dir + skin_file_->Pictures().splash);
+    if (splash_) splash_->Picture().LoadFromFile(options_.program_dir + skin_file_->Picture(skin::Element::kSplash));
     splash_timer_.StartOnce(skin_file_->SplashTime());
   } catch (const std::exception& error) {
     application_.HandleException(error);

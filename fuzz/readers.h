@@ -61,8 +61,11 @@ inline void ReadSkinFile(std::span<const std::uint8_t> data) {
   };
   field([&] { file.WindowSize(); });
   field([&] { file.PictureNames(); });
-  field([&] { file.Pictures(); });
-  field([&] { file.Places(); });
+  for (const skin::ElementLayout& layout : skin::kSkinLayout) {
+    field([&] { file.Pictures(layout.element); });
+    if (layout.placing != skin::Placing::kAtPlace) continue;
+    for (int image = 0; image < skin::ImageCount(layout); ++image) field([&] { file.PlaceOf(layout.element, image); });
+  }
   field([&] { file.SplashTime(); });
 }
 

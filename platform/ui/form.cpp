@@ -108,7 +108,7 @@ void TForm::Invalidate(const Rect& client_rect) {
   const Rect area = client_rect.Intersect({0, 0, width_, height_});
   if (area.Empty()) return;
   for (Rect& existing : dirty_) {
-    if (existing.Intersect(area).width == area.width && existing.Intersect(area).height == area.height) return;
+    if (existing.Intersect(area) == area) return;
   }
   dirty_.push_back(area);
   if (dirty_.size() > kMaxDirtyRects) {

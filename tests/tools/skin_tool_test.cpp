@@ -257,7 +257,7 @@ TEST_P(BrokenSkinTest, CheckListsEveryFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, BrokenSkinTest, ::testing::ValuesIn(kBrokenSkins),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A skin the player refuses: check names what the player stops on, with
 // the message of the player's own error box.
