@@ -16,7 +16,7 @@
 // drawn smooth (edges mix with what lies below; over nothing an edge pixel is
 // painted when at least half covered, as the picture has no partial
 // transparency). Pen widths scale with the map mode and the world transform
-// (width 0 is always one pixel). One-pixel pens and extended geometric pens
+// (width 0 is always one pixel), rounded to whole pixels outside paths. One-pixel pens and extended geometric pens
 // draw their dashes; wider plain pens draw solid. What nothing paints stays
 // transparent.
 #include <algorithm>

@@ -150,8 +150,10 @@ std::vector<double> Canvas::DashPattern(double width_pixels, bool thin) const {
 void Canvas::StrokePicture(std::span<const Point> points, bool closed, bool smooth) {
   if (!HasPen() || points.empty()) return;
   const Pen& pen = state_.pen;
-  const double width = std::clamp(std::abs(pen.width) * PenScale(), 0.0, 4.0 * kMaxPictureSide);
-  const bool thin = !(width >= 1.5);
+  const double exact = std::clamp(std::abs(pen.width) * PenScale(), 0.0, 4.0 * kMaxPictureSide);
+  // The device draws whole pixels wide; a smooth line keeps its width.
+  const double width = smooth ? exact : std::floor(exact + 0.5);
+  const bool thin = !(exact >= 1.5);
   const std::vector<double> pattern = DashPattern(width, thin);
   StrokeStyle style;
   // A smooth line under a pixel wide is drawn a pixel wide, so it shows;
