@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace platform {
 namespace {
@@ -95,8 +96,11 @@ std::size_t Id3v2Size(std::span<const std::uint8_t> bytes) {
   return 10 + size + (footer ? 10 : 0);
 }
 
-int Milliseconds(std::uint64_t samples, int sample_rate) {
-  return static_cast<int>(samples * 1000 / static_cast<std::uint64_t>(sample_rate));
+// Nothing for a length past what a length in milliseconds can hold.
+std::optional<int> Milliseconds(std::uint64_t units, std::uint64_t per_second) {
+  const std::uint64_t ms = units / per_second * 1000 + units % per_second * 1000 / per_second;
+  if (ms > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+  return static_cast<int>(ms);
 }
 
 // What a Xing/Info or VBRI header in the first frame says: nothing when
@@ -141,11 +145,10 @@ std::optional<int> Mp3Length(std::span<const std::uint8_t> head, std::uint64_t f
     if (!header || !BeginsStream(head, at, *header)) continue;
     if (const auto samples = HeaderSamples(head, at, *header)) {
       if (*samples == 0) return std::nullopt;
-      return Milliseconds(*samples, header->sample_rate);
+      return Milliseconds(*samples, static_cast<std::uint64_t>(header->sample_rate));
     }
     if (!ConstantBitrate(head, at, *header)) return std::nullopt;
-    const std::uint64_t audio_bytes = file_size - at;
-    return static_cast<int>(audio_bytes * 8 * 1000 / static_cast<std::uint64_t>(header->bitrate));
+    return Milliseconds(file_size - at, static_cast<std::uint64_t>(header->bitrate) / 8);
   }
   return std::nullopt;
 }

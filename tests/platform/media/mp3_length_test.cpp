@@ -161,9 +161,14 @@ TEST(Mp3LengthTest, HeadsThatDoNotTellLeaveItToTheScan) {
   }
 }
 
-TEST(Mp3LengthTest, FileShorterThanItsHeadIsNotTrusted) {
+TEST(Mp3LengthTest, SizesTheHeadCannotHoldAreNotTrusted) {
   const Bytes head = Frames(kStereo128, kFrame128, 4);
   EXPECT_EQ(Mp3Length(head, head.size() - 1), std::nullopt);
+  // More milliseconds than an int holds: 2^32 frames, or a petabyte at 128 kbit/s.
+  Bytes counted = head;
+  PutXing(counted, 4 + 32, "Xing", 0xFFFFFFFF);
+  EXPECT_EQ(Mp3Length(counted, 5'000'000), std::nullopt);
+  EXPECT_EQ(Mp3Length(head, std::uint64_t{1} << 50), std::nullopt);
 }
 
 }  // namespace
