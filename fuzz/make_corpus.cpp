@@ -4,6 +4,7 @@
 //   fuzz_make_corpus --heavy OUT
 //     -> valid metafiles that draw as much as a metafile may (for the replay
 //        bench: each must be drawn or refused within a second).
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -284,6 +285,32 @@ void Skins(const fs::path& out) {
   Write(out / "skin_file", "test-skin.ini", std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
+// MP3 heads: constant-bitrate frames after an ID3v2 tag, and frames whose
+// first carries a Xing header with a frame count and a LAME header.
+void Mp3Heads(const fs::path& out) {
+  const std::uint8_t header[] = {0xFF, 0xFB, 0x90, 0x00};  // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz
+  auto frames = [&](std::vector<std::uint8_t> bytes) {
+    for (int i = 0; i < 6; ++i) {
+      const std::size_t at = bytes.size();
+      bytes.resize(at + 417);
+      std::copy(std::begin(header), std::end(header), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    return bytes;
+  };
+  std::vector<std::uint8_t> tag = {'I', 'D', '3', 4, 0, 0, 0, 0, 1, 0};  // 128 bytes of tag body
+  tag.resize(10 + 128);
+  Write(out / "mp3_head", "cbr-after-id3v2.mp3", frames(tag));
+  std::vector<std::uint8_t> xing = frames({});
+  const std::string fields("Xing\0\0\0\x0F\0\0\x03\xE8", 12);
+  std::copy(fields.begin(), fields.end(), xing.begin() + 36);
+  const std::string lame = "LAME3.100";
+  std::copy(lame.begin(), lame.end(), xing.begin() + 36 + 120);
+  xing[36 + 120 + 21] = 0x24;  // delay 576, padding 1000
+  xing[36 + 120 + 22] = 0x03;
+  xing[36 + 120 + 23] = 0xE8;
+  Write(out / "mp3_head", "xing-lame.mp3", xing);
+}
+
 // As much drawing as a metafile on the largest canvas can ask for.
 void Heavy(const fs::path& out) {
   const Placeable largest{0, 0, 4096, 4096, 96};
@@ -354,5 +381,6 @@ int main(int argc, char** argv) {
   Texts(out);
   Skins(out);
   Menus(out);
+  Mp3Heads(out);
   return 0;
 }

@@ -59,6 +59,8 @@ TEST_F(MediaOpenTest, EveryFormatOpensWithItsLengthAndPlaysToTheEnd) {
   const FormatCase cases[] = {
       {"tone.ogg", "audioconvert ! vorbisenc ! oggmux ! filesink location={out}"},
       {"tone.mp3", "audioconvert ! lamemp3enc target=bitrate bitrate=64 ! filesink location={out}"},
+      {"cbr.mp3", "audioconvert ! lamemp3enc target=bitrate bitrate=64 cbr=true ! id3v2mux ! filesink location={out}"},
+      {"vbr.mp3", "audioconvert ! lamemp3enc target=quality quality=4 ! xingmux ! filesink location={out}"},
       {"tone.flac", "audioconvert ! flacenc ! filesink location={out}"},
       {"tone.opus", "audioconvert ! audioresample ! opusenc ! oggmux ! filesink location={out}"},
   };
