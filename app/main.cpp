@@ -54,6 +54,6 @@ int main(int argc, char** argv) {
     return app::RunPlayer(*display, *media, *shell, options);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "player: %s\n", error.what());
-    return 1;
+    return app::kFaultExitStatus;
   }
 }

@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 
+#include <filesystem>
 #include <string>
 
+#include "platform/files/files.h"
 #include "platform/ui/application.h"
 
 namespace app {
@@ -39,11 +41,15 @@ MainWindow::MainWindow(platform::TApplication& application, playback::PlaybackMo
       shell_(shell),
       program_dir_(std::move(program_dir)) {
   Color = kButtonFace;
+  mailbox_->application = &application;
   CreateImages();
   BindEvents();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  std::lock_guard lock(mailbox_->mutex);
+  mailbox_->application = nullptr;
+}
 
 // Bottom to top, as the skin's layout stacks them, the menu's slots at their
 // layer.
@@ -193,7 +199,26 @@ void MainWindow::DrawStartLooks(const skin::SkinFile& file) {
   skinned_->track.Reset();
 }
 
-void MainWindow::OpenHelp() { shell_.Open(program_dir_ + "Help.html"); }
+// A help page that cannot be shown is said in a box, as the person pressed
+// for it, and on standard error.
+void MainWindow::OpenHelp() {
+  std::error_code ignored;  // a working folder that has gone leaves the name as it is
+  std::filesystem::path full = std::filesystem::absolute(platform::ResolveFileName(program_dir_ + "Help.html"), ignored);
+  const std::string page = full.empty() ? program_dir_ + "Help.html" : full.lexically_normal().string();
+  const std::string before = "Cannot open the help page \"" + page + "\": ";
+  if (!platform::FileExists(page)) {
+    Application().ShowError(before + "the file does not exist");
+    return;
+  }
+  shell_.Open(page, [mailbox = mailbox_, before](const std::string& reason) {
+    std::lock_guard lock(mailbox->mutex);
+    if (!mailbox->application) return;
+    platform::TApplication* application = mailbox->application;
+    application->Post([mailbox, application, text = before + reason] {
+      if (mailbox->application) application->ShowError(text);
+    });
+  });
+}
 
 void MainWindow::Destroy() { skinned_.reset(); }
 

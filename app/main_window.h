@@ -3,6 +3,7 @@
 // thirty slots, and the views of the playback model (the transport buttons,
 // the seek track and the time displays), with the events that join them.
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 
@@ -83,6 +84,13 @@ class MainWindow : public platform::TForm {
   void OpenHelp();
 
   playback::PlaybackModel& playback_;
+  // Carries a help failure from the opener's thread to the loop while the
+  // window lives; the window clears it as it goes.
+  struct LoopMailbox {
+    std::mutex mutex;
+    platform::TApplication* application = nullptr;
+  };
+  std::shared_ptr<LoopMailbox> mailbox_ = std::make_shared<LoopMailbox>();
   platform::ShellOpener& shell_;
   std::string program_dir_;  // with its trailing separator
   MainImages images_{};

@@ -9,7 +9,7 @@ SkinFile SkinFile::Load(const std::string& file_name) {
   return SkinFile(platform::LineList::Read(file_name));
 }
 
-int SkinFile::Number(int line) const { return platform::StrToInt(lines_.Line(line)); }
+int SkinFile::Number(int line) const { return platform::StrToInt(Line(line)); }
 
 Size SkinFile::WindowSize() const {
   Size size;

@@ -51,12 +51,19 @@ class SkinFile {
 
   int LineCount() const { return lines_.Count(); }
   // Line `index` (0-based) as it stands; EStringListError past the end.
-  const std::string& Line(int index) const { return lines_.Line(index); }
+  const std::string& Line(int index) const {
+    last_line_ = index;
+    return lines_.Line(index);
+  }
+  // The index of the line read last (-1 before any): after a read raised,
+  // the line at fault.
+  int LastLine() const { return last_line_; }
 
  private:
   int Number(int line) const;
 
   platform::LineList lines_;
+  mutable int last_line_ = -1;
 };
 
 }  // namespace skin
