@@ -277,6 +277,9 @@ void Menus(const fs::path& out) {
   Write(out / "menu_tree", "small.txt", std::vector<std::uint8_t>(tree.begin(), tree.end()));
   const std::string bracketed = "[" + tree + "]";
   Write(out / "menu_tree", "bracketed.txt", std::vector<std::uint8_t>(bracketed.begin(), bracketed.end()));
+  // The same trees for the author tools' check, which reads them along the grammar too.
+  Write(out / "menu_check", "small.txt", std::vector<std::uint8_t>(tree.begin(), tree.end()));
+  Write(out / "menu_check", "bracketed.txt", std::vector<std::uint8_t>(bracketed.begin(), bracketed.end()));
 }
 
 // The skin file's seed: the test skin's 69 lines.

@@ -6,9 +6,11 @@
 // (a crash, another exception, a sanitizer report) is a finding.
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "menu/menu_check.h"
 #include "menu/menu_decoder.h"
 #include "menu/menu_parser.h"
 #include "platform/errors.h"
@@ -50,6 +52,22 @@ inline void ReadMenuTree(std::span<const std::uint8_t> data) {
   menu::ParseMenu(std::string(Text(data)), [](const std::string&) { return nullptr; });
 }
 
+// The author tools' check: wherever the player refuses a text, the review
+// must have placed an error; a refusal it cannot place is a finding. Picture
+// names are judged by themselves, as the menu coder judges them.
+inline void ReadMenuCheck(std::span<const std::uint8_t> data) {
+  auto name_only = [](const std::string& name) -> std::shared_ptr<const platform::Picture> {
+    platform::CheckPictureExtension(name);
+    return nullptr;
+  };
+  const menu::MenuCheck check = menu::CheckMenuText(std::string(Text(data)), name_only);
+  if (!check.Refused()) return;
+  for (const menu::MenuNote& note : check.notes) {
+    if (note.error && note.place) throw platform::EMenuError(note.message);
+  }
+  throw std::logic_error("the player refuses a text the review finds no mistake in");
+}
+
 // Every field, each as the player asks for it; a bad one does not keep the
 // others from being read.
 inline void ReadSkinFile(std::span<const std::uint8_t> data) {
@@ -79,8 +97,8 @@ inline void ReadMp3Head(std::span<const std::uint8_t> data) {
 inline constexpr Reader kReaders[] = {
     {"bmp", ReadPicture<kBmp>}, {"ico", ReadPicture<kIco>}, {"gif", ReadPicture<kGif>},
     {"jpeg", ReadPicture<kJpeg>}, {"wmf", ReadPicture<kWmf>}, {"emf", ReadPicture<kEmf>},
-    {"coded_menu", ReadCodedMenu}, {"menu_tree", ReadMenuTree}, {"skin_file", ReadSkinFile},
-    {"mp3_head", ReadMp3Head},
+    {"coded_menu", ReadCodedMenu}, {"menu_tree", ReadMenuTree}, {"menu_check", ReadMenuCheck},
+    {"skin_file", ReadSkinFile}, {"mp3_head", ReadMp3Head},
 };
 
 inline const Reader* FindReader(std::string_view name) {

@@ -1,14 +1,17 @@
 #include "tools/menu_coder_tool.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
+#include "menu/menu_check.h"
 #include "menu/menu_decoder.h"
 #include "menu/menu_encoder.h"
-#include "menu/menu_parser.h"
 #include "platform/errors.h"
+#include "platform/graphics/picture_loader.h"
+#include "platform/text/file_text.h"
 #include "tools/tool_text.h"
 
 namespace menu {
@@ -16,10 +19,15 @@ namespace menu {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: menu-coder encode MENU.txt tree.ini   code a menu text (UTF-8 or Windows-1251) into a menu file\n"
+    "usage: menu-coder encode MENU.txt tree.ini   check a menu text (UTF-8 or Windows-1251) and code it\n"
+    "                                             into a menu file\n"
     "       menu-coder decode [--raw] tree.ini    print the menu text of a menu file in UTF-8\n"
     "                                             (--raw: the bytes it stores, as they are)\n"
-    "       menu-coder check tree.ini             build the menu as the player does and list it\n";
+    "       menu-coder check tree.ini             build the menu as the player does and list it\n"
+    "\n"
+    "Mistakes are named by FILE:LINE:COLUMN (of the text decode prints, for check).\n"
+    "A menu the player would refuse is not coded: encode and check end with 1.\n"
+    "Warnings name what the player accepts but an author rarely means.\n";
 
 // A failure of the tool's own file handling.
 class ToolError : public platform::Exception {
@@ -68,8 +76,36 @@ void ListItem(const ListedItem& item, std::ostream& out) {
   out << "\n";
 }
 
-void Encode(const std::string& menu_path, const std::string& coded_path) {
-  WriteWholeFile(coded_path, MakeCodedFile(MenuTextToStore(ReadWholeFile(menu_path))));
+// Each note as a compiler gives them, placed in the text the player reads.
+void PrintNotes(const std::string& label, const MenuCheck& check, std::ostream& err) {
+  for (const MenuNote& note : check.notes) {
+    if (!note.place) {
+      err << "menu-coder: " << label << ": " << note.message << "\n";
+      continue;
+    }
+    err << label << ":" << note.place->line << ":" << note.place->column << ": "
+        << (note.error ? "" : "warning: ") << note.message << "\n";
+  }
+}
+
+// The coder cannot know the folder the player will run in, so it tests the
+// pictures' names only: those the picture loader refuses whatever the files
+// hold, and those no file on a skin's disc has.
+std::shared_ptr<const platform::Picture> CheckPictureName(const std::string& name) {
+  platform::CheckPictureExtension(name);
+  const bool control = std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+  if (control) throw platform::EFOpenError("Cannot open file " + name);
+  return nullptr;
+}
+
+// Refuses, writing nothing, a text the player would refuse.
+bool Encode(const std::string& menu_path, const std::string& coded_path, std::ostream& err) {
+  const std::string stored = MenuTextToStore(ReadWholeFile(menu_path));
+  const MenuCheck check = CheckMenuText(platform::DecodeFileText(stored), CheckPictureName);
+  PrintNotes(menu_path, check, err);
+  if (check.Refused()) return false;
+  WriteWholeFile(coded_path, MakeCodedFile(stored));
+  return true;
 }
 
 void Decode(const std::string& coded_path, bool raw, std::ostream& out) {
@@ -78,13 +114,16 @@ void Decode(const std::string& coded_path, bool raw, std::ostream& out) {
 
 // Builds the tree as the player does, pictures decoded, so it meets the same
 // errors in the same order; no window is needed for that.
-void Check(const std::string& coded_path, std::ostream& out) {
+bool Check(const std::string& coded_path, std::ostream& out, std::ostream& err) {
   std::vector<ListedItem> items;
   auto record = [&items](const MenuNode& node, const MenuItemText& text, int level) {
     items.push_back({&node, text, level});
   };
-  const auto root = LoadMenu(coded_path, LoadMenuPicture, record);
+  const MenuCheck check = CheckMenuText(ReadMenuText(coded_path), LoadMenuPicture, record);
+  PrintNotes(coded_path, check, err);
+  if (check.Refused()) return false;
   for (const ListedItem& item : items) ListItem(item, out);
+  return true;
 }
 
 }  // namespace
@@ -105,13 +144,15 @@ int RunMenuCoder(const std::vector<std::string>& args, std::ostream& out, std::o
   }
   const std::string& file = args[raw ? 2 : 1];
   try {
+    bool done = true;
     if (command == "encode") {
-      Encode(file, args[2]);
+      done = Encode(file, args[2], err);
     } else if (command == "decode") {
       Decode(file, raw, out);
     } else {
-      Check(file, out);
+      done = Check(file, out, err);
     }
+    if (!done) return kCoderProblem;
   } catch (const ToolError& error) {
     err << "menu-coder: " << error.what() << "\n";
     return kCoderProblem;

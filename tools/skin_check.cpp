@@ -1,24 +1,30 @@
 #include "tools/skin_check.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "menu/menu_decoder.h"
 #include "menu/menu_parser.h"
 #include "platform/display/display.h"
 #include "platform/files/files.h"
+#include "platform/media/media_device.h"
 #include "platform/text/convert.h"
 #include "skin/picture_cache.h"
 #include "skin/skin_file.h"
 #include "skin/skin_layout.h"
 #include "skin/skin_lines.h"
+#include "tools/key_fringe.h"
 #include "tools/tool_text.h"
 
 namespace skin_tool {
 
 namespace {
 
+using tool_text::BlankAtAnEnd;
 using tool_text::LineLabel;
 using tool_text::LinesLabel;
 using tool_text::Quoted;
@@ -35,6 +41,22 @@ std::optional<std::string> OutsideWindow(const platform::Rect& box, int width, i
 }
 
 bool Overlap(const platform::Rect& a, const platform::Rect& b) { return !a.Intersect(b).Empty(); }
+
+std::string ColourText(std::uint32_t rgb) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text = "#";
+  for (int shift = 20; shift >= 0; shift -= 4) text += kDigits[(rgb >> shift) & 0xF];
+  return text;
+}
+
+// The warning for a picture drawn with its key colour left out, or none.
+std::optional<std::string> FringeWarning(const platform::Picture& picture) {
+  const KeyFringe fringe = FindKeyFringe(picture);
+  if (fringe.pixels == 0) return std::nullopt;
+  return std::to_string(fringe.pixels) + (fringe.pixels == 1 ? " pixel" : " pixels") + " next to the key colour " +
+         ColourText(fringe.key) + (fringe.pixels == 1 ? " is" : " are") +
+         " close to it but not equal: anti-aliased edges show as a coloured fringe";
+}
 
 class SkinChecker {
  public:
@@ -216,14 +238,21 @@ class MenuChecker {
     // A picture that fails is noted and left out, so the rest of the menu is
     // still read; the parser itself stops at the first fault of the text.
     auto load = [this](const std::string& name) -> std::shared_ptr<const platform::Picture> {
+      names_.push_back(name);
+      std::shared_ptr<const platform::Picture> picture;
       try {
-        return menu::LoadMenuPicture(name);
+        picture = menu::LoadMenuPicture(name);
       } catch (const std::exception& error) {
         const std::string what = "picture " + Quoted(name);
-        pending_.push_back(platform::FileExists(name) ? what + " cannot be decoded: " + Message(error)
-                                                      : what + ": not found (" + Message(error) + ")");
+        pending_.push_back(platform::FileExists(name)
+                               ? what + " cannot be decoded: " + Message(error)
+                               : what + ": not found (" + Message(error) + ")" + BlankAtAnEnd(name, "name"));
         return nullptr;
       }
+      if (fringes_checked_.insert(name).second) {
+        if (auto fringe = FringeWarning(*picture)) pending_warnings_.push_back("picture " + Quoted(name) + ": " + *fringe);
+      }
+      return picture;
     };
     auto observe = [this](const menu::MenuNode& node, const menu::MenuItemText&, int) {
       ReportPending(node);
@@ -247,6 +276,7 @@ class MenuChecker {
       if (node->parent && node->IsLeaf() && node != stopped_at) CheckMedia(*node);
     }
     WarnAboutPlaces();
+    HintAtTheSkinFolder(dir);
   }
 
  private:
@@ -255,15 +285,66 @@ class MenuChecker {
 
   void ReportPending(const menu::MenuNode& node) {
     for (std::string& fault : pending_) Problem(ItemLabel(node) + ": " + fault);
+    for (std::string& warning : pending_warnings_) Warning(ItemLabel(node) + ": " + warning);
     pending_.clear();
+    pending_warnings_.clear();
   }
 
   void CheckMedia(const menu::MenuNode& node) {
     if (node.media.empty()) {
       Problem(ItemLabel(node) + ": names no media file to play");
-    } else if (!platform::FileExists(node.media)) {
-      Problem(ItemLabel(node) + ": media file " + Quoted(node.media) + ": not found");
+      return;
     }
+    names_.push_back(node.media);
+    const std::string what = ItemLabel(node) + ": media file " + Quoted(node.media);
+    if (!platform::FileExists(node.media)) {
+      Problem(what + ": not found" + BlankAtAnEnd(node.media, "name"));
+    } else if (const std::string& fault = MediaFault(node.media); !fault.empty()) {
+      Problem(what + ": " + fault);
+    }
+  }
+
+  // What keeps the player from playing the file, as the media system it
+  // uses says: the file is opened up to the point where it could play, and
+  // must hold sound or pictures, and a length for the track and the time
+  // display. Each file is asked once.
+  const std::string& MediaFault(const std::string& name) {
+    const auto [known, fresh] = media_faults_.try_emplace(name);
+    if (!fresh) return known->second;
+    if (!media_) media_ = platform::CreateGstMediaSystem();
+    try {
+      const auto device = media_->Open(name);
+      const platform::MediaDevice::Streams streams = device->StreamCount();
+      if (streams.audio == 0 && streams.video == 0) {
+        known->second = "the media system finds no sound or picture in it";
+      } else if (device->Length() <= 0) {
+        known->second = "the media system finds no length in it";
+      }
+    } catch (const std::exception& error) {
+      known->second = Message(error);
+    }
+    return known->second;
+  }
+
+  // Menu names are taken from the working folder: when most of them are
+  // missing there but are in the skin's folder, the check was run from
+  // somewhere else.
+  void HintAtTheSkinFolder(const std::string& dir) {
+    int relative = 0;
+    int in_skin_folder = 0;
+    for (const std::string& name : names_) {
+      if (name.empty() || name.front() == '/') continue;
+      ++relative;
+      if (!platform::FileExists(name) && platform::FileExists(dir + name)) ++in_skin_folder;
+    }
+    if (in_skin_folder * 2 <= relative) return;
+    const std::string folder = dir.size() > 1 && dir.back() == '/' ? dir.substr(0, dir.size() - 1) : dir;
+    std::error_code ignored;
+    result_.hints.push_back(std::to_string(in_skin_folder) + " of the menu's " + std::to_string(relative) +
+                            " names are not found from the working folder " +
+                            std::filesystem::current_path(ignored).string() +
+                            " but are in the skin's folder: the player takes them from the folder it is started "
+                            "in, so run the check from there (cd " + folder + ")");
   }
 
   static std::optional<platform::Rect> ItemBox(const menu::MenuNode& node) {
@@ -300,7 +381,12 @@ class MenuChecker {
   CheckResult& result_;
   std::optional<skin::Size> window_;
   std::vector<std::string> pending_;
+  std::vector<std::string> pending_warnings_;
   std::vector<const menu::MenuNode*> built_;
+  std::vector<std::string> names_;  // of every picture and media, as the menu gives them
+  std::set<std::string> fringes_checked_;
+  std::unique_ptr<platform::MediaSystem> media_;
+  std::map<std::string, std::string> media_faults_;  // "" when the file plays
 };
 
 }  // namespace

@@ -37,6 +37,7 @@ int Check(const std::string& dir, std::ostream& out) {
   const CheckResult result = CheckSkin(dir);
   for (const std::string& problem : result.problems) out << problem << "\n";
   for (const std::string& warning : result.warnings) out << "warning: " << warning << "\n";
+  for (const std::string& hint : result.hints) out << "hint: " << hint << "\n";
   if (result.problems.empty() && result.warnings.empty()) {
     out << "no problems\n";
   } else {

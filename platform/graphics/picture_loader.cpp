@@ -57,6 +57,8 @@ Picture DecodePicture(std::string_view extension, std::span<const std::uint8_t> 
   return FindDecoder(extension)(data);
 }
 
+void CheckPictureExtension(std::string_view file_name) { FindDecoder(ExtensionOf(file_name)); }
+
 Picture LoadPictureFile(std::string_view file_name) {
   const Decoder decode = FindDecoder(ExtensionOf(file_name));
   const std::vector<std::uint8_t> bytes = ReadFileOrThrow(file_name);

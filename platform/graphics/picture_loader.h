@@ -15,6 +15,10 @@ namespace platform {
 // read, and the decoder's own EInvalidGraphic for damaged data.
 Picture LoadPictureFile(std::string_view file_name);
 
+// Raises the error LoadPictureFile gives for a name whose extension no
+// decoder takes, without opening the file.
+void CheckPictureExtension(std::string_view file_name);
+
 // The same choice of decoder for bytes already in memory; `extension` is
 // given without its dot.
 Picture DecodePicture(std::string_view extension, std::span<const std::uint8_t> data);

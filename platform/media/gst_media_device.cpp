@@ -166,4 +166,12 @@ std::string GstMediaDevice::Title() {
   return title;
 }
 
+MediaDevice::Streams GstMediaDevice::StreamCount() {
+  // playbin has counted the streams it found while prerolling.
+  gint audio = 0;
+  gint video = 0;
+  g_object_get(pipeline_.get(), "n-audio", &audio, "n-video", &video, nullptr);
+  return {audio, video};
+}
+
 }  // namespace platform::gst

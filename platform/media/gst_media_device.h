@@ -30,6 +30,7 @@ class GstMediaDevice : public MediaDevice {
   int Length() override { return length_; }
   bool IsPlaying() override;
   std::string Title() override;
+  Streams StreamCount() override;
 
  private:
   void Preroll();

@@ -23,6 +23,14 @@ class MediaDevice {
   virtual bool IsPlaying() = 0;
   // The title its tags give (UTF-8), or "" when it has none.
   virtual std::string Title() { return {}; }
+
+  // The sound and picture streams it holds, for tools that check a skin's
+  // media; a device that cannot tell says none.
+  struct Streams {
+    int audio = 0;
+    int video = 0;
+  };
+  virtual Streams StreamCount() { return {}; }
 };
 
 class MediaSystem {

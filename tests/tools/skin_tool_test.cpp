@@ -10,8 +10,10 @@
 #include "app/main_window.h"
 #include "menu/menu_encoder.h"
 #include "support/menu_test_support.h"
+#include "support/raster_fixtures.h"
 #include "support/scripted_media.h"
 #include "support/skin_fixture.h"
+#include "support/tone_wav.h"
 #include "tools/png_file.h"
 #include "tools/skin_render.h"
 #include "tools/skin_tool.h"
@@ -69,7 +71,8 @@ class SkinToolTest : public ::testing::Test {
     WriteMenuPictures("m2", kItem2);
     WriteMenuPictures("m21", kItem21);
     WriteMenuPictures("m22", kItem22);
-    for (const char* media : {"one.wav", "two.wav", "three.wav"}) skin.dir.Write(media, "RIFF");
+    for (const char* media : {"one.wav", "two.wav", "three.wav"}) testing_support::WriteToneWav(skin.dir.path() / media, 200);
+    skin.dir.Write("Help.html", "<p>Help</p>");
     skin.WriteMenu(TestMenu());
   }
 
@@ -199,6 +202,34 @@ const BrokenSkin kBrokenSkins[] = {
     {"MenuFileNotCoded",
      [](SkinToolTest& t, std::vector<std::string>&) { t.skin.dir.Write("tree.ini", std::string("x1")); },
      {"tree.ini: 'x' is not a valid integer value", "1 problem, 0 warnings"}},
+    {"MediaThePlayerCannotPlay",
+     [](SkinToolTest& t, std::vector<std::string>&) {
+       t.skin.dir.Write("one.wav", std::string("a text, not a sound"));
+       t.skin.dir.Write("two.wav", raster_fixtures::EncodeJpeg(4, 4, std::vector<std::uint32_t>(16, 0x336699)));
+     },
+     {"menu item 1: media file 'one.wav': Could not determine type of stream.",
+      "menu item 2 \u203a 1: media file 'two.wav': the media system finds no length in it",
+      "2 problems, 0 warnings"}},
+    {"MenuNamesThatEndWithABlank",
+     [](SkinToolTest& t, std::vector<std::string>&) {
+       t.skin.WriteMenu(std::string(testing_support::kEmptyMenu) + "[" +
+                        Pairs("m1_n.bmp ", "m1_h.bmp", "m1_s.bmp", "one.wav ", 20, 20) + "]");
+     },
+     {"menu item 1: picture 'm1_n.bmp ': not found (Unknown picture file extension (.bmp )); the name ends with a "
+      "blank",
+      "menu item 1: media file 'one.wav ': not found; the name ends with a blank", "2 problems, 0 warnings"}},
+    {"AntiAliasedMenuPicture",
+     [](SkinToolTest& t, std::vector<std::string>&) {
+       // A key-coloured frame, then a ring smoothed toward it.
+       t.skin.dir.Write("m1_n.bmp", testing_support::MakeBmp(30, 20, [](int x, int y) -> std::uint32_t {
+         if (x == 0 || y == 0 || x == 29 || y == 19) return testing_support::kKey;
+         if (x == 1 || y == 1 || x == 28 || y == 18) return 0xE020E0;
+         return kItem1[0];
+       }));
+     },
+     {"warning: menu item 1: picture 'm1_n.bmp': 88 pixels next to the key colour #FF00FF are close to it but not "
+      "equal: anti-aliased edges show as a coloured fringe",
+      "no problems, 1 warning"}},
     {"ButtonLooksOfTwoSizes",
      [](SkinToolTest& t, std::vector<std::string>& lines) {
        t.skin.sizes[4] = {20, 20};
@@ -258,6 +289,30 @@ TEST_P(BrokenSkinTest, CheckListsEveryFault) {
 
 INSTANTIATE_TEST_SUITE_P(Skins, BrokenSkinTest, ::testing::ValuesIn(kBrokenSkins),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Menu names are taken from the working folder: run from elsewhere, the
+// check finds none of them, and says once where they are.
+TEST_F(SkinToolTest, CheckFromAnotherFolderHintsAtTheSkinFolder) {
+  testing_support::TempDir elsewhere;
+  const CurrentFolder there(elsewhere.path());
+  const ToolRun run = Check();
+  ASSERT_GE(run.lines.size(), 2u);
+  EXPECT_EQ(run.lines.front(), "menu item 1: picture 'm1_n.bmp': not found (Cannot open file m1_n.bmp)");
+  EXPECT_EQ(run.lines[run.lines.size() - 2],
+            "hint: 15 of the menu's 15 names are not found from the working folder " +
+                std::filesystem::current_path().string() +
+                " but are in the skin's folder: the player takes them from the folder it is started in, so run the "
+                "check from there (cd " + Dir() + ")");
+  EXPECT_EQ(run.lines.back(), "15 problems, 0 warnings");
+  // Fewer than half of them is a fault of the menu, not of the folder.
+  std::filesystem::copy(skin.dir.path(), elsewhere.path(), std::filesystem::copy_options::recursive);
+  for (const char* gone : {"m1_n.bmp", "m1_h.bmp", "m1_s.bmp", "one.wav", "two.wav", "three.wav"}) {
+    std::filesystem::remove(elsewhere.path() / gone);
+  }
+  const ToolRun some = Check();
+  EXPECT_EQ(some.lines.back(), "6 problems, 0 warnings");
+  EXPECT_EQ(std::count_if(some.lines.begin(), some.lines.end(), [](const std::string& l) { return l.starts_with("hint:"); }), 0);
+}
 
 // A skin the player refuses: check names what the player stops on, with
 // the message of the player's own error box.
