@@ -80,9 +80,9 @@ void RealPlayer::Click(int px, int py) {
                                "click", "1"});
 }
 
-void RealPlayer::Xdotool(const std::vector<std::string>& args) {
+void RealPlayer::Xdotool(const std::vector<std::string>& xdotool_args) {
   std::vector<std::string> command = {"xdotool"};
-  command.insert(command.end(), args.begin(), args.end());
+  command.insert(command.end(), xdotool_args.begin(), xdotool_args.end());
   RunWithDisplay(x.Display(), command);
 }
 

@@ -37,7 +37,7 @@ class RealPlayer {
   bool WaitForPixel(int x, int y, std::uint32_t colour, int ms);
   void Click(int x, int y);
   // Runs xdotool with window-relative points already turned into screen ones.
-  void Xdotool(const std::vector<std::string>& args);
+  void Xdotool(const std::vector<std::string>& xdotool_args);
   // The pointer's place on the screen.
   std::optional<std::pair<int, int>> Pointer();
   // Stops and continues the player process, so that input sent meanwhile

@@ -207,7 +207,7 @@ const BrokenSkin kBrokenSkins[] = {
        t.skin.dir.Write("one.wav", std::string("a text, not a sound"));
        t.skin.dir.Write("two.wav", raster_fixtures::EncodeJpeg(4, 4, std::vector<std::uint32_t>(16, 0x336699)));
      },
-     {"menu item 1: media file 'one.wav': Could not determine type of stream.",
+     {"menu item 1: media file 'one.wav': it is not a media file",
       "menu item 2 \u203a 1: media file 'two.wav': the media system finds no length in it",
       "2 problems, 0 warnings"}},
     {"MenuNamesThatEndWithABlank",
@@ -334,7 +334,9 @@ TEST_F(SkinToolTest, CheckGivesTheMessageThePlayerStopsWith) {
     damage();
     platform::MemoryDisplay display;
     testing_support::NoMediaSystem media;
-    app::PlayerRun run(display, media, skin.shell, {.program_dir = skin.dir.dir()});
+    app::PlayerOptions options;
+    options.program_dir = skin.dir.dir();
+    app::PlayerRun run(display, media, skin.shell, options);
     EXPECT_FALSE(run.Start());
     ASSERT_EQ(display.Boxes().size(), 1u);
     const ToolRun check = Check();
@@ -500,7 +502,9 @@ TEST_F(SkinToolTest, RenderedStatesMatchTheRunningPlayer) {
     platform::MemoryDisplay display;
     testing_support::ScriptedMediaSystem media(display);
     media.Add("one.wav", skin_tool::kShownLength);
-    app::PlayerRun run(display, media, skin.shell, {.program_dir = skin.dir.dir()});
+    app::PlayerOptions options;
+    options.program_dir = skin.dir.dir();
+    app::PlayerRun run(display, media, skin.shell, options);
     ASSERT_TRUE(run.Start());
     run.Application().ProcessMessages();  // the splash
     const int window = run.Main()->WindowId();
