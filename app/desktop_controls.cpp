@@ -1,5 +1,6 @@
 #include "app/desktop_controls.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/files/files.h"
@@ -54,7 +55,7 @@ DesktopControls::DesktopControls(platform::TApplication& application, playback::
 
 DesktopControls::~DesktopControls() { playback_.RemoveObserver(*this); }
 
-void DesktopControls::Seeked(int position) { service_->Seeked(position * kUsPerMs); }
+void DesktopControls::Seeked(int position) { service_->Seeked(std::min(position, playback_.Length()) * kUsPerMs); }
 
 void DesktopControls::Raise() { raise_(); }
 
@@ -86,7 +87,11 @@ void DesktopControls::SetPosition(const std::string& track_id, std::int64_t posi
   playback_.SeekTo(position_us / kUsPerMs);
 }
 
-std::int64_t DesktopControls::PositionUs() { return playback_.IsOpen() ? playback_.Position() * kUsPerMs : 0; }
+// Never past the length: the media's clock may run on a little at the end.
+std::int64_t DesktopControls::PositionUs() {
+  if (!playback_.IsOpen()) return 0;
+  return std::min(playback_.Position(), playback_.Length()) * kUsPerMs;
+}
 
 // A new number for each item chosen after another one.
 std::string DesktopControls::TrackId() {
@@ -111,19 +116,18 @@ platform::MprisState DesktopControls::State() {
       state.playback_status = "Stopped";
       break;
   }
-  state.has_track = !playback_.Item().empty();
+  // After a failed open there is no track, whatever the menu still shows.
+  state.has_track = playback_.IsOpen();
   if (!state.has_track) return state;
   state.track_id = TrackId();
   const std::string path = platform::ResolveFileName(playback_.Item());
   state.url = FileUri(path);
-  if (playback_.IsOpen()) {
-    state.length_us = playback_.Length() * kUsPerMs;
-    state.title = playback_.Title();
-  }
+  state.length_us = playback_.Length() * kUsPerMs;
+  state.title = playback_.Title();
   if (state.title.empty()) state.title = std::filesystem::path(path).stem().string();
   state.can_play = true;
   state.can_pause = true;
-  state.can_seek = playback_.IsOpen() && state.length_us > 0;
+  state.can_seek = state.length_us > 0;
   return state;
 }
 

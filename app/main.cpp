@@ -1,23 +1,59 @@
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "app/app_icon.h"
+#include "app/command_line.h"
 #include "app/player_run.h"
 #include "platform/display/sdl/sdl_display.h"
+#include "platform/errors.h"
 #include "platform/files/files.h"
 #include "platform/media/media_device.h"
 #include "platform/shell/shell_open.h"
 
-int main() {
+namespace {
+
+// A command line or skin folder the player cannot use.
+constexpr int kUsageStatus = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::PlayerOptions options;
   try {
-    auto display = platform::CreateSdlDisplay();
+    const app::CommandLine line = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (line.action == app::CommandLine::Action::kHelp) {
+      std::fputs(app::UsageText().c_str(), stdout);
+      return 0;
+    }
+    if (line.action == app::CommandLine::Action::kVersion) {
+      std::fputs(app::VersionText().c_str(), stdout);
+      return 0;
+    }
+    if (line.skin_dir.empty()) {
+      options.program_dir = platform::ExecutableDir();
+    } else {
+      options.program_dir = app::SkinFolder(line.skin_dir);
+      // The menu names its pictures and media relative to the skin.
+      std::filesystem::current_path(options.program_dir);
+    }
+  } catch (const platform::EUsageError& error) {
+    std::fprintf(stderr, "player: %s\n%s", error.what(), app::UsageText().c_str());
+    return kUsageStatus;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "player: %s\n", error.what());
+    return kUsageStatus;
+  }
+  try {
+    auto display = platform::CreateSdlDisplay({"Skin Player", PLAYER_DESKTOP_ID, app::AppIconPngs()});
     auto media = platform::CreateGstMediaSystem();
     auto shell = platform::CreateXdgShellOpener();
-    app::PlayerOptions options;
-    options.program_dir = platform::ExecutableDir();
     options.desktop_controls = true;
     return app::RunPlayer(*display, *media, *shell, options);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "player: %s\n", error.what());
-    return 1;
+    return app::kFaultExitStatus;
   }
 }

@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 
+#include <filesystem>
 #include <string>
 
+#include "platform/files/files.h"
 #include "platform/ui/application.h"
 
 namespace app {
@@ -20,14 +22,14 @@ void PlaceImage(platform::TImage* image, const skin::Place& place) {
 
 }  // namespace
 
-MainWindow::Skinned::Skinned(MainWindow& window, const std::string& folder, const skin::SkinPictures& names)
+MainWindow::Skinned::Skinned(MainWindow& window, const std::string& folder, const skin::SkinFile& file)
     : pictures(folder),
-      play(*window.images_.play, names.play, pictures),
-      pause(*window.images_.pause, names.pause, pictures),
-      stop(*window.images_.stop, names.stop, pictures),
-      back(*window.images_.back, names.back, pictures),
-      time_mode(*window.images_.time_mode, names.time_mode, pictures),
-      digits(names.digits, pictures),
+      play(*window.images_.play, file.Looks(skin::Element::kPlay), pictures),
+      pause(*window.images_.pause, file.Looks(skin::Element::kPause), pictures),
+      stop(*window.images_.stop, file.Looks(skin::Element::kStop), pictures),
+      back(*window.images_.back, file.Looks(skin::Element::kBack), pictures),
+      time_mode(*window.images_.time_mode, file.Looks(skin::Element::kTimeMode), pictures),
+      digits(file.Pictures(skin::Element::kDigits), pictures),
       transport(window.playback_, play, pause, stop),
       track(window, *window.images_.track, *window.images_.thumb, window.playback_),
       times(window.images_.current_time, window.images_.total_time, digits, time_mode, window.playback_) {}
@@ -39,40 +41,97 @@ MainWindow::MainWindow(platform::TApplication& application, playback::PlaybackMo
       shell_(shell),
       program_dir_(std::move(program_dir)) {
   Color = kButtonFace;
+  mailbox_->application = &application;
   CreateImages();
   BindEvents();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  std::lock_guard lock(mailbox_->mutex);
+  mailbox_->application = nullptr;
+}
 
+// Bottom to top, as the skin's layout stacks them, the menu's slots at their
+// layer.
 void MainWindow::CreateImages() {
-  auto skin_image = [this](const std::string& name, bool hand) {
-    platform::TImage* image = AddImage(name);
-    image->SetTransparent(true);
-    if (hand) image->SetCursor(platform::CursorShape::kHandPoint);
-    return image;
-  };
-  images_.background = AddImage("background");
-  images_.background->SetAlignClient(true);
-  images_.background->SetStretch(true);
-  images_.play = skin_image("play", true);
-  images_.pause = skin_image("pause", true);
-  images_.stop = skin_image("stop", true);
-  images_.track = skin_image("track", true);
-  images_.thumb = skin_image("thumb", true);
-  for (int i = 0; i < 6; ++i) images_.current_time[i] = skin_image("current time " + std::to_string(i), false);
-  for (int i = 0; i < 6; ++i) images_.total_time[i] = skin_image("total time " + std::to_string(i), false);
-  images_.time_mode = skin_image("time mode", true);
-  for (int i = 0; i < menu::kSlotCount; ++i) {
-    platform::TImage* slot = skin_image("slot " + std::to_string(i), true);
-    slot->SetAutoSize(true);
-    slot->SetVisible(false);
-    images_.slots[i] = slot;
+  for (int layer = 0; layer < skin::kLayerCount; ++layer) {
+    if (const skin::ElementLayout* layout = skin::ElementAtLayer(layer)) {
+      const std::span<platform::TImage*> images = ImagesOf(layout->element);
+      for (std::size_t i = 0; i < images.size(); ++i) images[i] = CreateImage(*layout, static_cast<int>(i));
+      continue;
+    }
+    for (int i = 0; i < menu::kSlotCount; ++i) {
+      platform::TImage* slot = AddImage("slot " + std::to_string(i));
+      slot->SetTransparent(true);
+      slot->SetCursor(platform::CursorShape::kHandPoint);
+      slot->SetAutoSize(true);
+      slot->SetVisible(false);
+      images_.slots[i] = slot;
+    }
   }
-  images_.back = skin_image("back", true);
-  images_.help = skin_image("help", true);
-  images_.close = AddImage("close");
-  images_.close->SetCursor(platform::CursorShape::kHandPoint);
+}
+
+platform::TImage* MainWindow::CreateImage(const skin::ElementLayout& layout, int index) {
+  platform::TImage* image = AddImage(skin::ImageName(layout, index));
+  if (layout.transparent) image->SetTransparent(true);
+  if (layout.hand) image->SetCursor(platform::CursorShape::kHandPoint);
+  if (layout.placing == skin::Placing::kFillsWindow) {
+    image->SetAlignClient(true);
+    image->SetStretch(true);
+  }
+  return image;
+}
+
+std::span<platform::TImage*> MainWindow::ImagesOf(skin::Element element) {
+  using skin::Element;
+  switch (element) {
+    case Element::kBackground:
+      return {&images_.background, 1};
+    case Element::kPlay:
+      return {&images_.play, 1};
+    case Element::kPause:
+      return {&images_.pause, 1};
+    case Element::kStop:
+      return {&images_.stop, 1};
+    case Element::kBack:
+      return {&images_.back, 1};
+    case Element::kHelp:
+      return {&images_.help, 1};
+    case Element::kTimeMode:
+      return {&images_.time_mode, 1};
+    case Element::kTrack:
+      return {&images_.track, 1};
+    case Element::kThumb:
+      return {&images_.thumb, 1};
+    case Element::kClose:
+      return {&images_.close, 1};
+    case Element::kCurrentTime:
+      return images_.current_time;
+    case Element::kTotalTime:
+      return images_.total_time;
+    case Element::kSplash:
+    case Element::kDigits:
+      break;
+  }
+  return {};
+}
+
+skin::SkinButton* MainWindow::ButtonOf(skin::Element element) {
+  using skin::Element;
+  switch (element) {
+    case Element::kPlay:
+      return &skinned_->play;
+    case Element::kPause:
+      return &skinned_->pause;
+    case Element::kStop:
+      return &skinned_->stop;
+    case Element::kBack:
+      return &skinned_->back;
+    case Element::kTimeMode:
+      return &skinned_->time_mode;
+    default:
+      return nullptr;
+  }
 }
 
 // The skin's elements are made by TakeSkin(); before it the window is not
@@ -107,39 +166,59 @@ void MainWindow::AttachMenu(menu::MenuNavigation& menu) {
   menu.OnChoose = [this](const menu::MenuNode& item) { playback_.Choose(item.media); };
 }
 
-void MainWindow::TakeSkin(const skin::SkinPictures& pictures, const skin::SkinPlaces& places) {
-  skinned_ = std::make_unique<Skinned>(*this, program_dir_, pictures);
-  PlaceImages(places);
-  DrawStartLooks(pictures);
+void MainWindow::TakeSkin(const skin::SkinFile& file) {
+  skinned_ = std::make_unique<Skinned>(*this, program_dir_, file);
+  PlaceImages(file);
+  DrawStartLooks(file);
 }
 
-void MainWindow::PlaceImages(const skin::SkinPlaces& places) {
-  PlaceImage(images_.play, places.play);
-  PlaceImage(images_.pause, places.pause);
-  PlaceImage(images_.stop, places.stop);
-  PlaceImage(images_.back, places.back);
-  PlaceImage(images_.help, places.help);
-  PlaceImage(images_.time_mode, places.time_mode);
-  PlaceImage(images_.track, places.track);
-  PlaceImage(images_.close, places.close);
-  for (int i = 0; i < 6; ++i) PlaceImage(images_.current_time[i], places.current_time[i]);
-  for (int i = 0; i < 6; ++i) PlaceImage(images_.total_time[i], places.total_time[i]);
+// In line order, each image as soon as its two lines are read.
+void MainWindow::PlaceImages(const skin::SkinFile& file) {
+  for (const skin::ElementLayout& layout : skin::kSkinLayout) {
+    if (layout.placing != skin::Placing::kAtPlace) continue;
+    const std::span<platform::TImage*> images = ImagesOf(layout.element);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+      PlaceImage(images[i], file.PlaceOf(layout.element, static_cast<int>(i)));
+    }
+  }
 }
 
-void MainWindow::DrawStartLooks(const skin::SkinPictures& pictures) {
-  skin::PictureCache& cache = skinned_->pictures;
-  skinned_->transport.Show();
-  skinned_->back.SetActive(false);
-  skin::DrawSized(*images_.help, *cache.Get(pictures.help));
-  skinned_->time_mode.SetActive(false);
-  skin::DrawSized(*images_.track, *cache.Get(pictures.track));
-  skin::DrawSized(*images_.thumb, *cache.Get(pictures.thumb));
-  skin::DrawSized(*images_.close, *cache.Get(pictures.close));
+// Every image takes the size of the picture it shows first, which fixes its
+// surface for the run; a button takes its state with it. Drawn in line
+// order, so the first picture that fails is the first in the file.
+void MainWindow::DrawStartLooks(const skin::SkinFile& file) {
+  for (const skin::ElementLayout& layout : skin::kSkinLayout) {
+    if (layout.placing == skin::Placing::kNoImage || layout.placing == skin::Placing::kFillsWindow) continue;
+    if (skin::SkinButton* button = ButtonOf(layout.element)) {
+      button->SetActive(layout.first_look == skin::kActiveLook);
+      continue;
+    }
+    const auto picture = skinned_->pictures.Get(file.Picture(layout.shows, layout.first_look));
+    for (platform::TImage* image : ImagesOf(layout.element)) skin::DrawSized(*image, *picture);
+  }
   skinned_->track.Reset();
-  skinned_->times.ShowStart();
 }
 
-void MainWindow::OpenHelp() { shell_.Open(program_dir_ + "Help.html"); }
+// A help page that cannot be shown is said in a box, as the person pressed
+// for it, and on standard error.
+void MainWindow::OpenHelp() {
+  std::error_code ignored;  // a working folder that has gone leaves the name as it is
+  std::filesystem::path full = std::filesystem::absolute(platform::ResolveFileName(program_dir_ + "Help.html"), ignored);
+  const std::string page = full.empty() ? program_dir_ + "Help.html" : full.lexically_normal().string();
+  const std::string before = "Cannot open the help page \"" + page + "\": ";
+  if (!platform::FileExists(page)) {
+    Application().ShowError(before + "the file does not exist");
+    return;
+  }
+  shell_.Open(page, [mailbox = mailbox_, before](const std::string& reason) {
+    std::lock_guard lock(mailbox->mutex);
+    if (!mailbox->application) return;
+    platform::TApplication* application = mailbox->application;
+    application->Post([mailbox, application, text = before + reason] {
+      if (mailbox->application) application->ShowError(text);
+    });
+  });
+}
 
 void MainWindow::Destroy() { skinned_.reset(); }
 

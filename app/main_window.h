@@ -3,6 +3,8 @@
 // thirty slots, and the views of the playback model (the transport buttons,
 // the seek track and the time displays), with the events that join them.
 #include <memory>
+#include <mutex>
+#include <span>
 #include <string>
 
 #include "menu/menu_navigation.h"
@@ -15,6 +17,7 @@
 #include "skin/picture_cache.h"
 #include "skin/skin_button.h"
 #include "skin/skin_file.h"
+#include "skin/skin_layout.h"
 
 namespace app {
 
@@ -48,7 +51,7 @@ class MainWindow : public platform::TForm {
   // Makes the skin's elements and the views of the playback model, places
   // the images and draws the start looks. Raises when a picture cannot be
   // loaded.
-  void TakeSkin(const skin::SkinPictures& pictures, const skin::SkinPlaces& places);
+  void TakeSkin(const skin::SkinFile& file);
   // Frees the skin's elements and views, at the end of the program.
   void Destroy();
 
@@ -57,7 +60,7 @@ class MainWindow : public platform::TForm {
  private:
   // Everything made from the skin file, in the order it depends on itself.
   struct Skinned {
-    Skinned(MainWindow& window, const std::string& folder, const skin::SkinPictures& pictures);
+    Skinned(MainWindow& window, const std::string& folder, const skin::SkinFile& file);
     skin::PictureCache pictures;
     skin::SkinButton play;
     skin::SkinButton pause;
@@ -71,12 +74,23 @@ class MainWindow : public platform::TForm {
   };
 
   void CreateImages();
+  platform::TImage* CreateImage(const skin::ElementLayout& layout, int index);
+  // The images and the button object of a skin element, as the layout names them.
+  std::span<platform::TImage*> ImagesOf(skin::Element element);
+  skin::SkinButton* ButtonOf(skin::Element element);
   void BindEvents();
-  void PlaceImages(const skin::SkinPlaces& places);
-  void DrawStartLooks(const skin::SkinPictures& pictures);
+  void PlaceImages(const skin::SkinFile& file);
+  void DrawStartLooks(const skin::SkinFile& file);
   void OpenHelp();
 
   playback::PlaybackModel& playback_;
+  // Carries a help failure from the opener's thread to the loop while the
+  // window lives; the window clears it as it goes.
+  struct LoopMailbox {
+    std::mutex mutex;
+    platform::TApplication* application = nullptr;
+  };
+  std::shared_ptr<LoopMailbox> mailbox_ = std::make_shared<LoopMailbox>();
   platform::ShellOpener& shell_;
   std::string program_dir_;  // with its trailing separator
   MainImages images_{};

@@ -6,6 +6,8 @@
 #include "menu/menu_navigation.h"
 #include "menu/menu_parser.h"
 #include "platform/files/files.h"
+#include "platform/text/convert.h"
+#include "skin/skin_lines.h"
 
 namespace app {
 
@@ -14,6 +16,12 @@ namespace {
 // The picture file at the path was not found and the program will be closed.
 const char kMissingBefore[] = "графический файл по пути ";
 const char kMissingAfter[] = " не найден приложение будет закрыто";
+
+// What standard error names for a fault on a line of player.ini: the words
+// skin-tool check uses for it.
+std::string SkinLineLabel(int index) {
+  return "player.ini line " + std::to_string(index + 1) + " (" + skin::MeaningOfSkinLine(index).Phrase() + ")";
+}
 
 }  // namespace
 
@@ -39,7 +47,8 @@ bool PlayerRun::Start() {
     main_window_->AttachMenu(*menu_);
   } catch (const std::exception& error) {
     // The menu could not be read or parsed: nothing has been shown yet.
-    application_.HandleException(error);
+    ended_by_fault_ = true;
+    application_.HandleException(error, options_.program_dir + "tree.ini");
     main_window_.reset();
     return false;
   }
@@ -48,10 +57,13 @@ bool PlayerRun::Start() {
   } catch (const std::exception& error) {
     // After the missing-picture boxes the user already knows the program
     // closes; the load that fails next would only repeat it.
-    if (!application_.Terminated()) application_.HandleException(error);
+    if (!application_.Terminated()) application_.HandleException(error, skin_fault_);
+    ended_by_fault_ = true;
     Shutdown();
     return false;
   }
+  // The missing-picture boxes end the program once the rest is read.
+  if (application_.Terminated()) ended_by_fault_ = true;
   try {
     main_window_->OnPaint = [this](platform::TForm*) {
       if (!splash_begun_) BeginSplash();
@@ -62,6 +74,7 @@ bool PlayerRun::Start() {
   } catch (const std::exception& error) {
     // Without its windows (the window system refused them) the program
     // could only wait unseen.
+    ended_by_fault_ = true;
     application_.HandleException(error);
     application_.Terminate();
   }
@@ -76,26 +89,48 @@ bool PlayerRun::Start() {
 // checked before the elements are made and drawn.
 void PlayerRun::ReadSkin() {
   const std::string& folder = options_.program_dir;
+  skin_fault_ = folder + "player.ini";
   skin_file_ = std::make_unique<skin::SkinFile>(skin::SkinFile::Load(folder + "player.ini"));
-  const skin::Size size = skin_file_->WindowSize();
+  const skin::Size size = ReadSkinLines([this] { return skin_file_->WindowSize(); });
   main_window_->SetWidth(size.width);
   main_window_->SetHeight(size.height);
-  const skin::SkinPictures pictures = skin_file_->Pictures();
+  // Every picture line, then the background, so a line that cannot be read
+  // is named on standard error.
+  ReadSkinLines([this] { return skin_file_->PictureNames(); });
+  const std::string background = ReadSkinLines([this] { return skin_file_->Picture(skin::Element::kBackground); });
   // A missing background is left to the picture check, which reports it in
   // line order with the others.
-  if (platform::FileExists(folder + pictures.background)) {
-    main_window_->Images().background->LoadFromFile(folder + pictures.background);
-  }
+  if (platform::FileExists(folder + background)) main_window_->Images().background->LoadFromFile(folder + background);
   CheckPictures(*skin_file_);
-  main_window_->TakeSkin(pictures, skin_file_->Places());
+  ReadSkinLines([this] {
+    for (int line = skin::kFirstPlaceLine; line <= skin::kLastPlaceLine; ++line) {
+      platform::StrToInt(skin_file_->Line(line));
+    }
+    return 0;
+  });
+  main_window_->TakeSkin(*skin_file_);
+}
+
+// A read that raises leaves the line it failed on for standard error.
+template <class Read>
+auto PlayerRun::ReadSkinLines(const Read& read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (...) {
+    if (skin_file_->LastLine() >= 0) skin_fault_ = SkinLineLabel(skin_file_->LastLine());
+    throw;
+  }
 }
 
 // One box per missing file, in line order, each asking the program to end.
 void PlayerRun::CheckPictures(const skin::SkinFile& file) {
   const std::string& folder = options_.program_dir;
-  for (const std::string& name : file.PictureNames()) {
+  const std::vector<std::string> names = file.PictureNames();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
     if (!platform::FileExists(folder + name)) {
-      application_.ShowError(kMissingBefore + folder + name + kMissingAfter);
+      application_.ShowError(kMissingBefore + folder + name + kMissingAfter,
+                             SkinLineLabel(skin::kFirstPictureLine + static_cast<int>(i)));
       application_.Terminate();
     }
   }
@@ -107,11 +142,13 @@ void PlayerRun::CheckPictures(const skin::SkinFile& file) {
 void PlayerRun::BeginSplash() {
   splash_begun_ = true;
   main_window_->Hide();
+  int line = skin::kFirstPictureLine;  // the splash picture
   try {
-    if (splash_) splash_->Picture().LoadFromFile(options_.program_dir + skin_file_->Pictures().splash);
+    if (splash_) splash_->Picture().LoadFromFile(options_.program_dir + skin_file_->Picture(skin::Element::kSplash));
+    line = skin::kSplashTimeLine;
     splash_timer_.StartOnce(skin_file_->SplashTime());
   } catch (const std::exception& error) {
-    application_.HandleException(error);
+    application_.HandleException(error, SkinLineLabel(line));
     EndSplash();
   }
 }
@@ -149,10 +186,10 @@ void PlayerRun::Shutdown() {
 int RunPlayer(platform::Display& display, platform::MediaSystem& media, platform::ShellOpener& shell,
               const PlayerOptions& options) {
   PlayerRun run(display, media, shell, options);
-  if (!run.Start()) return 1;
+  if (!run.Start()) return kFaultExitStatus;
   run.RunLoop();
   run.Shutdown();
-  return 0;
+  return run.EndedByFault() ? kFaultExitStatus : 0;
 }
 
 }  // namespace app

@@ -54,10 +54,15 @@ class PlayerRun {
   menu::MenuNavigation* Menu() const { return menu_.get(); }
   SplashWindow* Splash() const { return splash_.get(); }
   DesktopControls* Desktop() const { return desktop_.get(); }
+  // The run ends (or ended) because of a fault: a menu or skin that cannot
+  // be read, a missing picture, windows the system refused.
+  bool EndedByFault() const { return ended_by_fault_; }
 
  private:
   void ReadSkin();
   void CheckPictures(const skin::SkinFile& file);
+  template <class Read>
+  auto ReadSkinLines(const Read& read) -> decltype(read());
   void BeginSplash();
   void EndSplash();
   void Raise();
@@ -73,7 +78,12 @@ class PlayerRun {
   platform::TTimer splash_timer_;
   bool splash_begun_ = false;
   std::unique_ptr<DesktopControls> desktop_;
+  bool ended_by_fault_ = false;
+  std::string skin_fault_;  // the file or line a skin fault is on
 };
+
+// The exit status of every run the player ends because of a fault.
+inline constexpr int kFaultExitStatus = 1;
 
 // The whole run on a display, a media system and a shell. Returns the exit
 // code.

@@ -3,7 +3,7 @@
 //   playback: CPU time per minute of steady playback and peak memory of the
 //   player playing a file, against gst-play-1.0 with a synchronised fake
 //   sink; idle CPU; the time skin-tool takes to render every state of the
-//   demo skin into PNGs.
+//   demo skin into PNGs; the time to open a file of each format.
 // Usage: bench_driver APP_DIR BENCH_BIN_DIR WORK_DIR
 #include <signal.h>
 #include <spawn.h>
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
   const double player_ms = Median(player);
   std::printf("%-44s %12s %12s %8s %8s\n", "measure", "player", "baseline", "ratio", "target");
   std::printf("%-44s %12.1f %12.1f %8.2f %8s\n", "first frame, ms from start (median of 15)", player_ms, bare_ms,
-              player_ms / bare_ms, "<= 1.4");
+              player_ms / bare_ms, "<= 1.25");
 
   // skin-tool render: the whole command, drawing and PNG writing, from the
   // folder the player starts in.
@@ -279,26 +279,39 @@ int main(int argc, char** argv) {
   waitpid(player_pid, nullptr, 0);
 
   double engine_cpu[3] = {0, 0, 0};
+  long engine_peak_rss_kb = 0;
   for (int i = 0; i < 3; ++i) {
     const pid_t pid = Spawn({"gst-play-1.0", "-q", "--no-interactive", "--audiosink=fakesink sync=true",
                              (media / tracks[i].file).string()}, "", nullptr);
     SleepMs(kLeadIn * 1000);
     const ProcessUsage before = Usage(pid);
     SleepMs(kWindow * 1000);
-    engine_cpu[i] = Usage(pid).cpu_ms - before.cpu_ms;
+    const ProcessUsage end = Usage(pid);
+    engine_cpu[i] = end.cpu_ms - before.cpu_ms;
+    engine_peak_rss_kb = std::max(engine_peak_rss_kb, end.peak_rss_kb);
     waitpid(pid, nullptr, 0);
   }
   const double per_minute = 60.0 / kWindow;
   for (int i = 0; i < 3; ++i) {
     const std::string name = "playback CPU, ms per minute (" + tracks[i].file.substr(5) + ")";
     std::printf("%-44s %12.0f %12.0f %8.2f %8s\n", name.c_str(), player_cpu[i] * per_minute, engine_cpu[i] * per_minute,
-                player_cpu[i] / engine_cpu[i], "<= 1.1");
+                player_cpu[i] / engine_cpu[i], "<= 0.6");
   }
-  std::printf("%-44s %12.1f %12s %8s %8s\n", "peak RSS while playing, MB", after.peak_rss_kb / 1024.0, "", "",
-              "< 30");
+  std::printf("%-44s %12.1f %12.1f %8.2f %8s\n", "peak RSS while playing, MB", after.peak_rss_kb / 1024.0,
+              engine_peak_rss_kb / 1024.0, static_cast<double>(after.peak_rss_kb) / engine_peak_rss_kb, "<= 20 MB");
   std::printf("%-44s %12.1f %12s %8s %8s\n", "idle CPU, ms per minute", (idle_end.cpu_ms - idle_start.cpu_ms) * 12,
               "", "", "~0");
   std::printf("%-44s %12ld %12s %8s %8s\n", "idle wake-ups in 5 s", idle_end.wakeups - idle_start.wakeups, "", "",
               "~0");
+
+  // Open time per format, in a program of its own so that its GStreamer
+  // start does not count.
+  std::istringstream opens(Output({(bin / "bench_media_open").string(), (work / "open").string()}));
+  for (std::string format; opens >> format;) {
+    double ms = -1;
+    opens >> ms;
+    const std::string name = "open " + format + ", ms to playing (median of 7)";
+    std::printf("%-44s %12.1f %12s %8s %8s\n", name.c_str(), ms, "", "", "<= 30");
+  }
   return 0;
 }

@@ -4,6 +4,7 @@
 //   fuzz_make_corpus --heavy OUT
 //     -> valid metafiles that draw as much as a metafile may (for the replay
 //        bench: each must be drawn or refused within a second).
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "menu/menu_encoder.h"
 #include "platform/graphics/metafile_builder.h"
+#include "platform/graphics/metafile_fixtures.h"
 #include "support/raster_fixtures.h"
 #include "support/skin_fixture.h"
 
@@ -220,6 +222,7 @@ void Metafiles(const fs::path& out) {
             .StretchDiBits({10, 10}, {50, 40}, {0, 0}, {2, 2}, SmallDib())
             .SaveDc().IntersectClipRect(0, 0, 50, 50).Ellipse(0, 0, 99, 99).RestoreDc(-1)
             .Build(header));
+  Write(out / "emf", "paths.emf", metafile_test::PathSceneEmf());
 }
 
 // Text in both formats: fonts, colours, alignment, advances, rectangles.
@@ -285,6 +288,32 @@ void Skins(const fs::path& out) {
   Write(out / "skin_file", "test-skin.ini", std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
+// MP3 heads: constant-bitrate frames after an ID3v2 tag, and frames whose
+// first carries a Xing header with a frame count and a LAME header.
+void Mp3Heads(const fs::path& out) {
+  const std::uint8_t header[] = {0xFF, 0xFB, 0x90, 0x00};  // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz
+  auto frames = [&](std::vector<std::uint8_t> bytes) {
+    for (int i = 0; i < 6; ++i) {
+      const std::size_t at = bytes.size();
+      bytes.resize(at + 417);
+      std::copy(std::begin(header), std::end(header), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    return bytes;
+  };
+  std::vector<std::uint8_t> tag = {'I', 'D', '3', 4, 0, 0, 0, 0, 1, 0};  // 128 bytes of tag body
+  tag.resize(10 + 128);
+  Write(out / "mp3_head", "cbr-after-id3v2.mp3", frames(tag));
+  std::vector<std::uint8_t> xing = frames({});
+  const std::string fields("Xing\0\0\0\x0F\0\0\x03\xE8", 12);
+  std::copy(fields.begin(), fields.end(), xing.begin() + 36);
+  const std::string lame = "LAME3.100";
+  std::copy(lame.begin(), lame.end(), xing.begin() + 36 + 120);
+  xing[36 + 120 + 21] = 0x24;  // delay 576, padding 1000
+  xing[36 + 120 + 22] = 0x03;
+  xing[36 + 120 + 23] = 0xE8;
+  Write(out / "mp3_head", "xing-lame.mp3", xing);
+}
+
 // As much drawing as a metafile on the largest canvas can ask for.
 void Heavy(const fs::path& out) {
   const Placeable largest{0, 0, 4096, 4096, 96};
@@ -321,6 +350,19 @@ void Heavy(const fs::path& out) {
   big.CreateFont(1, huge).Select(1).SetTextAlign(metafile_test::kAlignBaseline);
   big.ExtTextOut(-3000, 8000, std::u16string(2000, u'W'), 0, {0, 0, -1, -1}, std::vector<int>(2000, 0));
   Write(out / "emf", "heavy-large-glyphs.emf", big.Build(header));
+  // Wide dashed lines with round ends and corners along a long path, the
+  // path filled and then made the clipping, again and again.
+  EmfBuilder paths;
+  paths.CreateBrush(1, 0, Rgb(20, 90, 200)).Select(1);
+  paths.ExtCreatePen(2, 0x10000 | 7, 24, Rgb(200, 30, 30), {3, 1}).Select(2);
+  std::vector<metafile_test::Pt> zigzag;
+  for (int i = 0; i <= 200; ++i) zigzag.push_back({i * 20, (i % 2) * 4000 + 48});
+  for (int i = 0; i < 12; ++i) {
+    paths.BeginPath().MoveTo(0, 0).PolylineTo(zigzag).CloseFigure().Ellipse(i, i, 4096 - i, 4096 - i).EndPath();
+    paths.StrokeAndFillPath();
+    paths.BeginPath().Rectangle(i * 8, 0, 4096, 4096 - i * 8).EndPath().SelectClipPath(1);
+  }
+  Write(out / "emf", "heavy-paths.emf", paths.Build(header));
 }
 
 }  // namespace
@@ -342,5 +384,6 @@ int main(int argc, char** argv) {
   Texts(out);
   Skins(out);
   Menus(out);
+  Mp3Heads(out);
   return 0;
 }

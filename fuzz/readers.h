@@ -16,6 +16,7 @@
 #include "platform/errors.h"
 #include "platform/files/line_list.h"
 #include "platform/graphics/picture_loader.h"
+#include "platform/media/mp3_length.h"
 #include "skin/skin_file.h"
 
 namespace fuzz {
@@ -79,16 +80,25 @@ inline void ReadSkinFile(std::span<const std::uint8_t> data) {
   };
   field([&] { file.WindowSize(); });
   field([&] { file.PictureNames(); });
-  field([&] { file.Pictures(); });
-  field([&] { file.Places(); });
+  for (const skin::ElementLayout& layout : skin::kSkinLayout) {
+    field([&] { file.Pictures(layout.element); });
+    if (layout.placing != skin::Placing::kAtPlace) continue;
+    for (int image = 0; image < skin::ImageCount(layout); ++image) field([&] { file.PlaceOf(layout.element, image); });
+  }
   field([&] { file.SplashTime(); });
+}
+
+// The head as a whole small file and as the start of a large one.
+inline void ReadMp3Head(std::span<const std::uint8_t> data) {
+  platform::Mp3Length(data, data.size());
+  platform::Mp3Length(data, data.size() + (std::uint64_t{1} << 32));
 }
 
 inline constexpr Reader kReaders[] = {
     {"bmp", ReadPicture<kBmp>}, {"ico", ReadPicture<kIco>}, {"gif", ReadPicture<kGif>},
     {"jpeg", ReadPicture<kJpeg>}, {"wmf", ReadPicture<kWmf>}, {"emf", ReadPicture<kEmf>},
     {"coded_menu", ReadCodedMenu}, {"menu_tree", ReadMenuTree}, {"menu_check", ReadMenuCheck},
-    {"skin_file", ReadSkinFile},
+    {"skin_file", ReadSkinFile}, {"mp3_head", ReadMp3Head},
 };
 
 inline const Reader* FindReader(std::string_view name) {

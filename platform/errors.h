@@ -34,6 +34,10 @@ PLATFORM_ERROR_CLASS(EMediaError, Exception)
 PLATFORM_ERROR_CLASS(EMenuError, Exception)
 // The window system refused a window or could not be reached.
 PLATFORM_ERROR_CLASS(EDisplayError, Exception)
+// A command line the program does not understand.
+PLATFORM_ERROR_CLASS(EUsageError, Exception)
+// A skin folder named on the command line that is missing or holds no skin.
+PLATFORM_ERROR_CLASS(ESkinFolderError, Exception)
 
 #undef PLATFORM_ERROR_CLASS
 

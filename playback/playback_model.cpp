@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/errors.h"
+
 namespace playback {
 
 namespace {
@@ -42,11 +44,9 @@ void PlaybackModel::AddObserver(PlaybackObserver& observer) { observers_.push_ba
 
 void PlaybackModel::RemoveObserver(PlaybackObserver& observer) { std::erase(observers_, &observer); }
 
-// Over a copy: an observer may come or go while the others are told.
 template <class Event>
 void PlaybackModel::Tell(const Event& event) {
-  const std::vector<PlaybackObserver*> observers = observers_;
-  for (PlaybackObserver* observer : observers) event(*observer);
+  for (PlaybackObserver* observer : observers_) event(*observer);
 }
 
 void PlaybackModel::SetState(PlaybackState state) {
@@ -64,21 +64,21 @@ bool PlaybackModel::AtEnd() {
 }
 
 void PlaybackModel::Play() {
-  if (!Allowed(PlaybackPress::kPlay) || item_.empty()) return;
+  if (!Allowed(PlaybackPress::kPlay) || !media_.IsOpen()) return;
   SetState(PlaybackState::kPlaying);
   media_.Play();
   ticks_.SetEnabled(true);
 }
 
 void PlaybackModel::Pause() {
-  if (!Allowed(PlaybackPress::kPause)) return;
+  if (!Allowed(PlaybackPress::kPause) || !media_.IsOpen()) return;
   SetState(PlaybackState::kPaused);
   media_.Stop();
   ticks_.SetEnabled(false);
 }
 
 void PlaybackModel::Stop() {
-  if (!Allowed(PlaybackPress::kStop)) return;
+  if (!Allowed(PlaybackPress::kStop) || !media_.IsOpen()) return;
   SetState(PlaybackState::kStopped);
   media_.Stop();
   media_.Seek(0);
@@ -96,8 +96,11 @@ void PlaybackModel::Choose(const std::string& item) {
   item_ = item;
   try {
     media_.Open(item_);
+  } catch (const platform::EMediaError& error) {
+    Fail();
+    throw platform::EMediaError("Cannot play \"" + item + "\": " + error.what());
   } catch (...) {
-    Tell([](PlaybackObserver& o) { o.Changed(); });
+    Fail();
     throw;
   }
   media_.Play();
@@ -106,6 +109,30 @@ void PlaybackModel::Choose(const std::string& item) {
   if (AtEnd()) Pause();
   ticks_.SetEnabled(true);
   Tell([](PlaybackObserver& o) { o.Changed(); });
+}
+
+// Nothing is left that could pretend to play.
+void PlaybackModel::Fail() {
+  ticks_.SetEnabled(false);
+  length_ = 0;
+  state_ = PlaybackState::kIdle;
+  Tell([](PlaybackObserver& o) { o.StateChanged(PlaybackState::kIdle); });
+  Tell([](PlaybackObserver& o) { o.ItemFailed(); });
+  Tell([](PlaybackObserver& o) { o.Changed(); });
+}
+
+// A seek onto the end of a playing media: the thumb and the time go to the
+// end and the piece ends as at its natural end.
+void PlaybackModel::EndAt(int length) {
+  Tell([length](PlaybackObserver& o) { o.PositionChanged(length); });
+  Tell([](PlaybackObserver& o) { o.Ticked(); });
+  if (state_ == PlaybackState::kPlaying) {
+    Pause();
+  } else {
+    media_.Stop();
+    ticks_.SetEnabled(false);
+    SetState(PlaybackState::kPaused);
+  }
 }
 
 // The first step of a timer tick. After a failed open the ticks may still
@@ -142,6 +169,10 @@ void PlaybackModel::HoldingTicks(const std::function<void()>& seek) {
   const bool playing = media_.IsPlaying();
   ticks_.SetEnabled(false);
   seek();
+  if (playing && AtEnd()) {
+    EndAt(media_.Length());
+    return;
+  }
   if (playing) media_.Play();
   ticks_.SetEnabled(true);
 }
@@ -152,10 +183,18 @@ void PlaybackModel::SeekHoldingTicks(std::optional<int> target) {
   });
 }
 
+// The release always plays, so the state says Playing; landing on the end
+// ends the piece instead.
 void PlaybackModel::SeekAndPlay(std::optional<int> target) {
+  if (!media_.IsOpen()) return;
   if (target) SeekMedia(*target);
+  if (AtEnd()) {
+    EndAt(media_.Length());
+    return;
+  }
   ticks_.SetEnabled(true);
   media_.Play();
+  if (state_ != PlaybackState::kPlaying) SetState(PlaybackState::kPlaying);
 }
 
 void PlaybackModel::SeekTo(std::int64_t ms) {

@@ -18,8 +18,10 @@
 //   stop    Playing, Paused    Stopped   stop, seek to 0, one tick at once
 //   item    any                Playing   close, open, play, ticks on
 //
-// Seeks never change the state: after a thumb drag the media may play while
-// the state is Paused or Stopped.
+// An item whose media fails to open leaves the start: Idle, no media, no
+// ticks, length 0, and the presses do nothing until an item opens. A thumb
+// released after a drag plays, so it leads to Playing; a seek that lands on
+// the end of a playing media ends it as its natural end does (Paused).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -60,6 +62,8 @@ class PlaybackObserver {
   virtual void Ticked() {}
   // The media was moved to `position` ms.
   virtual void Seeked(int /*position*/) {}
+  // The chosen item's media failed to open: back to the start look.
+  virtual void ItemFailed() {}
   // What the desktop is shown changed: the state after a press, or the item
   // once its media has opened or failed to.
   virtual void Changed() {}
@@ -71,7 +75,8 @@ class PlaybackModel {
   PlaybackModel(const PlaybackModel&) = delete;
   PlaybackModel& operator=(const PlaybackModel&) = delete;
 
-  // Observers are told in the order they were added.
+  // Observers are told in the order they were added. They come and go
+  // between notifications, never while one is told.
   void AddObserver(PlaybackObserver& observer);
   void RemoveObserver(PlaybackObserver& observer);
 
@@ -79,8 +84,7 @@ class PlaybackModel {
   // The media name of the item chosen last, as the menu gives it; "" before.
   const std::string& Item() const { return item_; }
   bool IsOpen() const { return media_.IsOpen(); }
-  // The length in ms of the media opened last, kept when a later one fails
-  // to open; 0 before the first.
+  // The length in ms of the open media; 0 without one.
   int Length() const { return length_; }
   // The open media's position in ms; 0 without one.
   int Position() { return media_.Position(); }
@@ -91,13 +95,13 @@ class PlaybackModel {
   // The tick runs every 300 ms.
   bool Ticking() const { return ticks_.Enabled(); }
 
-  // The presses. Each raises the media's error ("No MCI device open"
-  // without a media) after the state has changed.
+  // The presses. Without an open media they do nothing.
   void Play();
   void Pause();
   void Stop();
-  // Opens and plays `item` (a media name as the menu gives it). Raises the
-  // media system's error after the state has turned to Playing.
+  // Opens and plays `item` (a media name as the menu gives it). A media that
+  // cannot open leaves the model at its start and raises EMediaError
+  // `Cannot play "item": reason`.
   void Choose(const std::string& item);
   // Both steps of a tick at once, as the stop press runs them: the position
   // is told, the time is told, and the end of the media pauses.
@@ -125,6 +129,8 @@ class PlaybackModel {
   bool Allowed(PlaybackPress press) const { return NextState(state_, press) != state_; }
   bool AtEnd();
   void SeekMedia(int target);
+  void Fail();
+  void EndAt(int length);
   void HoldingTicks(const std::function<void()>& seek);
   template <class Event>
   void Tell(const Event& event);

@@ -5,6 +5,7 @@
 
 #include "platform/text/convert.h"
 #include "platform/ui/application.h"
+#include "skin/skin_layout.h"
 
 namespace playback {
 
@@ -31,7 +32,7 @@ void SeekTrack::Reset() {
   dragging_ = false;
   thumb_.SetVisible(false);
   thumb_.SetLeft(track_.Left());
-  thumb_.SetTop(track_.Top() - (thumb_.Height() - track_.Height()) / 2);
+  thumb_.SetTop(skin::ThumbTop(track_.Top(), track_.Height(), thumb_.Height()));
 }
 
 void SeekTrack::Scale(int length) {

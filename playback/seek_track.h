@@ -33,6 +33,10 @@ class SeekTrack : public PlaybackObserver {
   void ItemChosen() override { thumb_.SetVisible(true); }
   void ItemOpened(int length) override { Scale(length); }
   void PositionChanged(int position) override { PlaceThumb(position); }
+  void ItemFailed() override {
+    Scale(0);
+    Reset();
+  }
 
  private:
   // The scale for a media of `length` ms; without a length there is none:

@@ -51,6 +51,12 @@ void TimeDisplays::ShowStart() {
   total_.SizeToDigits();
 }
 
+void TimeDisplays::ItemFailed() {
+  current_.ShowTime(0);
+  total_.ShowTime(0);
+  last_shown_second_ = 0;
+}
+
 void TimeDisplays::Refresh() {
   std::int32_t value;
   if (mode_.Active()) {

@@ -2,9 +2,9 @@
 // Skin elements drawn on the main window's images. Drawing goes through the
 // image's surface, so transparent parts of a picture keep what was drawn
 // before: a button's looks are painted one over the other.
-#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/image.h"
 #include "skin/picture_cache.h"
@@ -36,13 +36,14 @@ class SkinButton {
 // The ten digit pictures of the time displays.
 class DigitPictures {
  public:
-  DigitPictures(std::array<std::string, 10> names, PictureCache& pictures)
+  // `names` of the digits 0 to 9.
+  DigitPictures(std::vector<std::string> names, PictureCache& pictures)
       : names_(std::move(names)), pictures_(pictures) {}
   // The picture of digit d (0..9).
   std::shared_ptr<const platform::Picture> Digit(int d) const { return pictures_.Get(names_[d]); }
 
  private:
-  std::array<std::string, 10> names_;
+  std::vector<std::string> names_;
   PictureCache& pictures_;
 };
 

@@ -13,6 +13,9 @@ struct SkinLineMeaning {
   // what of it the line gives ("idle picture", "left", "width", "picture").
   std::string element;
   std::string role;
+  // The line and the next are read together: a left and its top, the width
+  // and the height.
+  bool opens_pair = false;
   // The element and role as one phrase: "the play button's idle picture",
   // "the digit 3 picture", "the window's width".
   std::string Phrase() const;

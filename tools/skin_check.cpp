@@ -15,6 +15,7 @@
 #include "platform/text/convert.h"
 #include "skin/picture_cache.h"
 #include "skin/skin_file.h"
+#include "skin/skin_layout.h"
 #include "skin/skin_lines.h"
 #include "tools/key_fringe.h"
 #include "tools/tool_text.h"
@@ -35,9 +36,7 @@ std::string SizeText(int width, int height) { return std::to_string(width) + "\u
 std::optional<std::string> OutsideWindow(const platform::Rect& box, int width, int height) {
   const platform::Rect window{0, 0, width, height};
   const platform::Rect shown = box.Intersect(window);
-  if (shown.left == box.left && shown.top == box.top && shown.width == box.width && shown.height == box.height) {
-    return std::nullopt;
-  }
+  if (shown == box) return std::nullopt;
   return std::string(shown.Empty() ? "wholly" : "partly");
 }
 
@@ -61,9 +60,6 @@ std::optional<std::string> FringeWarning(const platform::Picture& picture) {
 
 // How many of the lines past the player's it quotes.
 constexpr int kShownExtraLines = 3;
-
-// The track is the seventh placed element.
-constexpr int kTrackPlaceLine = skin::kFirstPlaceLine + 2 * 6;
 
 class SkinChecker {
  public:
@@ -92,6 +88,7 @@ class SkinChecker {
     CheckPictures();
     WarnAboutLooks();
     WarnAboutPlaces();
+    WarnAboutFringes();
     WarnAboutExtraLines();
     WarnAboutHelp();
   }
@@ -136,6 +133,23 @@ class SkinChecker {
     }
   }
 
+  // Pictures shown by images that leave out their key colour.
+  void WarnAboutFringes() {
+    bool keyed[skin::kSkinLineCount] = {};
+    for (const skin::ElementLayout& layout : skin::kSkinLayout) {
+      if (!layout.transparent) continue;
+      const skin::LineRange shown = skin::LayoutOf(layout.shows).pictures;
+      for (int index = shown.first; index < shown.end(); ++index) keyed[index] = true;
+    }
+    for (int index = skin::kFirstPictureLine; index <= skin::kLastPictureLine; ++index) {
+      if (!keyed[index] || !decoded_[index]) continue;
+      if (auto fringe = FringeWarning(*decoded_[index])) {
+        Warning(LineLabel(index) + ": " + skin::MeaningOfSkinLine(index).Phrase() + " " + Quoted(file_->Line(index)) +
+                ": " + *fringe);
+      }
+    }
+  }
+
   // The player reads the first lines only; text after them most often means
   // a line was added or split above, which moves every line below it.
   void WarnAboutExtraLines() {
@@ -162,6 +176,12 @@ class SkinChecker {
     }
   }
 
+  // The picture an image of `layout` is drawn with at start, and so the size
+  // it keeps.
+  static int FirstPictureLine(const skin::ElementLayout& layout) {
+    return skin::LayoutOf(layout.shows).pictures.first + layout.first_look;
+  }
+
   std::optional<platform::Rect> PictureBox(int picture_line, int place_line) const {
     const auto& picture = decoded_[picture_line];
     const auto& left = numbers_[place_line];
@@ -173,8 +193,10 @@ class SkinChecker {
   // A button's looks are painted one over the other without clearing, into
   // an image the size of the first.
   void WarnAboutLooks() {
-    for (const int idle : {skin::kPlayLine, skin::kPauseLine, skin::kStopLine, skin::kBackLine, skin::kTimeModeLine}) {
-      const int active = idle + 1;
+    for (const skin::ElementLayout& layout : skin::kSkinLayout) {
+      if (layout.pictures.count != 2) continue;
+      const int idle = layout.pictures.first + skin::kIdleLook;
+      const int active = layout.pictures.first + skin::kActiveLook;
       const auto& a = decoded_[idle];
       const auto& b = decoded_[active];
       if (!a || !b || (a->width == b->width && a->height == b->height)) continue;
@@ -188,20 +210,17 @@ class SkinChecker {
 
   void WarnAboutPlaces() {
     if (!window) return;
-    // The picture whose size each placed image keeps: the look drawn first
-    // (the stop button starts lit), digit 0 for the time displays.
-    const int first_picture[] = {skin::kPlayLine,  skin::kPauseLine,    skin::kStopLine + 1, skin::kBackLine,
-                                 skin::kHelpLine,  skin::kTimeModeLine, skin::kTrackLine,    skin::kCloseLine};
-    for (int pair = 0; pair < 20; ++pair) {
-      const int place_line = skin::kFirstPlaceLine + 2 * pair;
-      const int picture_line = pair < 8 ? first_picture[pair] : skin::kDigitZeroLine;
-      const auto box = PictureBox(picture_line, place_line);
-      if (!box) continue;
-      if (auto outside = OutsideWindow(*box, window->width, window->height)) {
-        Warning(LinesLabel(place_line, place_line + 1) + ": the " + skin::MeaningOfSkinLine(place_line).element +
-                " at " + std::to_string(box->left) + ", " + std::to_string(box->top) + " (" +
-                SizeText(box->width, box->height) + ") lies " + *outside + " outside the " +
-                SizeText(window->width, window->height) + " window");
+    for (const skin::ElementLayout& layout : skin::kSkinLayout) {
+      if (layout.placing != skin::Placing::kAtPlace) continue;
+      for (int place_line = layout.places.first; place_line < layout.places.end(); place_line += 2) {
+        const auto box = PictureBox(FirstPictureLine(layout), place_line);
+        if (!box) continue;
+        if (auto outside = OutsideWindow(*box, window->width, window->height)) {
+          Warning(LinesLabel(place_line, place_line + 1) + ": the " + skin::MeaningOfSkinLine(place_line).element +
+                  " at " + std::to_string(box->left) + ", " + std::to_string(box->top) + " (" +
+                  SizeText(box->width, box->height) + ") lies " + *outside + " outside the " +
+                  SizeText(window->width, window->height) + " window");
+        }
       }
     }
     WarnAboutThumb();
@@ -210,15 +229,18 @@ class SkinChecker {
   // The thumb is centred on the track and travels from its left end to its
   // right end less the thumb's width.
   void WarnAboutThumb() {
-    const auto track = PictureBox(skin::kTrackLine, kTrackPlaceLine);
-    const auto& thumb = decoded_[skin::kThumbLine];
+    const skin::ElementLayout& track_layout = skin::LayoutOf(skin::Element::kTrack);
+    const int thumb_line = FirstPictureLine(skin::LayoutOf(skin::Element::kThumb));
+    const auto track = PictureBox(FirstPictureLine(track_layout), track_layout.places.first);
+    const auto& thumb = decoded_[thumb_line];
     // A track outside the window has been warned about already.
     if (!track || !thumb || OutsideWindow(*track, window->width, window->height)) return;
-    const platform::Rect travel{track->left, track->top - (thumb->height - track->height) / 2,
-                     std::max(track->width, thumb->width), thumb->height};
+    const platform::Rect travel{track->left, skin::ThumbTop(track->top, track->height, thumb->height),
+                                std::max(track->width, thumb->width), thumb->height};
     if (auto outside = OutsideWindow(travel, window->width, window->height)) {
-      Warning(LinesLabel(skin::kTrackLine, skin::kThumbLine) + ": the thumb (" + SizeText(thumb->width, thumb->height) + "), on its way along the " +
-              "track, lies " + *outside + " outside the " + SizeText(window->width, window->height) + " window");
+      Warning(LinesLabel(FirstPictureLine(track_layout), thumb_line) + ": the thumb (" +
+              SizeText(thumb->width, thumb->height) + "), on its way along the track, lies " + *outside +
+              " outside the " + SizeText(window->width, window->height) + " window");
     }
   }
 

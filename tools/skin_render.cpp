@@ -54,7 +54,7 @@ app::PlayerOptions OverSkin(const std::string& dir) {
 // The help page is never opened here.
 class NoShell : public platform::ShellOpener {
  public:
-  void Open(const std::string&) override {}
+  void Open(const std::string&, FailureHandler) override {}
 };
 
 // One run of the player over the skin, started and past its splash.

@@ -100,10 +100,7 @@ std::vector<std::string> ExplainSkin(const std::string& program_dir) {
       continue;
     }
     const skin::SkinLineMeaning meaning = skin::MeaningOfSkinLine(index);
-    const bool pair_start = (index >= skin::kFirstPlaceLine && (index - skin::kFirstPlaceLine) % 2 == 0 &&
-                             index < skin::kWidthLine) ||
-                            index == skin::kWidthLine;
-    if (pair_start && index + 1 < count) {
+    if (meaning.opens_pair && index + 1 < count) {
       const skin::SkinLineMeaning second = skin::MeaningOfSkinLine(index + 1);
       lines.push_back(LinesLabel(index, index + 1) + ": " + meaning.element + ", " +
                       meaning.role + " and " + second.role + ": " + file.Line(index) + ", " + file.Line(index + 1));

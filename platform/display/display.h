@@ -25,6 +25,7 @@ struct Rect {
   bool Contains(int x, int y) const { return x >= left && y >= top && x < right() && y < bottom(); }
   Rect Intersect(const Rect& other) const;
   Rect Union(const Rect& other) const;
+  bool operator==(const Rect&) const = default;
 };
 
 enum class MouseButton { kLeft, kRight, kMiddle };

@@ -1,5 +1,6 @@
 #include "platform/graphics/emf_decoder.h"
 
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -47,12 +48,16 @@ enum Type : std::uint32_t {
   kSetTextAlign = 22,
   kSetTextColor = 24,
   kSetBkColor = 25,
+  kOffsetClipRgn = 26,
   kMoveTo = 27,
+  kExcludeClipRect = 29,
   kIntersectClipRect = 30,
   kScaleViewportExt = 31,
   kScaleWindowExt = 32,
   kSaveDc = 33,
   kRestoreDc = 34,
+  kSetWorldTransform = 35,
+  kModifyWorldTransform = 36,
   kSelectObject = 37,
   kCreatePen = 38,
   kCreateBrushIndirect = 39,
@@ -62,6 +67,18 @@ enum Type : std::uint32_t {
   kRoundRect = 44,
   kCreatePalette = 49,
   kLineTo = 54,
+  kArcTo = 55,
+  kPolyDraw = 56,
+  kSetArcDirection = 57,
+  kSetMiterLimit = 58,
+  kBeginPath = 59,
+  kEndPath = 60,
+  kCloseFigure = 61,
+  kFillPath = 62,
+  kStrokeAndFillPath = 63,
+  kStrokePath = 64,
+  kSelectClipPath = 67,
+  kAbortPath = 68,
   kExtSelectClipRgn = 75,
   kBitBlt = 76,
   kStretchBlt = 77,
@@ -76,6 +93,7 @@ enum Type : std::uint32_t {
   kPolylineTo16 = 89,
   kPolyPolyline16 = 90,
   kPolyPolygon16 = 91,
+  kPolyDraw16 = 92,
   kCreateMonoBrush = 93,
   kCreateDibPatternBrush = 94,
   kExtCreatePen = 95,
@@ -138,6 +156,17 @@ class Params : public ByteReader {
     r.right = I32();
     r.bottom = I32();
     return r;
+  }
+  double F32() { return std::bit_cast<float>(U32()); }
+  metafile::Affine Transform() {
+    metafile::Affine t;
+    t.xx = F32();
+    t.yx = F32();
+    t.xy = F32();
+    t.yy = F32();
+    t.dx = F32();
+    t.dy = F32();
+    return t;
   }
   std::vector<Point> Points(std::size_t count, bool short_points) {
     if (count > remaining() / (short_points ? 4 : 8)) Fail("point count runs past the record");
@@ -229,6 +258,10 @@ class Player {
  private:
   void Poly(std::uint32_t type, Params& p);
   void PolyPoly(std::uint32_t type, Params& p);
+  void PolyDraw(std::uint32_t type, Params& p);
+  void ArcTo(Params& p);
+  void SetMiterLimit(Params& p);
+  void ExtSelectClipRgn(Params& p);
   void SelectObject(std::uint32_t index);
   void CreatePen(Params& p);
   void ExtCreatePen(Params& p);
@@ -279,16 +312,30 @@ void Player::Play(const Record& record) {
     case kMoveTo: canvas_.MoveTo(p.PointL()); break;
     case kLineTo: canvas_.LineTo(p.PointL()); break;
     case kIntersectClipRect: canvas_.IntersectClipRect(p.RectL()); break;
-    case kExtSelectClipRgn: {
-      const std::uint32_t region_size = p.U32();
-      const std::uint32_t mode = p.U32();
-      constexpr std::uint32_t kRegionCopy = 5;
-      // Only the common "back to no clipping" form is played.
-      if (region_size == 0 && mode == kRegionCopy) canvas_.ResetClip();
-      break;
-    }
+    case kExcludeClipRect: canvas_.ExcludeClipRect(p.RectL()); break;
+    case kOffsetClipRgn: canvas_.OffsetClip(p.PointL()); break;
+    case kExtSelectClipRgn: ExtSelectClipRgn(p); break;
+    case kSelectClipPath: canvas_.SelectClipPath(p.U32()); break;
     case kSaveDc: canvas_.SaveDc(); break;
     case kRestoreDc: canvas_.RestoreDc(p.I32()); break;
+    case kSetWorldTransform: canvas_.SetWorldTransform(p.Transform()); break;
+    case kModifyWorldTransform: {
+      const metafile::Affine transform = p.Transform();
+      canvas_.ModifyWorldTransform(transform, p.U32());
+      break;
+    }
+    case kSetMiterLimit: SetMiterLimit(p); break;
+    case kSetArcDirection: canvas_.SetArcDirection(p.U32()); break;
+    case kBeginPath: canvas_.BeginPath(); break;
+    case kEndPath: canvas_.EndPath(); break;
+    case kAbortPath: canvas_.AbortPath(); break;
+    case kCloseFigure: canvas_.CloseFigure(); break;
+    case kFillPath: canvas_.FillPath(); break;
+    case kStrokePath: canvas_.StrokePath(); break;
+    case kStrokeAndFillPath: canvas_.StrokeAndFillPath(); break;
+    case kArcTo: ArcTo(p); break;
+    case kPolyDraw:
+    case kPolyDraw16: PolyDraw(record.type, p); break;
     case kSelectObject: SelectObject(p.U32()); break;
     case kDeleteObject: {
       const std::uint32_t index = p.U32();
@@ -319,7 +366,7 @@ void Player::Play(const Record& record) {
     case kExtTextOutA:
     case kExtTextOutW: text_.Draw(canvas_, metafile::ReadEmfExtTextOut(p, record.type == kExtTextOutW)); break;
     case kSmallTextOut: text_.Draw(canvas_, metafile::ReadEmfSmallTextOut(p)); break;
-    default: break;  // paths, regions and the rest draw nothing here
+    default: break;  // the rest draw nothing here
   }
 }
 
@@ -352,6 +399,48 @@ void Player::PolyPoly(std::uint32_t type, Params& p) {
   else canvas_.PolyPolyline(rings);
 }
 
+void Player::PolyDraw(std::uint32_t type, Params& p) {
+  p.Skip(16);  // bounds
+  const std::uint32_t count = p.U32();
+  const auto points = p.Points(count, type == kPolyDraw16);
+  if (count > p.remaining()) p.Fail("point kinds run past the record");
+  const auto kinds = p.Take(count);
+  canvas_.PolyDraw(points, kinds);
+}
+
+void Player::ArcTo(Params& p) {
+  const Rect box = p.RectL();
+  const Point start = p.PointL();
+  canvas_.ArcTo(box, start, p.PointL());
+}
+
+// Written as a whole number by some producers and as a float by others; a
+// float's bits read as a number are far larger than any sensible limit.
+void Player::SetMiterLimit(Params& p) {
+  const std::uint32_t value = p.U32();
+  canvas_.SetMiterLimit(value < 0x10000 ? value : std::bit_cast<float>(value));
+}
+
+// A region as rectangles in device units after a 32-byte header; without
+// one, the copy mode means no clipping.
+void Player::ExtSelectClipRgn(Params& p) {
+  const std::uint32_t region_size = p.U32();
+  const std::uint32_t mode = p.U32();
+  constexpr std::uint32_t kRegionCopy = 5;
+  constexpr std::uint32_t kRegionHeaderSize = 32;
+  if (region_size < kRegionHeaderSize) {
+    if (mode == kRegionCopy) canvas_.ResetClip();
+    return;
+  }
+  p.Skip(8);  // header size, kind
+  const std::uint32_t count = p.U32();
+  p.Skip(4 + 16);  // size of the rectangles, bounds
+  if (count > p.remaining() / 16) p.Fail("region rectangles run past the record");
+  std::vector<Rect> rects(count);
+  for (Rect& r : rects) r = p.RectL();
+  canvas_.SelectClipRegion(rects, mode);
+}
+
 void Player::SelectObject(std::uint32_t index) {
   if (const auto stock = metafile::StockObject(index)) {
     canvas_.Select(*stock);
@@ -380,10 +469,18 @@ void Player::ExtCreatePen(Params& p) {
   const std::uint32_t width = p.U32();
   const std::uint32_t brush_style = p.U32();
   object.pen.color = p.U32();
-  constexpr std::uint32_t kGeometric = 0x00010000;
   // A cosmetic pen is one pixel wide whatever it says.
-  object.pen.width = (object.pen.style & kGeometric) ? width : 0;
+  object.pen.width = (object.pen.style & metafile::kPenGeometric) ? width : 0;
   if (brush_style == metafile::kBrushNull) object.pen.style = metafile::kPenNull;
+  if ((object.pen.style & metafile::kPenStyleMask) == metafile::kPenUserStyle) {
+    p.Skip(4);  // hatch
+    const std::uint32_t count = p.U32();
+    if (count > p.remaining() / 4) p.Fail("dash count runs past the record");
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::uint32_t length = p.U32();
+      if (i < metafile::kMaxPenDashes) object.pen.dashes.push_back(length);
+    }
+  }
   objects_.Put(index, std::move(object));
 }
 

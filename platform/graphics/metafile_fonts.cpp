@@ -189,7 +189,7 @@ const Face::Outline* Face::OutlineOf(std::uint32_t glyph) {
 // upwards; picture coordinates here count from pixel (0, 0)'s top-left
 // corner downwards. So a picture point (x, y) is (x, -y) there, and
 // FreeType's row Y is picture row -Y - 1.
-void Face::Draw(std::uint32_t glyph, const Affine& m, double embolden, int x0, int y0, int x1, int y1,
+void Face::Draw(std::uint32_t glyph, const GlyphTransform& m, double embolden, int x0, int y0, int x1, int y1,
                 GlyphSink& sink) {
   const Outline* outline = OutlineOf(glyph);
   sink.Spend(kGlyphCost + static_cast<std::int64_t>(outline->points.size()));

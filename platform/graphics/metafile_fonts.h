@@ -21,7 +21,7 @@ namespace platform::metafile {
 
 // From a glyph's font units (x right, y up) to picture pixels:
 //   x' = xx * x + xy * y + dx,  y' = yx * x + yy * y + dy
-struct Affine {
+struct GlyphTransform {
   double xx = 1, xy = 0, yx = 0, yy = 1, dx = 0, dy = 0;
 };
 
@@ -68,7 +68,7 @@ class Face {
   // Fills the glyph's outline, placed by `to_picture` and its strokes made
   // `embolden` pixels wider, into `sink`, pixels outside [x0, x1) x [y0, y1) left
   // out. Charges the sink for the work before doing it.
-  void Draw(std::uint32_t glyph, const Affine& to_picture, double embolden, int x0, int y0, int x1, int y1,
+  void Draw(std::uint32_t glyph, const GlyphTransform& to_picture, double embolden, int x0, int y0, int x1, int y1,
             GlyphSink& sink);
 
  private:

@@ -12,14 +12,28 @@
 
 namespace platform::metafile {
 
-// The low bits of a pen style.
+// The low bits of a pen style: solid, the dash kinds, null, inside frame,
+// the file's own dashes, every other pixel.
 inline constexpr std::uint32_t kPenStyleMask = 0x0F;
+inline constexpr std::uint32_t kPenDash = 1;
+inline constexpr std::uint32_t kPenDot = 2;
+inline constexpr std::uint32_t kPenDashDot = 3;
+inline constexpr std::uint32_t kPenDashDotDot = 4;
 inline constexpr std::uint32_t kPenNull = 5;
 inline constexpr std::uint32_t kPenInsideFrame = 6;
-// End cap bits of an extended pen; round when neither is set.
+inline constexpr std::uint32_t kPenUserStyle = 7;
+inline constexpr std::uint32_t kPenAlternate = 8;
+// End cap and join bits of an extended pen; round when none is set.
 inline constexpr std::uint32_t kPenEndCapMask = 0x0F00;
 inline constexpr std::uint32_t kPenEndCapSquare = 0x0100;
 inline constexpr std::uint32_t kPenEndCapFlat = 0x0200;
+inline constexpr std::uint32_t kPenJoinMask = 0xF000;
+inline constexpr std::uint32_t kPenJoinBevel = 0x1000;
+inline constexpr std::uint32_t kPenJoinMiter = 0x2000;
+// An extended pen whose width scales with the drawing.
+inline constexpr std::uint32_t kPenGeometric = 0x00010000;
+// The most dash lengths a pen keeps.
+inline constexpr std::size_t kMaxPenDashes = 16;
 
 inline constexpr std::uint32_t kBrushSolid = 0;
 inline constexpr std::uint32_t kBrushNull = 1;
@@ -32,6 +46,9 @@ struct Pen {
   double width = 0;
   // 0x00BBGGRR as the files store colours.
   std::uint32_t color = 0;
+  // kPenUserStyle's dash and gap lengths, in logical units (pixels for a
+  // one-pixel pen).
+  std::vector<double> dashes;
 };
 
 struct Brush {

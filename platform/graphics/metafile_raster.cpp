@@ -1,6 +1,7 @@
 #include "platform/graphics/metafile_raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/errors.h"
@@ -19,6 +20,10 @@ constexpr double kMargin = 2;
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+
+bool Finite(const Ring& ring) {
+  return std::all_of(ring.begin(), ring.end(), [](const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+}
 
 // One side of the clip box, for Sutherland-Hodgman clipping.
 struct ClipSide {
@@ -61,7 +66,7 @@ Ring ClipRing(const Ring& ring, double right, double bottom) {
 struct Edge {
   std::int64_t x0, y0, dx, dy;  // dy > 0
   int winding;
-  std::int64_t first_row, last_row;
+  std::int64_t first_row, last_row;  // the rows whose samples it crosses
 
   // The first pixel whose centre lies at or right of the edge on `row`.
   std::int64_t CrossingPixel(std::int64_t row) const {
@@ -70,27 +75,50 @@ struct Edge {
 };
 
 void AddEdges(const Ring& ring, std::vector<Edge>& edges) {
-  std::vector<std::int64_t> xs, ys;
+  if (ring.empty()) return;
+  auto fixed = [](const Point& p) { return std::pair{std::llround(p.x * kSub), std::llround(p.y * kSub)}; };
+  auto [x_from, y_from] = fixed(ring.back());
   for (const Point& p : ring) {
-    xs.push_back(std::llround(p.x * kSub));
-    ys.push_back(std::llround(p.y * kSub));
-  }
-  for (std::size_t i = 0; i < ring.size(); ++i) {
-    const std::size_t j = (i + 1) % ring.size();
-    if (ys[i] == ys[j]) continue;
-    const bool down = ys[i] < ys[j];
-    const std::size_t top = down ? i : j;
-    const std::size_t bottom = down ? j : i;
-    Edge edge{xs[top], ys[top], xs[bottom] - xs[top], ys[bottom] - ys[top], down ? 1 : -1, 0, 0};
-    edge.first_row = CeilDiv(edge.y0, kSub);
-    edge.last_row = CeilDiv(ys[bottom], kSub) - 1;
-    if (edge.first_row <= edge.last_row) edges.push_back(edge);
+    const auto [x_to, y_to] = fixed(p);
+    if (y_from != y_to) {
+      const bool down = y_from < y_to;
+      Edge edge{down ? x_from : x_to, down ? y_from : y_to, down ? x_to - x_from : x_from - x_to,
+                down ? y_to - y_from : y_from - y_to, down ? 1 : -1, 0, 0};
+      edge.first_row = CeilDiv(edge.y0, kSub);
+      edge.last_row = CeilDiv(edge.y0 + edge.dy, kSub) - 1;
+      edges.push_back(edge);
+    }
+    x_from = x_to;
+    y_from = y_to;
   }
 }
 
-bool Finite(const Ring& ring) {
-  return std::all_of(ring.begin(), ring.end(), [](const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+bool Within(const Ring& ring, double right, double bottom) {
+  return std::all_of(ring.begin(), ring.end(), [&](const Point& p) {
+    return p.x >= -kMargin && p.x <= right && p.y >= -kMargin && p.y <= bottom;
+  });
 }
+
+std::vector<Edge> EdgesOf(std::span<const Ring> rings, int width, int height, WorkBudget& budget) {
+  std::size_t points = 0;
+  for (const Ring& ring : rings) points += ring.size();
+  budget.Spend(static_cast<std::int64_t>(points));
+  std::vector<Edge> edges;
+  edges.reserve(points);
+  const double right = width - 1 + kMargin, bottom = height - 1 + kMargin;
+  for (const Ring& ring : rings) {
+    if (ring.size() < 3 || !Finite(ring)) continue;
+    // Most rings lie inside the picture: no copy to clip them.
+    if (Within(ring, right, bottom)) AddEdges(ring, edges);
+    else AddEdges(ClipRing(ring, right, bottom), edges);
+  }
+  return edges;
+}
+
+// The smooth fill samples each row at these heights (in sixteenths of a
+// pixel from its centre), across the whole pixel.
+constexpr std::int64_t kSubRows[] = {-6, -2, 2, 6};
+
 
 void RowSpans(std::vector<std::pair<std::int64_t, int>>& crossings, FillRule rule, int width,
               std::vector<Span>& spans) {
@@ -124,12 +152,8 @@ void WorkBudget::Spend(std::int64_t units) {
 
 void FillRings(std::span<const Ring> rings, FillRule rule, int width, int height, WorkBudget& budget,
                const std::function<void(int y, std::span<const Span> spans)>& row) {
-  std::vector<Edge> edges;
-  for (const Ring& ring : rings) {
-    budget.Spend(static_cast<std::int64_t>(ring.size()));
-    if (ring.size() < 3 || !Finite(ring)) continue;
-    AddEdges(ClipRing(ring, width - 1 + kMargin, height - 1 + kMargin), edges);
-  }
+  std::vector<Edge> edges = EdgesOf(rings, width, height, budget);
+  std::erase_if(edges, [](const Edge& e) { return e.first_row > e.last_row; });
   if (edges.empty()) return;
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.first_row < b.first_row; });
   std::int64_t last = 0;
@@ -151,6 +175,94 @@ void FillRings(std::span<const Ring> rings, FillRule rule, int width, int height
     if (spans.empty()) continue;
     for (const Span& s : spans) budget.Spend(s.x1 - s.x0);
     row(static_cast<int>(y), spans);
+  }
+}
+
+void FillRingsSmooth(std::span<const Ring> rings, FillRule rule, int width, int height, WorkBudget& budget,
+                     const std::function<void(int y, int x0, std::span<const float> coverage)>& row) {
+  std::vector<Edge> edges = EdgesOf(rings, width, height, budget);
+  for (Edge& e : edges) {
+    const std::int64_t bottom = e.y0 + e.dy;
+    e.first_row = CeilDiv(e.y0 - kSubRows[3], kSub);
+    e.last_row = FloorDiv(bottom - kSubRows[0] - 1, kSub);
+  }
+  std::erase_if(edges, [](const Edge& e) { return e.first_row > e.last_row; });
+  if (edges.empty()) return;
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.first_row < b.first_row; });
+  std::int64_t last = 0;
+  for (const Edge& e : edges) last = std::max(last, e.last_row);
+  const std::int64_t begin = std::max<std::int64_t>(0, edges.front().first_row);
+  const std::int64_t end = std::min<std::int64_t>(height - 1, last);
+
+  // Coverage of each pixel of the row, the wholly covered runs kept as
+  // steps (`whole`) so a wide span costs two entries.
+  std::vector<double> part(static_cast<std::size_t>(width) + 2), whole(static_cast<std::size_t>(width) + 2);
+  std::vector<float> coverage;
+  std::vector<const Edge*> active;
+  std::vector<std::pair<double, int>> crossings;
+  const double weight = 1.0 / std::size(kSubRows);
+  std::size_t next = 0;
+  for (std::int64_t y = begin; y <= end; ++y) {
+    while (next < edges.size() && edges[next].first_row <= y) active.push_back(&edges[next++]);
+    std::erase_if(active, [y](const Edge* e) { return e->last_row < y; });
+    // Sorting the crossings costs more than visiting them.
+    const std::int64_t sort_factor = std::bit_width(active.size()) + 1;
+    budget.Spend(static_cast<std::int64_t>(active.size() * std::size(kSubRows)) * sort_factor + 1);
+    int lo = width, hi = 0;
+    for (std::int64_t sub : kSubRows) {
+      const std::int64_t at = y * kSub + sub;
+      crossings.clear();
+      for (const Edge* e : active) {
+        if (at < e->y0 || at >= e->y0 + e->dy) continue;
+        const double x = (static_cast<double>(e->x0) + static_cast<double>(at - e->y0) * e->dx / e->dy) / kSub;
+        crossings.emplace_back(x, e->winding);
+      }
+      std::sort(crossings.begin(), crossings.end());
+      // Pixel p covers [p - 0.5, p + 0.5); shifted, [p, p + 1).
+      auto cover = [&](double from, double to) {
+        from = std::clamp(from + 0.5, 0.0, static_cast<double>(width));
+        to = std::clamp(to + 0.5, 0.0, static_cast<double>(width));
+        if (from >= to) return;
+        const int a = static_cast<int>(from);
+        const int b = static_cast<int>(to);
+        lo = std::min(lo, a);
+        hi = std::max(hi, std::min(b + 1, width));
+        if (a == b) {
+          part[a] += (to - from) * weight;
+          return;
+        }
+        part[a] += (a + 1 - from) * weight;
+        whole[a + 1] += weight;
+        whole[b] -= weight;
+        part[b] += (to - b) * weight;
+      };
+      int winding = 0;
+      for (std::size_t i = 0; i < crossings.size(); ++i) {
+        const int before = winding;
+        winding += crossings[i].second;
+        const bool inside = rule == FillRule::kEvenOdd ? (i % 2 == 0) : winding != 0;
+        if (rule == FillRule::kEvenOdd && inside && i + 1 < crossings.size()) cover(crossings[i].first, crossings[i + 1].first);
+        if (rule == FillRule::kNonZero && before == 0 && winding != 0) {
+          std::size_t j = i + 1;
+          for (int w = winding; j < crossings.size(); ++j) {
+            w += crossings[j].second;
+            if (w == 0) break;
+          }
+          if (j < crossings.size()) cover(crossings[i].first, crossings[j].first);
+        }
+      }
+    }
+    if (lo >= hi) continue;
+    budget.Spend(hi - lo);
+    coverage.assign(static_cast<std::size_t>(hi - lo), 0.0f);
+    double run = 0;
+    for (int x = lo; x < hi; ++x) {
+      run += whole[x];
+      coverage[x - lo] = static_cast<float>(std::min(1.0, run + part[x]));
+      part[x] = whole[x] = 0;
+    }
+    part[hi] = whole[hi] = 0;
+    row(static_cast<int>(y), lo, coverage);
   }
 }
 

@@ -48,6 +48,12 @@ class WorkBudget {
 void FillRings(std::span<const Ring> rings, FillRule rule, int width, int height, WorkBudget& budget,
                const std::function<void(int y, std::span<const Span> spans)>& row);
 
+// The same shapes smoothed: calls `row(y, x0, coverage)` for the rows the
+// rings touch, with the share of each pixel from x0 on that they cover (0 to
+// 1), found on four lines across the pixel and exactly along each.
+void FillRingsSmooth(std::span<const Ring> rings, FillRule rule, int width, int height, WorkBudget& budget,
+                     const std::function<void(int y, int x0, std::span<const float> coverage)>& row);
+
 // The pixels of a one-pixel line from `from` to `to` (rounded to the nearest
 // pixel), the last pixel left out as a line-to draws it; `pixel` is called
 // only inside [0, width) x [0, height).

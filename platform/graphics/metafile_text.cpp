@@ -138,7 +138,7 @@ std::vector<Character> CharactersOf(const TextRecord& record, std::uint8_t chars
 }
 
 // Whether the face's glyph box, placed by `m`, can reach `box`.
-bool MayMeet(const Affine& m, const FaceMetrics& metrics, double grow, const PixelBox& box) {
+bool MayMeet(const GlyphTransform& m, const FaceMetrics& metrics, double grow, const PixelBox& box) {
   double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
   for (double gx : {metrics.x_min, metrics.x_max}) {
     for (double gy : {metrics.y_min, metrics.y_max}) {
@@ -256,7 +256,7 @@ void DrawGlyphs(Canvas& canvas, const std::vector<Glyph>& glyphs, Point start, c
     const Point origin = Along(start, g.baseline, glyph.pen);
     const double sx = g.em_x / glyph.face->Metrics().units_per_em;
     const double sy = g.em / glyph.face->Metrics().units_per_em;
-    const Affine place{g.baseline.x * sx, (g.baseline.x * shear + g.up.x) * sy, g.baseline.y * sx,
+    const GlyphTransform place{g.baseline.x * sx, (g.baseline.x * shear + g.up.x) * sy, g.baseline.y * sx,
                        (g.baseline.y * shear + g.up.y) * sy, origin.x, origin.y};
     if (!MayMeet(place, glyph.face->Metrics(), embolden, clip)) continue;
     glyph.face->Draw(glyph.index, place, embolden, clip.x0, clip.y0, clip.x1, clip.y1, sink);

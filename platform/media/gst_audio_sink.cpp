@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/media/gst_support.h"
@@ -72,7 +74,14 @@ std::string& ChosenFactory() {
   return factory;
 }
 
+// Once a run: the listener should know why nothing is heard.
+void SaySilentOnce() {
+  static std::once_flag said;
+  std::call_once(said, [] { std::fputs("player: no audio output was found; playing silently\n", stderr); });
+}
+
 GstElement* MakeSilentSink() {
+  SaySilentOnce();
   GstElement* sink = gst_element_factory_make("fakesink", "silent-audio");
   g_object_set(sink, "sync", TRUE, nullptr);
   return sink;

@@ -49,7 +49,7 @@ void GstMediaDevice::Preroll() {
   const bool done = PumpBus(bus_.get(), timeout, [&](GstMessage* message) {
     if (!message) return false;
     if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
-      error = ErrorText(message);
+      error = PlainErrorText(message);
       audio_output_failed = ComesFrom(message, audio_sink_.get());
       return true;
     }

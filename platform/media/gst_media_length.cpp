@@ -2,10 +2,16 @@
 
 #include <gst/pbutils/pbutils.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/media/gst_support.h"
+#include "platform/media/mp3_length.h"
 
 namespace platform::gst {
 namespace {
@@ -30,6 +36,30 @@ std::optional<gint64> RetryDuration(GstElement* pipeline, GstBus* bus) {
   return std::nullopt;
 }
 
+struct GFreeDeleter {
+  void operator()(gchar* text) const { g_free(text); }
+};
+
+// An MP3 without a seek table is scanned in full by the discoverer, which
+// takes a tenth of a second; its headers or bitrate tell the length at once.
+std::optional<gint64> Mp3HeaderDuration(const std::string& uri) {
+  std::unique_ptr<gchar, GFreeDeleter> name(g_filename_from_uri(uri.c_str(), nullptr, nullptr));
+  if (!name) return std::nullopt;
+  const std::filesystem::path path(name.get());
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return std::nullopt;
+  std::ifstream file(path, std::ios::binary);
+  std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uintmax_t>(size, kMp3HeadBytes)));
+  if (!file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()))) {
+    return std::nullopt;
+  }
+  const std::optional<int> ms = Mp3Length(head, size);
+  if (!ms) return std::nullopt;
+  return static_cast<gint64>(*ms) * GST_MSECOND;
+}
+
 std::optional<gint64> DiscoverDuration(const std::string& uri) {
   std::unique_ptr<GstDiscoverer, ObjectUnref> discoverer(gst_discoverer_new(kDiscoveryTimeout, nullptr));
   if (!discoverer) return std::nullopt;
@@ -45,6 +75,7 @@ std::optional<gint64> DiscoverDuration(const std::string& uri) {
 
 int MediaLength(GstElement* pipeline, GstBus* bus, const std::string& uri) {
   std::optional<gint64> duration = QueryDuration(pipeline);
+  if (!duration) duration = Mp3HeaderDuration(uri);
   if (!duration) duration = RetryDuration(pipeline, bus);
   if (!duration) duration = DiscoverDuration(uri);
   return duration ? ToMilliseconds(*duration) : 0;

@@ -32,11 +32,9 @@ std::string FileUri(const std::string& path) {
   return uri.get();
 }
 
-// GStreamer's own text for a resource that is not there.
-std::string NotFoundText() {
-  std::unique_ptr<gchar, decltype(&g_free)> text(
-      gst_error_get_message(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND), g_free);
-  return text ? std::string(text.get()) : "Unknown error code";
+bool IsEmptyFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && info.st_size == 0;
 }
 
 class GstMediaSystem : public MediaSystem {
@@ -46,7 +44,8 @@ class GstMediaSystem : public MediaSystem {
     const std::string path = AbsolutePath(file_name);
     // Checked here: a pipeline for a missing file would only say it later,
     // and less clearly.
-    if (!IsRegularFile(path)) throw EMediaError(NotFoundText());
+    if (!IsRegularFile(path)) throw EMediaError("the file does not exist");
+    if (IsEmptyFile(path)) throw EMediaError("the file is empty");
     const std::string uri = FileUri(path);
     try {
       return std::make_unique<gst::GstMediaDevice>(uri);

@@ -38,6 +38,39 @@ std::string ErrorText(GstMessage* error) {
   return text;
 }
 
+std::string PlainErrorText(GstMessage* error) {
+  GError* parsed = nullptr;
+  gst_message_parse_error(error, &parsed, nullptr);
+  const char* plain = nullptr;
+  if (parsed && parsed->domain == GST_STREAM_ERROR) {
+    switch (parsed->code) {
+      case GST_STREAM_ERROR_TYPE_NOT_FOUND:
+      case GST_STREAM_ERROR_WRONG_TYPE:
+      case GST_STREAM_ERROR_FORMAT:
+      case GST_STREAM_ERROR_DEMUX:
+        plain = "it is not a media file";
+        break;
+      case GST_STREAM_ERROR_CODEC_NOT_FOUND:
+        plain = "no decoder for its format is installed";
+        break;
+      case GST_STREAM_ERROR_DECODE:
+        plain = "its data is damaged";
+        break;
+      default:
+        break;
+    }
+  } else if (parsed && parsed->domain == GST_CORE_ERROR && parsed->code == GST_CORE_ERROR_MISSING_PLUGIN) {
+    plain = "no decoder for its format is installed";
+  } else if (parsed && parsed->domain == GST_RESOURCE_ERROR) {
+    if (parsed->code == GST_RESOURCE_ERROR_NOT_FOUND) plain = "the file does not exist";
+    if (parsed->code == GST_RESOURCE_ERROR_OPEN_READ || parsed->code == GST_RESOURCE_ERROR_READ) {
+      plain = "the file cannot be read";
+    }
+  }
+  if (parsed) g_error_free(parsed);
+  return plain ? std::string(plain) : ErrorText(error);
+}
+
 bool PumpBus(GstBus* bus, GstClockTime timeout, const std::function<bool(GstMessage*)>& handle) {
   const gint64 deadline = g_get_monotonic_time() + static_cast<gint64>(timeout / GST_USECOND);
   for (;;) {

@@ -37,6 +37,11 @@ void EnsureInitialized();
 // the message carries none.
 std::string ErrorText(GstMessage* error);
 
+// Why a media could not be opened, in plain words for the person who chose
+// it, where GStreamer's error says which kind of failure it was; otherwise
+// GStreamer's own text.
+std::string PlainErrorText(GstMessage* error);
+
 // Pops bus messages for at most `timeout`, giving each to `handle` until it
 // returns true. Between messages `handle` is also called with nullptr every
 // few tens of milliseconds, so it can check a condition that shows no message.

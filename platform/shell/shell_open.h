@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,9 +9,11 @@ namespace platform {
 class ShellOpener {
  public:
   virtual ~ShellOpener() = default;
+  // Why the handler could not show the document, in plain words. Called at
+  // most once, on any thread, possibly after Open has returned.
+  using FailureHandler = std::function<void(const std::string& reason)>;
   // Starts the handler for `file` without waiting for it.
-  // Failures are ignored.
-  virtual void Open(const std::string& file) = 0;
+  virtual void Open(const std::string& file, FailureHandler on_failure) = 0;
 };
 
 // The real one: xdg-open, started without a shell.

@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 
@@ -14,6 +15,16 @@ namespace {
 
 // The title of the default error handler's boxes.
 constexpr char kProgramTitle[] = "player";
+
+// Before the box: a box may block, and the line must be there meanwhile.
+// Line breaks of a box's text become blanks, so one fault is one line.
+void WriteErrorLine(const std::string& where, const std::string& text) {
+  std::string line = "player: " + (where.empty() ? std::string() : where + ": ") + text;
+  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
 
 // Marks the time a handler runs.
 class HandlerScope {
@@ -166,10 +177,14 @@ void TApplication::Dispatch(const DisplayEvent& event) {
   });
 }
 
-void TApplication::HandleException(const std::exception& error) {
+void TApplication::HandleException(const std::exception& error, const std::string& where) {
+  WriteErrorLine(where, error.what());
   display_.ShowErrorBox(kProgramTitle, error.what());
 }
 
-void TApplication::ShowError(const std::string& text) { display_.ShowErrorBox("Error", text); }
+void TApplication::ShowError(const std::string& text, const std::string& where) {
+  WriteErrorLine(where, text);
+  display_.ShowErrorBox("Error", text);
+}
 
 }  // namespace platform

@@ -46,10 +46,12 @@ class TApplication {
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
 
-  // The default error handler: the error's message in an error box.
-  void HandleException(const std::exception& error);
+  // The default error handler: the error's message in an error box. Every
+  // box's text also goes to standard error as one line "player: text", with
+  // `where` (the file and line at fault), when given, before the text.
+  void HandleException(const std::exception& error, const std::string& where = "");
   // A modal error box with a UTF-8 text.
-  void ShowError(const std::string& text);
+  void ShowError(const std::string& text, const std::string& where = "");
 
   // Bookkeeping by forms and timers.
   void AddForm(TForm* form) { forms_.push_back(form); }

@@ -75,8 +75,10 @@ void TForm::Show() {
   if (!shown_once_) {
     shown_once_ = true;
     const Rect screen = application_.GetDisplay().ScreenBounds();
-    left_ = screen.left + (screen.width - width_) / 2;
-    top_ = screen.top + (screen.height - height_) / 2;
+    // Centred, but a window larger than the screen keeps its top-left
+    // corner (and with it the close button's row) on screen.
+    left_ = screen.left + std::max(0, (screen.width - width_) / 2);
+    top_ = screen.top + std::max(0, (screen.height - height_) / 2);
   }
   if (!window_) window_ = application_.GetDisplay().CreateWindow(width_, height_);
   window_->SetBounds({left_, top_, width_, height_});
@@ -106,7 +108,7 @@ void TForm::Invalidate(const Rect& client_rect) {
   const Rect area = client_rect.Intersect({0, 0, width_, height_});
   if (area.Empty()) return;
   for (Rect& existing : dirty_) {
-    if (existing.Intersect(area).width == area.width && existing.Intersect(area).height == area.height) return;
+    if (existing.Intersect(area) == area) return;
   }
   dirty_.push_back(area);
   if (dirty_.size() > kMaxDirtyRects) {

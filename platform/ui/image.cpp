@@ -42,10 +42,7 @@ void TImage::Changed() {
 }
 
 void TImage::SetBounds(const Rect& bounds) {
-  if (bounds.left == bounds_.left && bounds.top == bounds_.top && bounds.width == bounds_.width &&
-      bounds.height == bounds_.height) {
-    return;
-  }
+  if (bounds == bounds_) return;
   const Rect old = bounds_;
   bounds_ = bounds;
   bounds_.width = std::max(bounds_.width, 0);

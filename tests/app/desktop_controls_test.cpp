@@ -284,6 +284,48 @@ TEST_F(DesktopControlsTest, SeeksStayWithinTheMediaAndMoveTheThumbAsTheTrackDoes
   }
 }
 
+// The desktop is never told what is not so: a failed open leaves no track
+// and nothing to press; a released thumb plays and says Playing; a seek onto
+// the end ends the piece, and no position goes past the length.
+TEST_F(DesktopControlsTest, TheDesktopIsToldOnlyWhatIsTrue) {
+  StartRemote();
+  remote->media.AddFailing("music/n.wav", "the file does not exist");
+  remote->Choose(1);
+  remote->Tick(1'000);
+  remote->Choose(2);
+  EXPECT_EQ(remote->Boxes().back(), "Cannot play \"music/n.wav\": the file does not exist");
+  EXPECT_EQ(Value(Get(kPlayerInterface, "PlaybackStatus")).String(), "Stopped");
+  EXPECT_EQ(TrackId(), "/org/mpris/MediaPlayer2/TrackList/NoTrack");
+  for (const char* flag : {"CanPlay", "CanPause", "CanSeek"}) {
+    EXPECT_FALSE(Value(Get(kPlayerInterface, flag)).Bool()) << flag;
+  }
+  EXPECT_EQ(Value(Get(kPlayerInterface, "Position")).Int64(), 0);
+  const std::size_t boxes = remote->Boxes().size();
+  for (const char* method : {"Play", "Pause", "PlayPause", "Stop"}) Call(method);
+  EXPECT_EQ(Value(Get(kPlayerInterface, "PlaybackStatus")).String(), "Stopped");
+  EXPECT_EQ(remote->Boxes().size(), boxes);
+
+  remote->Choose(1);
+  remote->Tick(1'000);
+  remote->Press(remote->Main().Images().pause);
+  client->ClearSignals();
+  const TImage* thumb = remote->Main().Images().thumb;
+  remote->ClickAt(thumb->Left() + 2, thumb->Top() + 2);  // a press and release on the thumb
+  EXPECT_EQ(Value(Get(kPlayerInterface, "PlaybackStatus")).String(), "Playing");
+  Call("Pause");
+  EXPECT_EQ(Value(Get(kPlayerInterface, "PlaybackStatus")).String(), "Paused");
+  EXPECT_FALSE(remote->Playback().MediaPlaying());
+
+  Call("Play");
+  Call("Seek", g_variant_new("(x)", static_cast<gint64>(500'000'000)));
+  EXPECT_EQ(Value(Get(kPlayerInterface, "PlaybackStatus")).String(), "Paused");
+  EXPECT_EQ(Value(Get(kPlayerInterface, "Position")).Int64(), kLength * 1000LL);
+  remote->Tick(5'000);
+  EXPECT_EQ(Value(Get(kPlayerInterface, "Position")).Int64(), kLength * 1000LL);
+  Call("Play");
+  EXPECT_EQ(remote->Playback().Position(), 0);
+}
+
 TEST_F(DesktopControlsTest, QuitEndsThePlayerAsTheCloseButtonDoes) {
   StartRemote();
   std::string error;

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "app/main_window.h"
 #include "app/splash_window.h"
@@ -264,6 +266,7 @@ TEST_F(StartupTest, PicturesComeFromTheProgramFolderWhateverTheWorkingFolder) {
   EXPECT_TRUE(fixture.display.Boxes().empty());
   EXPECT_EQ(ShownInside(Main().Images().play), SkinColour(3));
 
+  fixture.dir.Write("Help.html", std::string("<html></html>"));
   fixture.display.Click(Main().WindowId(), Main().Images().help->Left() + 1, Main().Images().help->Top() + 1);
   fixture.Pump();
   EXPECT_EQ(fixture.shell.opened, std::vector<std::string>{fixture.dir.dir() + "Help.html"});
@@ -384,6 +387,94 @@ TEST_F(StartupTest, SkinPicturesInEveryFormatWithUpperCaseExtensions) {
   const std::uint32_t background = Shown(5, 5);
   for (int shift : {16, 8, 0}) EXPECT_NEAR(static_cast<int>((background >> shift) & 0xFF), 0x80, 3);
   EXPECT_EQ(ShownInside(Main().Images().time_mode), 0xC08040u);
+}
+
+}  // namespace
+}  // namespace testing_support
+
+namespace testing_support {
+namespace {
+
+// A fault that ends the player gives the one fault status, and each box's
+// text is also one line on standard error naming the file, or the line of
+// player.ini in the words skin-tool check uses.
+TEST(FaultReportTest, FaultsEndWithTheFaultStatusAndALineOnStandardError) {
+  const struct {
+    const char* what;
+    std::function<void(std::vector<std::string>&)> edit;
+    std::vector<int> skip;
+    std::string line;  // after "player: ", with {dir} for the program folder
+  } cases[] = {
+      {"missing digit picture", nullptr, {20},
+       "player.ini line 21 (the digit 3 picture): графический файл по пути {dir}skin/line20.bmp не найден приложение "
+       "будет закрыто"},
+      {"missing button picture", nullptr, {3},
+       "player.ini line 4 (the play button's idle picture): графический файл по пути {dir}skin/line3.bmp не найден "
+       "приложение будет закрыто"},
+      {"window width not a number", [](auto& l) { l[67] = "wide"; }, {},
+       "player.ini line 68 (the window's width): 'wide' is not a valid integer value"},
+      {"short file", [](auto& l) { l.resize(60); }, {},
+       "player.ini line 68 (the window's width): List index out of bounds (67)"},
+      {"no player.ini", [](auto& l) { l.clear(); }, {}, "{dir}player.ini: Cannot open file {dir}player.ini"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerFixture local;
+    auto lines = DefaultSkinLines();
+    if (c.edit) c.edit(lines);
+    if (!lines.empty()) local.WriteSkin(lines, c.skip);
+    app::PlayerOptions options = local.options;
+    options.program_dir = local.dir.dir();
+    ::testing::internal::CaptureStderr();
+    const int status = app::RunPlayer(local.display, local.no_media, local.shell, options);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, app::kFaultExitStatus);
+    EXPECT_NE(status, 0);
+    std::string line = c.line;
+    for (std::size_t at; (at = line.find("{dir}")) != std::string::npos;) line.replace(at, 5, local.dir.dir());
+    EXPECT_NE(err.find("player: " + line + "\n"), std::string::npos) << err;
+  }
+}
+
+// The help page that cannot be shown is said in a box naming its full path,
+// and on standard error; a working handler shows nothing.
+TEST(HelpTest, HelpThatCannotOpenSaysSoWithThePagesFullPath) {
+  const struct {
+    const char* what;
+    bool page;
+    std::optional<std::string> failure;
+    const char* reason;  // nullptr: no box
+  } cases[] = {
+      {"page and handler", true, std::nullopt, nullptr},
+      {"no Help.html", false, std::nullopt, "the file does not exist"},
+      {"no handler", true, "no program to show it was found", "no program to show it was found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerFixture local;
+    local.WriteSkin(DefaultSkinLines());
+    if (c.page) local.dir.Write("Help.html", std::string("<html></html>"));
+    local.shell.failure = c.failure;
+    ASSERT_TRUE(local.Start());
+    local.Pump();
+    app::MainWindow& main = *local.run->Main();
+    const std::size_t boxes = local.display.Boxes().size();
+    ::testing::internal::CaptureStderr();
+    local.display.Click(main.WindowId(), main.Images().help->Left() + 1, main.Images().help->Top() + 1);
+    local.Pump();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string page = local.dir.dir() + "Help.html";
+    EXPECT_EQ(local.shell.opened, c.page ? std::vector<std::string>{page} : std::vector<std::string>{});
+    if (!c.reason) {
+      EXPECT_EQ(local.display.Boxes().size(), boxes);
+      EXPECT_EQ(err, "");
+      continue;
+    }
+    const std::string text = "Cannot open the help page \"" + page + "\": " + c.reason;
+    ASSERT_EQ(local.display.Boxes().size(), boxes + 1);
+    EXPECT_EQ(local.display.Boxes().back(), text);
+    EXPECT_EQ(err, "player: " + text + "\n");
+  }
 }
 
 }  // namespace

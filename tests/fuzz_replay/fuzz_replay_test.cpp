@@ -59,7 +59,7 @@ TEST_P(FuzzReplay, EveryKeptInputIsReadOrRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzReplay, testing::ValuesIn(fuzz::kReaders),
-                         [](const testing::TestParamInfo<fuzz::Reader>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<fuzz::Reader>& test) { return std::string(test.param.name); });
 
 // Small files whose headers claim a huge picture, once slow to refuse; what
 // refuses them now is the check that comes before any big allocation.

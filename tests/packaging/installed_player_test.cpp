@@ -178,6 +178,11 @@ TEST_F(InstalledPlayer, LaysOutOneProgramFolderWithValidDesktopFiles) {
   const auto entry = ReadFile(desktop);
   EXPECT_EQ(DesktopValue(entry, "Path"), program_dir.string()) << "the menu's names need the program folder";
   EXPECT_EQ(DesktopValue(entry, "Icon"), "skin-player");
+  // Started from a menu whose PATH lacks the prefix's bin, and tied to the
+  // window the player opens.
+  EXPECT_EQ(DesktopValue(entry, "Exec"), (Prefix() / "bin/skin-player").string());
+  EXPECT_EQ(DesktopValue(entry, "TryExec"), (Prefix() / "bin/skin-player").string());
+  EXPECT_EQ(DesktopValue(entry, "StartupWMClass"), kAppId);
   const auto desktop_check = RunWithErrors({"desktop-file-validate", desktop.string()});
   EXPECT_EQ(desktop_check.status, 0) << desktop_check.output;
   EXPECT_EQ(desktop_check.output, "") << "desktop-file-validate has remarks";
@@ -188,6 +193,22 @@ TEST_F(InstalledPlayer, LaysOutOneProgramFolderWithValidDesktopFiles) {
   std::istringstream names(listed);
   for (std::string name; std::getline(names, name);) manifest.insert(name);
   for (const auto& file : FilesUnder(Prefix())) EXPECT_TRUE(manifest.count(file)) << file << " is not in the manifest";
+}
+
+// The launcher passes its arguments on, a relative skin folder named from
+// where it was called rather than from the program folder it changes to.
+TEST_F(InstalledPlayer, LauncherPassesItsArgumentsOn) {
+  const std::string launcher = (Prefix() / "bin/skin-player").string();
+  const ProgramRun version = RunWithErrors({launcher, "--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, std::string("Skin Player ") + PLAYER_PACKAGE_VERSION + "\n");
+
+  TempDir elsewhere;
+  elsewhere.Write("my skin/readme.txt", "not a skin yet");
+  const std::string from_there = "cd \"$1\" && exec \"$2\" --skin \"my skin\"";
+  const ProgramRun relative = RunWithErrors({"sh", "-c", from_there, "sh", elsewhere.path().string(), launcher});
+  EXPECT_EQ(relative.status, 2);
+  EXPECT_EQ(relative.output, "player: no player.ini in the skin folder " + elsewhere.dir() + "my skin\n");
 }
 
 TEST_F(InstalledPlayer, DescribesItselfToSoftwareCentresWithTheScreenshotItShips) {
@@ -331,6 +352,7 @@ TEST_F(DebianPackage, DependsOnItsLibrariesAndPluginsAndStartsUnpacked) {
   ASSERT_EQ(extracted.status, 0) << extracted.output;
   const auto entry = ReadFile(unpacked.path() / "usr/share/applications" / (std::string(kAppId) + ".desktop"));
   EXPECT_EQ(DesktopValue(entry, "Path"), "/usr/lib/skin-player");
+  EXPECT_EQ(DesktopValue(entry, "Exec"), "/usr/bin/skin-player");
   EXPECT_TRUE(fs::is_regular_file(unpacked.path() / "usr/share/metainfo" / (std::string(kAppId) + ".metainfo.xml")));
   ExpectMenuShown(unpacked.path() / "usr/bin/skin-player", elsewhere.path(),
                   DemoMenuItems(unpacked.path() / "usr/lib/skin-player"));

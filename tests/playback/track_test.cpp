@@ -67,9 +67,9 @@ TEST(TrackTest, PressOnTheTrackCentresTheThumbThereAndSeeks) {
       {"at the start", kLong, false, MouseButton::kLeft, 5, 0, {"seek 0", "play"}},
       {"inside", kLong, false, MouseButton::kLeft, 60, 55, {"seek 27500", "play"}},
       {"one short of the end", kLong, false, MouseButton::kLeft, 194, 189, {"seek 94500", "play"}},
-      // Play at the end starts the media over.
-      {"at the end", kLong, false, MouseButton::kLeft, 195, 190, {"seek 95000", "seek 0", "play"}},
-      {"right of the end", kLong, false, MouseButton::kLeft, 199, 190, {"seek 95000", "seek 0", "play"}},
+      // Landing on the end while playing ends the piece, as its natural end.
+      {"at the end", kLong, false, MouseButton::kLeft, 195, 190, {"seek 95000", "stop"}},
+      {"right of the end", kLong, false, MouseButton::kLeft, 199, 190, {"seek 95000", "stop"}},
       {"paused: no play", kLong, true, MouseButton::kLeft, 60, 55, {"seek 27500"}},
       // Without capture the release lands on the thumb, now under the
       // pointer; it ends no drag, so it neither seeks nor plays.
@@ -89,13 +89,15 @@ TEST(TrackTest, PressOnTheTrackCentresTheThumbThereAndSeeks) {
     p.ClickAt(kLo + c.x, kTrackY, c.button);
     EXPECT_EQ(p.ThumbOffset(), c.offset);
     EXPECT_EQ(p.media.Log(), c.media);
-    EXPECT_TRUE(p.TimerOn());
-    EXPECT_STREQ(LookName(p.PictureLook()), c.pause_first ? "Paused" : "Playing");
+    const bool ended = !c.pause_first && c.offset == 190;
+    EXPECT_EQ(p.TimerOn(), !ended);
+    EXPECT_STREQ(LookName(p.PictureLook()), c.pause_first || ended ? "Paused" : "Playing");
   }
 }
 
 // With no scale there is nothing to seek to; the press still moves the thumb
-// once it shows. Before any media the thumb is hidden and nothing happens.
+// once it shows. Before any media, and after a failed open, the thumb is
+// hidden and nothing happens.
 TEST(TrackTest, PressWithoutAScale) {
   const struct {
     const char* what;
@@ -104,7 +106,7 @@ TEST(TrackTest, PressWithoutAScale) {
     bool timer;
   } cases[] = {
       {"before any media", std::nullopt, 0, false},
-      {"after a failed first open", kBad, 55, true},
+      {"after a failed first open", kBad, 0, false},
       {"media of length 0", kZero, 55, true},
   };
   for (const auto& c : cases) {
@@ -210,7 +212,7 @@ TEST(TrackTest, DragFollowsThePointerAndSeeksOnRelease) {
   EXPECT_TRUE(p.player.display.warps.empty());
 }
 
-TEST(TrackTest, ReleaseOnTheThumbPlaysEvenWhenPaused) {
+TEST(TrackTest, ReleaseOnTheThumbPlaysAndShowsPlayingEvenWhenPaused) {
   TrackPlayer p;
   p.Choose(kLong);
   p.Tick(47'500);
@@ -221,7 +223,12 @@ TEST(TrackTest, ReleaseOnTheThumbPlaysEvenWhenPaused) {
   EXPECT_EQ(p.media.Log(), (std::vector<std::string>{"seek 47500", "play"}));
   EXPECT_TRUE(p.TimerOn());
   EXPECT_TRUE(p.Playback().MediaPlaying());
-  EXPECT_STREQ(LookName(p.PictureLook()), "Paused");
+  EXPECT_STREQ(LookName(p.PictureLook()), "Playing");
+  EXPECT_STREQ(LookName(p.ModelLook()), "Playing");
+  p.media.ClearLog();
+  p.Press(p.Main().Images().pause);
+  EXPECT_EQ(p.media.Log(), (std::vector<std::string>{"stop"}));
+  EXPECT_FALSE(p.Playback().MediaPlaying());
 }
 
 // Without the capture that the left button brings, a drag could outlive its

@@ -11,7 +11,7 @@ namespace {
 const std::vector<std::string> kMusic = {"a.wav", "b.wav", "zero.wav", "instant.wav", "bad.wav"};
 constexpr int kA = 1, kB = 2, kZero = 3, kInstant = 4, kBad = 5;
 const char kBadText[] = "The file cannot be played.";
-const char kNoDevice[] = "No MCI device open";
+const char kBadBox[] = "Cannot play \"bad.wav\": The file cannot be played.";
 
 void Prepare(PlaybackPlayer& p) {
   p.media.Add("a.wav", 10'000);
@@ -59,6 +59,19 @@ const Step kTrackAtEnd = [](PlaybackPlayer& p) {
   p.ClickAt(track->Left() + track->Width() - 2, track->Top() + 4);
 };
 
+// The thumb dragged to the track's right end (offset 100) and released.
+const Step kDragThumbToEnd = [](PlaybackPlayer& p) {
+  const TImage* thumb = p.Main().Images().thumb;
+  const int x = thumb->Left() + 2;
+  const int y = thumb->Top() + 4;
+  const int to = x + 100 - p.ThumbOffset();
+  auto& display = p.player.display;
+  display.Push({platform::DisplayEvent::Kind::kMouseDown, p.Window(), MouseButton::kLeft, x, y, false});
+  display.Move(p.Window(), to, y);
+  display.Push({platform::DisplayEvent::Kind::kMouseUp, p.Window(), MouseButton::kLeft, to, y, false});
+  p.Pump();
+};
+
 const Step kIdle = [](PlaybackPlayer&) {};
 const Step kPlaying = Then(Choose(kA), [](PlaybackPlayer& p) { p.Tick(1'000); });
 const Step kPaused = Then(kPlaying, kPause);
@@ -79,6 +92,20 @@ Check AtStartShowing(const char* time) {
     EXPECT_EQ(p.CurrentTime(), time);
   };
 }
+Check AtEndShowing(const char* time) {
+  return [=](PlaybackPlayer& p) {
+    EXPECT_EQ(p.ThumbOffset(), 100);  // the right end of the track
+    EXPECT_EQ(p.CurrentTime(), time);
+  };
+}
+// What the player shows before anything was chosen.
+const Check kStartShown = [](PlaybackPlayer& p) {
+  EXPECT_FALSE(p.Main().Images().thumb->Visible());
+  EXPECT_EQ(p.CurrentTime(), "00 00 00");
+  EXPECT_EQ(p.TotalTime(), "00 00 00");
+  EXPECT_EQ(p.Playback().Length(), 0);
+  EXPECT_FALSE(p.Playback().IsOpen());
+};
 Check StillPlaying() {
   return [](PlaybackPlayer& p) { EXPECT_TRUE(p.Playback().MediaPlaying()); };
 }
@@ -164,8 +191,6 @@ TEST(TransportTest, StateTable) {
       // ... and the new media, not the one the tick began with.
       {"Playing", Choose(kA), "same item chosen inside a tick at the end", ChooseInsideTickAtEnd(kA), kPlayingLook,
        V{"close", "open a.wav", "play"}, true, none, nullptr},
-      {"Playing", Choose(kA), "failing item chosen inside a tick at the end", ChooseInsideTickAtEnd(kBad),
-       kPlayingLook, V{"close", "open bad.wav"}, true, V{kBadText}, nullptr},
 
       {"Paused", kPaused, "play press", kPlay, kPlayingLook, V{"play"}, true, none, PositionIs(1'000)},
       {"Paused", kPaused, "right play press", PressOn(&app::MainImages::play, MouseButton::kRight), kPlayingLook,
@@ -188,43 +213,53 @@ TEST(TransportTest, StateTable) {
       {"Stopped, track pressed at the end", Then(kStopped, kTrackAtEnd), "tick finding the end", kOneTick,
        kStoppedLook, none, true, none, nullptr},
 
-      // A drag plays without touching the flags; the buttons go by the look.
-      {"Paused", kPaused, "thumb dragged", kDragThumb, kPausedLook, V{"seek 3000", "play"}, true, none,
+      // A released thumb plays, and the state says so.
+      {"Paused", kPaused, "thumb dragged", kDragThumb, kPlayingLook, V{"seek 3000", "play"}, true, none,
        StillPlaying()},
-      {"Paused after a drag", kPausedAfterDrag, "pause press", kPause, kPausedLook, none, true, none, StillPlaying()},
-      {"Paused after a drag", kPausedAfterDrag, "play press", kPlay, kPlayingLook, V{"play"}, true, none,
+      {"Stopped", kStopped, "thumb dragged", kDragThumb, kPlayingLook, V{"seek 2000", "play"}, true, none,
        StillPlaying()},
-      {"Paused after a drag", kPausedAfterDrag, "end of media", kEndOfMedia, kPausedLook, none, true, none, nullptr},
-      {"Paused after a drag", kPausedAfterDrag, "stop press", kStop, kStoppedLook, V{"stop", "seek 0"}, true, none,
+      {"Playing", kPlaying, "thumb dragged", kDragThumb, kPlayingLook, V{"seek 3000", "play"}, true, none,
+       StillPlaying()},
+      {"Paused after a drag", kPausedAfterDrag, "pause press", kPause, kPausedLook, V{"stop"}, false, none,
+       [](PlaybackPlayer& p) { EXPECT_FALSE(p.Playback().MediaPlaying()); }},
+      {"Paused after a drag", kPausedAfterDrag, "play press", kPlay, kPlayingLook, none, true, none,
+       StillPlaying()},
+      {"Paused after a drag", kPausedAfterDrag, "end of media", kEndOfMedia, kPausedLook, V{"stop"}, false, none,
        nullptr},
-      {"Stopped after a drag", kStoppedAfterDrag, "stop press", kStop, kStoppedLook, none, true, none,
-       StillPlaying()},
+      {"Paused after a drag", kPausedAfterDrag, "stop press", kStop, kStoppedLook, V{"stop", "seek 0"}, true, none,
+       AtStartShowing("00 00 00")},
 
-      // A failed open keeps the Playing look over a closed media.
-      {"Idle", kIdle, "item failing to open", Choose(kBad), kPlayingLook, V{"open bad.wav"}, false, V{kBadText},
+      // A seek that lands on the end while playing ends the piece as its
+      // natural end does; play then starts again from the beginning.
+      {"Playing", kPlaying, "track pressed at the end", kTrackAtEnd, kPausedLook, V{"seek 10000", "stop"}, false,
+       none, AtEndShowing("00 00 10")},
+      {"Playing", kPlaying, "thumb released at the end", kDragThumbToEnd, kPausedLook, V{"seek 10000", "stop"},
+       false, none, AtEndShowing("00 00 10")},
+      {"Paused", kPaused, "thumb released at the end", kDragThumbToEnd, kPausedLook, V{"seek 10000", "stop"}, false,
+       none,
+       AtEndShowing("00 00 10")},
+      {"Track pressed at the end", Then(kPlaying, kTrackAtEnd), "play press", kPlay, kPlayingLook,
+       V{"seek 0", "play"}, true, none, PositionIs(0)},
+
+      // A failed open leaves the start look, no media and no ticks; the
+      // presses do nothing until an item opens.
+      {"Idle", kIdle, "item failing to open", Choose(kBad), kIdleLook, V{"open bad.wav"}, false, V{kBadBox},
+       kStartShown},
+      {"Playing", kPlaying, "item failing to open", Choose(kBad), kIdleLook, V{"close", "open bad.wav"}, false,
+       V{kBadBox},
        [](PlaybackPlayer& p) {
-         EXPECT_TRUE(p.Main().Images().thumb->Visible());
-         EXPECT_EQ(p.Playback().Item(), "bad.wav");
-         EXPECT_EQ(p.TotalTime(), "00 00 00");
-         EXPECT_EQ(p.Playback().Length(), 0);  // no scale
-       }},
-      {"Playing", kPlaying, "item failing to open", Choose(kBad), kPlayingLook, V{"close", "open bad.wav"}, true,
-       V{kBadText},
-       [](PlaybackPlayer& p) {
-         EXPECT_EQ(p.TotalTime(), "00 00 10");
-         EXPECT_EQ(p.Playback().Length(), 10'000);  // the scale of the media before
+         kStartShown(p);
          EXPECT_EQ(p.media.OpenDevices(), 0);
        }},
-      {"Failed open", kFailedOpen, "ticks", Then(kOneTick, kOneTick), kPlayingLook, none, true, none,
-       [](PlaybackPlayer& p) { EXPECT_EQ(p.ThumbOffset(), 10); }},  // left where the last media put it
-      {"Failed open", kFailedOpen, "pause press", kPause, kPausedLook, none, true, V{kNoDevice}, nullptr},
-      {"Failed open", kFailedOpen, "stop press", kStop, kStoppedLook, none, true, V{kNoDevice},
-       [](PlaybackPlayer& p) { EXPECT_EQ(p.ThumbOffset(), 10); }},  // no tick ran
-      {"Failed open", kFailedOpen, "play press", kPlay, kPlayingLook, none, true, none, nullptr},
-      {"Failed open, then pause", Then(kFailedOpen, kPause), "play press", kPlay, kPlayingLook, none, true,
-       V{kNoDevice}, nullptr},
+      {"Playing", Choose(kA), "failing item chosen inside a tick at the end", ChooseInsideTickAtEnd(kBad), kIdleLook,
+       V{"close", "open bad.wav"}, false, V{kBadBox}, kStartShown},
+      {"Failed open", kFailedOpen, "ticks", Then(kOneTick, kOneTick), kIdleLook, none, false, none, kStartShown},
+      {"Failed open", kFailedOpen, "pause press", kPause, kIdleLook, none, false, none, kStartShown},
+      {"Failed open", kFailedOpen, "stop press", kStop, kIdleLook, none, false, none, kStartShown},
+      {"Failed open", kFailedOpen, "play press", kPlay, kIdleLook, none, false, none, kStartShown},
+      {"Failed open", kFailedOpen, "track press", kTrackAtEnd, kIdleLook, none, false, none, kStartShown},
       {"Failed open", kFailedOpen, "item chosen", Choose(kA), kPlayingLook, V{"open a.wav", "play"}, true, none,
-       nullptr},
+       [](PlaybackPlayer& p) { EXPECT_TRUE(p.Main().Images().thumb->Visible()); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.from_name) + " | " + row.event_name);

@@ -26,12 +26,12 @@ RealPlayer::~RealPlayer() {
 bool RealPlayer::Start(const std::string& menu_text, const std::string& working_dir) {
   if (!x.Ok()) return false;
   skin.dir.Write("tree.ini", menu::MakeCodedFile(menu_text));
-  const auto program = skin.dir.path() / "player";
+  const auto program = (program_dir.empty() ? skin.dir.path() : std::filesystem::path(program_dir)) / "player";
   std::filesystem::copy_file(PLAYER_APP_DIR "player", program);
   std::filesystem::permissions(program, std::filesystem::perms::owner_all);
   // Started from the root folder unless told: the skin must come from the
   // program's own folder wherever it is started.
-  pid_ = SpawnInDir(x.Display(), working_dir, program.string());
+  pid_ = SpawnInDir(x.Display(), working_dir, program.string(), args);
   if (pid_ <= 0) return false;
   auto found = WaitForWindow(x.Display(), pid_, 20000);
   if (!found) {
@@ -80,9 +80,9 @@ void RealPlayer::Click(int px, int py) {
                                "click", "1"});
 }
 
-void RealPlayer::Xdotool(const std::vector<std::string>& args) {
+void RealPlayer::Xdotool(const std::vector<std::string>& xdotool_args) {
   std::vector<std::string> command = {"xdotool"};
-  command.insert(command.end(), args.begin(), args.end());
+  command.insert(command.end(), xdotool_args.begin(), xdotool_args.end());
   RunWithDisplay(x.Display(), command);
 }
 

@@ -37,7 +37,7 @@ class RealPlayer {
   bool WaitForPixel(int x, int y, std::uint32_t colour, int ms);
   void Click(int x, int y);
   // Runs xdotool with window-relative points already turned into screen ones.
-  void Xdotool(const std::vector<std::string>& args);
+  void Xdotool(const std::vector<std::string>& xdotool_args);
   // The pointer's place on the screen.
   std::optional<std::pair<int, int>> Pointer();
   // Stops and continues the player process, so that input sent meanwhile
@@ -47,6 +47,11 @@ class RealPlayer {
   // True when the process ended (with exit status 0) within `ms`.
   bool WaitForCleanExit(int ms);
   std::string exit_report;  // how the process ended, for failure messages
+
+  // Set before Start(): the player's arguments, and a folder of its own for
+  // the program (empty: the skin's folder).
+  std::vector<std::string> args;
+  std::string program_dir;
 
   XvfbServer x{kScreenWidth, kScreenHeight};
   PlayerFixture skin;

@@ -5,7 +5,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/player_run.h"
@@ -45,11 +47,16 @@ class NoMediaSystem : public platform::MediaSystem {
   std::unique_ptr<platform::MediaDevice> Open(std::string_view) override;
 };
 
-// Records the documents the player asks the desktop to open.
+// Records the documents the player asks the desktop to open; with a
+// `failure` set, the handler fails with it, as from the reaping thread.
 class RecordingShell : public platform::ShellOpener {
  public:
-  void Open(const std::string& file) override { opened.push_back(file); }
+  void Open(const std::string& file, FailureHandler on_failure) override {
+    opened.push_back(file);
+    if (failure) std::thread([on_failure, reason = *failure] { on_failure(reason); }).join();
+  }
   std::vector<std::string> opened;
+  std::optional<std::string> failure;
 };
 
 class PlayerFixture {

@@ -83,12 +83,14 @@ std::optional<std::string> RunWithDisplay(const std::string& display, const std:
   return run.output;
 }
 
-pid_t SpawnInDir(const std::string& display, const std::string& dir, const std::string& program) {
+pid_t SpawnInDir(const std::string& display, const std::string& dir, const std::string& program,
+                 const std::vector<std::string>& args) {
   auto env_strings = EnvironmentWith(display);
   env_strings.push_back("SDL_AUDIODRIVER=dummy");
   auto env = CStrings(env_strings);
-  std::vector<std::string> args = {program};
-  auto argv = CStrings(args);
+  std::vector<std::string> command = {program};
+  command.insert(command.end(), args.begin(), args.end());
+  auto argv = CStrings(command);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
@@ -113,6 +115,7 @@ std::optional<WindowGeometry> WaitForWindow(const std::string& display, pid_t pi
         auto shell = RunWithDisplay(display, {"xdotool", "getwindowgeometry", "--shell", id});
         if (!shell) continue;
         WindowGeometry geometry;
+        geometry.id = id;
         std::istringstream fields(*shell);
         std::string field;
         while (std::getline(fields, field)) {

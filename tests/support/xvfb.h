@@ -27,13 +27,15 @@ class XvfbServer {
 
 struct WindowGeometry {
   int x = 0, y = 0, width = 0, height = 0;
+  std::string id;  // the X window's id, as xdotool and xprop take it
 };
 
 // Runs a program (argv[0] found in PATH) with DISPLAY set, returns its
 // standard output, or nothing when it fails.
 std::optional<std::string> RunWithDisplay(const std::string& display, const std::vector<std::string>& argv);
 // Starts a program in `dir` with DISPLAY set; returns its pid.
-pid_t SpawnInDir(const std::string& display, const std::string& dir, const std::string& program);
+pid_t SpawnInDir(const std::string& display, const std::string& dir, const std::string& program,
+                 const std::vector<std::string>& args = {});
 // Waits up to `ms` for a mapped window of process `pid`.
 std::optional<WindowGeometry> WaitForWindow(const std::string& display, pid_t pid, int ms);
 // The whole screen as 0xRRGGBB pixels, `width` a row.

@@ -63,6 +63,15 @@ std::string TestMenu() {
          Item("m2", "", 60, 20, Item("m21", "two.wav", 20, 60) + Item("m22", "three.wav", 60, 60));
 }
 
+// A key-coloured frame, then a ring smoothed toward the key, around `colour`.
+std::vector<std::uint8_t> FringedBmp(int width, int height, std::uint32_t colour) {
+  return testing_support::MakeBmp(width, height, [=](int x, int y) -> std::uint32_t {
+    if (x == 0 || y == 0 || x == width - 1 || y == height - 1) return testing_support::kKey;
+    if (x == 1 || y == 1 || x == width - 2 || y == height - 2) return 0xE020E0;
+    return colour;
+  });
+}
+
 class SkinToolTest : public ::testing::Test {
  public:
   SkinToolTest() {
@@ -225,6 +234,19 @@ const BrokenSkin kBrokenSkins[] = {
        Rewrite(t, lines);
      },
      {"no problems"}},
+    {"AntiAliasedSkinPictures",
+     [](SkinToolTest& t, std::vector<std::string>& lines) {
+       Rewrite(t, lines);
+       // The close button is drawn whole, key colour and all: no fringe there.
+       for (const int line : {3, 16}) {
+         const testing_support::Size size = testing_support::SkinSize(line);
+         t.skin.dir.Write("skin/line" + std::to_string(line) + ".bmp",
+                          FringedBmp(size.width, size.height, SkinColour(line)));
+       }
+     },
+     {"warning: line 4: the play button's idle picture 'skin/line3.bmp': 54 pixels next to the key colour #FF00FF "
+      "are close to it but not equal: anti-aliased edges show as a coloured fringe",
+      "no problems, 1 warning"}},
     {"NoHelpPage",
      [](SkinToolTest& t, std::vector<std::string>&) { std::filesystem::remove(t.skin.dir.path() / "Help.html"); },
      {"warning: Help.html: not found; the help button then shows nothing", "no problems, 1 warning"}},
@@ -233,7 +255,7 @@ const BrokenSkin kBrokenSkins[] = {
        t.skin.dir.Write("one.wav", std::string("a text, not a sound"));
        t.skin.dir.Write("two.wav", raster_fixtures::EncodeJpeg(4, 4, std::vector<std::uint32_t>(16, 0x336699)));
      },
-     {"menu item 1: media file 'one.wav': Could not determine type of stream.",
+     {"menu item 1: media file 'one.wav': it is not a media file",
       "menu item 2 \u203a 1: media file 'two.wav': the media system finds no length in it",
       "2 problems, 0 warnings"}},
     {"MenuNamesThatEndWithABlank",
@@ -245,14 +267,7 @@ const BrokenSkin kBrokenSkins[] = {
       "blank",
       "menu item 1: media file 'one.wav ': not found; the name ends with a blank", "2 problems, 0 warnings"}},
     {"AntiAliasedMenuPicture",
-     [](SkinToolTest& t, std::vector<std::string>&) {
-       // A key-coloured frame, then a ring smoothed toward it.
-       t.skin.dir.Write("m1_n.bmp", testing_support::MakeBmp(30, 20, [](int x, int y) -> std::uint32_t {
-         if (x == 0 || y == 0 || x == 29 || y == 19) return testing_support::kKey;
-         if (x == 1 || y == 1 || x == 28 || y == 18) return 0xE020E0;
-         return kItem1[0];
-       }));
-     },
+     [](SkinToolTest& t, std::vector<std::string>&) { t.skin.dir.Write("m1_n.bmp", FringedBmp(30, 20, kItem1[0])); },
      {"warning: menu item 1: picture 'm1_n.bmp': 88 pixels next to the key colour #FF00FF are close to it but not "
       "equal: anti-aliased edges show as a coloured fringe",
       "no problems, 1 warning"}},
@@ -314,7 +329,7 @@ TEST_P(BrokenSkinTest, CheckListsEveryFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, BrokenSkinTest, ::testing::ValuesIn(kBrokenSkins),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Menu names are taken from the working folder: run from elsewhere, the
 // check finds none of them, and says once where they are.
@@ -360,7 +375,9 @@ TEST_F(SkinToolTest, CheckGivesTheMessageThePlayerStopsWith) {
     damage();
     platform::MemoryDisplay display;
     testing_support::NoMediaSystem media;
-    app::PlayerRun run(display, media, skin.shell, {.program_dir = skin.dir.dir()});
+    app::PlayerOptions options;
+    options.program_dir = skin.dir.dir();
+    app::PlayerRun run(display, media, skin.shell, options);
     EXPECT_FALSE(run.Start());
     ASSERT_EQ(display.Boxes().size(), 1u);
     const ToolRun check = Check();
@@ -526,7 +543,9 @@ TEST_F(SkinToolTest, RenderedStatesMatchTheRunningPlayer) {
     platform::MemoryDisplay display;
     testing_support::ScriptedMediaSystem media(display);
     media.Add("one.wav", skin_tool::kShownLength);
-    app::PlayerRun run(display, media, skin.shell, {.program_dir = skin.dir.dir()});
+    app::PlayerOptions options;
+    options.program_dir = skin.dir.dir();
+    app::PlayerRun run(display, media, skin.shell, options);
     ASSERT_TRUE(run.Start());
     run.Application().ProcessMessages();  // the splash
     const int window = run.Main()->WindowId();

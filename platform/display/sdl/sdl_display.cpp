@@ -1,5 +1,6 @@
 #include "platform/display/sdl/sdl_display.h"
 
+#include "platform/display/sdl/window_icon.h"
 #include "platform/display/sdl/x11_errors.h"
 #include "platform/errors.h"
 #include "platform/text/utf8.h"
@@ -24,10 +25,11 @@ bool DrawsNowhere(const char* driver) {
 
 class SdlWindow : public NativeWindow {
  public:
-  SdlWindow(int width, int height) {
-    window_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+  SdlWindow(int width, int height, const std::string& title, const std::vector<unsigned long>& icon) {
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!window_) throw EDisplayError(std::string("Cannot create a window: ") + SDL_GetError());
+    SetX11Icon(window_, icon);
   }
   ~SdlWindow() override { SDL_DestroyWindow(window_); }
 
@@ -77,7 +79,14 @@ class SdlWindow : public NativeWindow {
 
 class SdlDisplay : public Display {
  public:
-  SdlDisplay() {
+  explicit SdlDisplay(const WindowIdentity& identity)
+      : title_(identity.title), icon_(IconCardinals(identity.icon_pngs)) {
+    // SDL reads the window class from the environment when its video
+    // starts; one the user set is kept.
+    if (!identity.app_id.empty()) {
+      setenv("SDL_VIDEO_X11_WMCLASS", identity.app_id.c_str(), 0);
+      setenv("SDL_VIDEO_WAYLAND_WMCLASS", identity.app_id.c_str(), 0);
+    }
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // A click that brings the window forward also acts on what it hits.
@@ -114,7 +123,7 @@ class SdlDisplay : public Display {
   }
 
   std::unique_ptr<NativeWindow> CreateWindow(int width, int height) override {
-    return std::make_unique<SdlWindow>(width, height);
+    return std::make_unique<SdlWindow>(width, height, title_, icon_);
   }
 
   Rect ScreenBounds() override {
@@ -215,10 +224,16 @@ class SdlDisplay : public Display {
   }
 
   SDL_Cursor* hand_ = nullptr;
+  std::string title_;
+  std::vector<unsigned long> icon_;  // _NET_WM_ICON's contents
 };
 
 }  // namespace
 
-std::unique_ptr<Display> CreateSdlDisplay() { return std::make_unique<SdlDisplay>(); }
+std::unique_ptr<Display> CreateSdlDisplay() { return std::make_unique<SdlDisplay>(WindowIdentity{}); }
+
+std::unique_ptr<Display> CreateSdlDisplay(const WindowIdentity& identity) {
+  return std::make_unique<SdlDisplay>(identity);
+}
 
 }  // namespace platform

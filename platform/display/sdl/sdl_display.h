@@ -1,5 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "platform/display/display.h"
 
@@ -8,5 +12,14 @@ namespace platform {
 // The real windows, through SDL2's software window surfaces (no OpenGL: we
 // composite in software already, and loading GL costs start-up time and memory).
 std::unique_ptr<Display> CreateSdlDisplay();
+
+// How the desktop names the program's windows: their title, their class
+// (X11's WM_CLASS, Wayland's app id) and their icon in several sizes.
+struct WindowIdentity {
+  std::string title;
+  std::string app_id;
+  std::vector<std::span<const std::uint8_t>> icon_pngs;
+};
+std::unique_ptr<Display> CreateSdlDisplay(const WindowIdentity& identity);
 
 }  // namespace platform

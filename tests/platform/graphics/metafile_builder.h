@@ -1,5 +1,6 @@
 #pragma once
 // Builds small WMF and EMF files byte by byte for the metafile tests.
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -53,6 +54,7 @@ class Writer {
   Writer& I16(int v) { return U16(static_cast<std::uint16_t>(v)); }
   Writer& U32(std::uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
   Writer& I32(int v) { return U32(static_cast<std::uint32_t>(v)); }
+  Writer& F32(float v) { return U32(std::bit_cast<std::uint32_t>(v)); }
   Writer& Append(const Bytes& more) {
     bytes.insert(bytes.end(), more.begin(), more.end());
     return *this;
@@ -303,6 +305,56 @@ class EmfBuilder {
   EmfBuilder& SaveDc() { return Ints(33, {}); }
   EmfBuilder& RestoreDc(int which) { return Ints(34, {which}); }
   EmfBuilder& IntersectClipRect(int l, int t, int r, int b) { return Ints(30, {l, t, r, b}); }
+  EmfBuilder& ExcludeClipRect(int l, int t, int r, int b) { return Ints(29, {l, t, r, b}); }
+  EmfBuilder& OffsetClipRgn(int x, int y) { return Ints(26, {x, y}); }
+  // A region of rectangles (device units) combined with the clipping by
+  // `mode` (1 and, 2 or, 3 xor, 4 difference, 5 copy); no rectangles and
+  // copy: no clipping.
+  EmfBuilder& ExtSelectClipRgn(int mode, const std::vector<std::vector<int>>& rects) {
+    Writer w;
+    const std::uint32_t rects_size = static_cast<std::uint32_t>(16 * rects.size());
+    w.U32(rects.empty() ? 0 : 32 + rects_size);                // region data size
+    w.U32(mode);                                               // mode
+    if (!rects.empty()) {
+      w.U32(32).U32(1);                                        // header size, rectangles
+      w.U32(static_cast<std::uint32_t>(rects.size()));         // count
+      w.U32(rects_size);                                       // their size
+      w.I32(0).I32(0).I32(0).I32(0);                           // bounds (not read)
+      for (const auto& r : rects) w.I32(r[0]).I32(r[1]).I32(r[2]).I32(r[3]);
+    }
+    return Record(75, w.bytes);
+  }
+  EmfBuilder& SetMiterLimit(int limit) { return Ints(58, {limit}); }
+  EmfBuilder& SetArcDirection(int direction) { return Ints(57, {direction}); }
+  // x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy.
+  EmfBuilder& SetWorldTransform(float m11, float m12, float m21, float m22, float dx, float dy) {
+    return Record(35, Writer().F32(m11).F32(m12).F32(m21).F32(m22).F32(dx).F32(dy).bytes);
+  }
+  // Mode 1 identity, 2 the new transform first, 3 the new one after, 4 set.
+  EmfBuilder& ModifyWorldTransform(float m11, float m12, float m21, float m22, float dx, float dy, int mode) {
+    return Record(36, Writer().F32(m11).F32(m12).F32(m21).F32(m22).F32(dx).F32(dy).U32(mode).bytes);
+  }
+  EmfBuilder& BeginPath() { return Ints(59, {}); }
+  EmfBuilder& EndPath() { return Ints(60, {}); }
+  EmfBuilder& CloseFigure() { return Ints(61, {}); }
+  EmfBuilder& FillPath() { return Ints(62, {0, 0, -1, -1}); }            // bounds (not read)
+  EmfBuilder& StrokeAndFillPath() { return Ints(63, {0, 0, -1, -1}); }
+  EmfBuilder& StrokePath() { return Ints(64, {0, 0, -1, -1}); }
+  EmfBuilder& SelectClipPath(int mode) { return Ints(67, {mode}); }
+  EmfBuilder& AbortPath() { return Ints(68, {}); }
+  EmfBuilder& ArcTo(int l, int t, int r, int b, Pt start, Pt end) {
+    return Ints(55, {l, t, r, b, start.x, start.y, end.x, end.y});
+  }
+  // Point kinds: 6 move, 2 line, 4 curve (three in a row), | 1 closes.
+  EmfBuilder& PolyDraw16(const std::vector<Pt>& points, const std::vector<std::uint8_t>& kinds) {
+    Writer w;
+    w.I32(0).I32(0).I32(-1).I32(-1);                   // bounds (not read)
+    w.U32(static_cast<std::uint32_t>(points.size()));  // point count
+    for (Pt p : points) w.I16(p.x).I16(p.y);             // x, y
+    for (std::uint8_t k : kinds) w.U8(k);                // kinds
+    while (w.bytes.size() % 4 != 0) w.U8(0);             // records end on 4 bytes
+    return Record(92, w.bytes);
+  }
   EmfBuilder& CreatePen(int index, int style, int width, std::uint32_t color) {
     return Record(38, Writer()
                           .U32(index)   // object index
@@ -312,17 +364,19 @@ class EmfBuilder {
                           .U32(color)   // colour
                           .bytes);
   }
-  EmfBuilder& ExtCreatePen(int index, std::uint32_t style, int width, std::uint32_t color) {
-    return Record(95, Writer()
-                          .U32(index)                  // object index
-                          .U32(0).U32(0).U32(0).U32(0)  // no pattern bitmap
-                          .U32(style)                  // style, type, cap and join
-                          .U32(width)                  // width
-                          .U32(0)                      // solid brush
-                          .U32(color)                  // colour
-                          .U32(0)                      // hatch
-                          .U32(0)                      // no dash entries
-                          .bytes);
+  EmfBuilder& ExtCreatePen(int index, std::uint32_t style, int width, std::uint32_t color,
+                           const std::vector<std::uint32_t>& dashes = {}) {
+    Writer w;
+    w.U32(index);                                       // object index
+    w.U32(0).U32(0).U32(0).U32(0);                      // no pattern bitmap
+    w.U32(style);                                       // style, type, cap and join
+    w.U32(width);                                       // width
+    w.U32(0);                                           // solid brush
+    w.U32(color);                                       // colour
+    w.U32(0);                                           // hatch
+    w.U32(static_cast<std::uint32_t>(dashes.size()));  // dash entries
+    for (std::uint32_t d : dashes) w.U32(d);            // dash, gap, ... lengths
+    return Record(95, w.bytes);
   }
   EmfBuilder& CreateBrush(int index, int style, std::uint32_t color, int hatch = 0) {
     return Record(39, Writer()
@@ -406,6 +460,10 @@ class EmfBuilder {
   EmfBuilder& Polygon16(const std::vector<Pt>& points) { return PointsRecord(86, points, true); }
   EmfBuilder& Polyline16(const std::vector<Pt>& points) { return PointsRecord(87, points, true); }
   EmfBuilder& PolyBezier16(const std::vector<Pt>& points) { return PointsRecord(85, points, true); }
+  EmfBuilder& PolyBezierTo(const std::vector<Pt>& points) { return PointsRecord(5, points, false); }
+  EmfBuilder& PolylineTo(const std::vector<Pt>& points) { return PointsRecord(6, points, false); }
+  EmfBuilder& PolyBezierTo16(const std::vector<Pt>& points) { return PointsRecord(88, points, true); }
+  EmfBuilder& PolylineTo16(const std::vector<Pt>& points) { return PointsRecord(89, points, true); }
   EmfBuilder& PolyPolygon(const std::vector<std::vector<Pt>>& rings) { return PolyPolyRecord(8, rings, false); }
   EmfBuilder& PolyPolygon16(const std::vector<std::vector<Pt>>& rings) { return PolyPolyRecord(91, rings, true); }
   // Stretches the DIB's source rectangle (DIB coordinates) over the

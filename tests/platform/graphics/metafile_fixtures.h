@@ -74,4 +74,24 @@ inline Bytes SceneEmf() {
   return b.Build(header);
 }
 
+// Paths, clipping, saved states, world transforms and extended pens, which
+// only the enhanced format has: 48 x 48 pixels.
+inline Bytes PathSceneEmf() {
+  EmfBuilder b;
+  b.CreateBrush(1, 0, Rgb(200, 40, 40)).Select(1);
+  b.ExtCreatePen(2, 0x10000 | 0x200 | 0x2000, 3, Rgb(0, 0, 120)).Select(2).SetMiterLimit(4).SetPolyFillMode(2);
+  b.BeginPath().MoveTo(4, 4).PolyBezierTo16({{20, 0}, {30, 20}, {44, 6}}).PolylineTo16({{44, 30}, {4, 30}}).CloseFigure();
+  b.Ellipse(10, 10, 30, 26).EndPath().StrokeAndFillPath();
+  b.SaveDc().BeginPath().RoundRect(6, 32, 42, 46, 10, 10).EndPath().SelectClipPath(5);
+  b.ModifyWorldTransform(0.9f, 0.3f, -0.3f, 0.9f, 8, -4, 2).Rectangle(0, 30, 48, 48);
+  b.ExtCreatePen(3, 0x10000 | 7, 2, Rgb(0, 160, 0), {6, 3, 1, 3}).Select(3).MoveTo(0, 40).LineTo(48, 34);
+  b.RestoreDc(-1);
+  b.ExcludeClipRect(20, 20, 28, 28).ExtSelectClipRgn(1, {{0, 0, 40, 48}});
+  b.PolyDraw16({{2, 46}, {10, 36}, {20, 46}, {30, 36}}, {6, 4, 4, 4}).ArcTo(30, 30, 46, 46, {46, 38}, {38, 30});
+  EmfHeader header;
+  header.bounds[2] = header.bounds[3] = 47;
+  header.frame[2] = header.frame[3] = 1270;  // 48 pixels at 96 dpi
+  return b.Build(header);
+}
+
 }  // namespace metafile_test

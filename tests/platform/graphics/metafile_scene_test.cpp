@@ -90,7 +90,10 @@ TEST(MetafileFuzz, DamagedWmfDecodesOrFailsCleanly) {
   Fuzz(plain.Build(std::nullopt), DecodeWmf, "plain WMF");
 }
 
-TEST(MetafileFuzz, DamagedEmfDecodesOrFailsCleanly) { Fuzz(SceneEmf(), DecodeEmf, "EMF"); }
+TEST(MetafileFuzz, DamagedEmfDecodesOrFailsCleanly) {
+  Fuzz(SceneEmf(), DecodeEmf, "EMF");
+  Fuzz(PathSceneEmf(), DecodeEmf, "EMF with paths");
+}
 
 }  // namespace
 }  // namespace platform

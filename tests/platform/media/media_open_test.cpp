@@ -59,6 +59,8 @@ TEST_F(MediaOpenTest, EveryFormatOpensWithItsLengthAndPlaysToTheEnd) {
   const FormatCase cases[] = {
       {"tone.ogg", "audioconvert ! vorbisenc ! oggmux ! filesink location={out}"},
       {"tone.mp3", "audioconvert ! lamemp3enc target=bitrate bitrate=64 ! filesink location={out}"},
+      {"cbr.mp3", "audioconvert ! lamemp3enc target=bitrate bitrate=64 cbr=true ! id3v2mux ! filesink location={out}"},
+      {"vbr.mp3", "audioconvert ! lamemp3enc target=quality quality=4 ! xingmux ! filesink location={out}"},
       {"tone.flac", "audioconvert ! flacenc ! filesink location={out}"},
       {"tone.opus", "audioconvert ! audioresample ! opusenc ! oggmux ! filesink location={out}"},
   };
@@ -93,18 +95,19 @@ TEST_F(MediaOpenTest, MediaWithPicturesOpensAndCloses) {
   device.reset();
 }
 
-TEST_F(MediaOpenTest, WhatCannotPlayRaisesMciDeviceError) {
+// The reasons are said in plain words: the person sees them in the box.
+TEST_F(MediaOpenTest, WhatCannotPlayRaisesItsReasonInPlainWords) {
   dir_.Write("notes.txt", std::string("These are not sounds.\n"));
   dir_.Write("empty.wav", std::string());
   dir_.Write("noise.mp3", std::string(4096, '\x5A'));
   dir_.Write("cut.wav", std::string("RIFF\x24\x10\x00\x00WAVEfmt ", 16));
   std::filesystem::create_directories(dir_.path() / "folder.wav");
   const std::pair<const char*, const char*> cases[] = {
-      {"missing.wav", "Resource not found."},
-      {"folder.wav", "Resource not found."},
-      {"notes.txt", nullptr},
-      {"empty.wav", nullptr},
-      {"noise.mp3", nullptr},
+      {"missing.wav", "the file does not exist"},
+      {"folder.wav", "the file does not exist"},
+      {"notes.txt", "it is not a media file"},
+      {"empty.wav", "the file is empty"},
+      {"noise.mp3", "it is not a media file"},
       {"cut.wav", nullptr},
   };
   for (const auto& [name, message] : cases) {
@@ -115,7 +118,7 @@ TEST_F(MediaOpenTest, WhatCannotPlayRaisesMciDeviceError) {
       EXPECT_NE(error, "") << name << " opened";
     }
   }
-  EXPECT_EQ(OpenError(""), "Resource not found.");
+  EXPECT_EQ(OpenError(""), "the file does not exist");
 }
 
 TEST_F(MediaOpenTest, UriLookingNamesAreNeverUris) {
@@ -125,7 +128,7 @@ TEST_F(MediaOpenTest, UriLookingNamesAreNeverUris) {
       "file:" + tone,
       "http://127.0.0.1:9/x.wav",
   };
-  for (const auto& name : cases) EXPECT_EQ(OpenError(name), "Resource not found.") << name;
+  for (const auto& name : cases) EXPECT_EQ(OpenError(name), "the file does not exist") << name;
 }
 
 TEST_F(MediaOpenInFolderTest, UriLookingNamesOpenTheLocalFileOfThatName) {

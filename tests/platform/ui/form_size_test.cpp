@@ -45,5 +45,27 @@ TEST(FormSize, SidesAndAreaAreBoundedWhateverTheOrder) {
   }
 }
 
+TEST(FormPlace, CentredOnTheScreenWithTheTopLeftCornerAlwaysOnIt) {
+  const struct {
+    const char* what;
+    int width, height;
+    int left, top;
+  } cases[] = {
+      {"smaller: centred", 300, 200, 100 + 250, 50 + 200},
+      {"larger both ways: at the corner", 1000, 700, 100, 50},
+      {"wider only", 1000, 100, 100, 50 + 250},
+      {"taller only", 200, 900, 100 + 300, 50},
+  };
+  MemoryDisplay display({100, 50, 800, 600});
+  TApplication app(display);
+  for (const auto& c : cases) {
+    TForm form(app, "form", c.width, c.height);
+    form.Show();
+    const Rect bounds = display.Window(form.WindowId())->bounds;
+    EXPECT_EQ(bounds.left, c.left) << c.what;
+    EXPECT_EQ(bounds.top, c.top) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace platform

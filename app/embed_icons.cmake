@@ -1,0 +1,15 @@
+# Writes OUT, a C++ source defining app::AppIconPngs() over the PNG files
+# in PNGS (separated by "|").
+string(REPLACE "|" ";" pngs "${PNGS}")
+set(text "// Made at build time from the icon's PNGs.\n#include \"app/app_icon.h\"\n\nnamespace app {\nnamespace {\n\n")
+set(spans "")
+set(index 0)
+foreach(png ${pngs})
+  file(READ ${png} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND text "const std::uint8_t kIcon${index}[] = {${bytes}};\n")
+  string(APPEND spans "kIcon${index}, ")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND text "\n}  // namespace\n\nstd::vector<std::span<const std::uint8_t>> AppIconPngs() { return {${spans}}; }\n\n}  // namespace app\n")
+file(WRITE ${OUT} "${text}")

@@ -1,0 +1,60 @@
+// The skin's images as the main window stacks them: every element and a
+// menu item at one point, uncovered from the top down.
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "skin/skin_layout.h"
+#include "support/menu_test_support.h"
+#include "support/skin_fixture.h"
+
+namespace testing_support {
+namespace {
+
+using platform::TImage;
+
+constexpr std::uint32_t kItemColour = 0x3366CC;
+
+std::vector<TImage*> All(const playback::DigitImages& digits) { return {digits.begin(), digits.end()}; }
+
+TEST(SkinImages, StackFromTheBackgroundToTheCloseButtonWithTheMenuBetween) {
+  PlayerFixture fixture;
+  std::vector<std::string> lines = DefaultSkinLines();
+  for (int line = skin::kFirstPlaceLine; line <= skin::kLastPlaceLine; ++line) lines[line] = "100";
+  fixture.WriteSkin(lines);
+  fixture.dir.Write("item.bmp", MakeKeyedBmp(30, 20, kItemColour));
+  fixture.WriteMenu(std::string(kEmptyMenu) + "[" + Pairs(fixture.dir.dir() + "item.bmp", "", "", "", 100, 100) + "]");
+  ASSERT_TRUE(fixture.Start());
+  fixture.Pump();
+  ASSERT_TRUE(fixture.display.Boxes().empty()) << fixture.display.Boxes()[0];
+  app::MainWindow& window = *fixture.run->Main();
+  const app::MainImages& images = window.Images();
+  images.thumb->SetVisible(true);  // it lies on the track, at the same point
+
+  const struct {
+    const char* what;
+    std::vector<TImage*> images;
+    std::uint32_t colour;
+  } top_down[] = {
+      {"close button", {images.close}, SkinColour(16)},
+      {"help button", {images.help}, SkinColour(11)},
+      {"back button", {images.back}, SkinColour(9)},
+      {"menu item", {images.slots[0]}, kItemColour},
+      {"time-mode button", {images.time_mode}, SkinColour(12)},
+      {"total time", All(images.total_time), SkinColour(17)},
+      {"current time", All(images.current_time), SkinColour(17)},
+      {"thumb", {images.thumb}, SkinColour(15)},
+      {"position track", {images.track}, SkinColour(14)},
+      {"stop button", {images.stop}, SkinColour(8)},
+      {"pause button", {images.pause}, SkinColour(5)},
+      {"play button", {images.play}, SkinColour(3)},
+      {"background", {}, SkinColour(2)},
+  };
+  for (const auto& layer : top_down) {
+    fixture.Pump();
+    EXPECT_EQ(fixture.display.PixelAt(window.WindowId(), 102, 102), layer.colour) << layer.what;
+    for (TImage* image : layer.images) image->SetVisible(false);
+  }
+}
+
+}  // namespace
+}  // namespace testing_support
