@@ -58,6 +58,9 @@ std::optional<std::string> FringeWarning(const platform::Picture& picture) {
          " close to it but not equal: anti-aliased edges show as a coloured fringe";
 }
 
+// How many of the lines past the player's it quotes.
+constexpr int kShownExtraLines = 3;
+
 class SkinChecker {
  public:
   SkinChecker(const std::string& dir, CheckResult& result) : dir_(dir), pictures_(dir), result_(result) {}
@@ -85,6 +88,9 @@ class SkinChecker {
     CheckPictures();
     WarnAboutLooks();
     WarnAboutPlaces();
+    WarnAboutFringes();
+    WarnAboutExtraLines();
+    WarnAboutHelp();
   }
 
   std::optional<skin::Size> window;
@@ -102,7 +108,8 @@ class SkinChecker {
       try {
         numbers_[index] = index == skin::kSplashTimeLine ? file_->SplashTime() : platform::StrToInt(file_->Line(index));
       } catch (const std::exception& error) {
-        Problem(LineLabel(index) + ": " + skin::MeaningOfSkinLine(index).Phrase() + ": " + Message(error));
+        Problem(LineLabel(index) + ": " + skin::MeaningOfSkinLine(index).Phrase() + ": " + Message(error) +
+                BlankAtAnEnd(file_->Line(index), "line"));
       }
     }
     if (numbers_[skin::kWidthLine] && numbers_[skin::kHeightLine]) {
@@ -115,14 +122,57 @@ class SkinChecker {
       const std::string& name = file_->Line(index);
       const std::string what = LineLabel(index) + ": " + skin::MeaningOfSkinLine(index).Phrase() + " " + Quoted(name);
       if (!platform::FileExists(dir_ + name)) {
-        Problem(what + ": not found");
+        Problem(what + ": not found" + BlankAtAnEnd(name, "name"));
         continue;
       }
       try {
         decoded_[index] = pictures_.Get(name);
       } catch (const std::exception& error) {
-        Problem(what + " cannot be decoded: " + Message(error));
+        Problem(what + " cannot be decoded: " + Message(error) + BlankAtAnEnd(name, "name"));
       }
+    }
+  }
+
+  // Pictures shown by images that leave out their key colour.
+  void WarnAboutFringes() {
+    bool keyed[skin::kSkinLineCount] = {};
+    for (const skin::ElementLayout& layout : skin::kSkinLayout) {
+      if (!layout.transparent) continue;
+      const skin::LineRange shown = skin::LayoutOf(layout.shows).pictures;
+      for (int index = shown.first; index < shown.end(); ++index) keyed[index] = true;
+    }
+    for (int index = skin::kFirstPictureLine; index <= skin::kLastPictureLine; ++index) {
+      if (!keyed[index] || !decoded_[index]) continue;
+      if (auto fringe = FringeWarning(*decoded_[index])) {
+        Warning(LineLabel(index) + ": " + skin::MeaningOfSkinLine(index).Phrase() + " " + Quoted(file_->Line(index)) +
+                ": " + *fringe);
+      }
+    }
+  }
+
+  // The player reads the first lines only; text after them most often means
+  // a line was added or split above, which moves every line below it.
+  void WarnAboutExtraLines() {
+    const int count = file_->LineCount();
+    std::string texts;
+    bool written = false;
+    for (int index = skin::kSkinLineCount; index < count; ++index) {
+      const std::string& line = file_->Line(index);
+      written = written || std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) > 32; });
+      if (index - skin::kSkinLineCount < kShownExtraLines) texts += (texts.empty() ? "" : ", ") + Quoted(line);
+    }
+    // Blank lines at the end are left over from an editor, and harmless.
+    if (!written) return;
+    if (count - skin::kSkinLineCount > kShownExtraLines) texts += ", ...";
+    Warning("player.ini: " + std::to_string(count) + " lines, the player reads " +
+            std::to_string(skin::kSkinLineCount) + ": " + LinesLabel(skin::kSkinLineCount, count - 1) +
+            " (" + texts + ") " + (count - skin::kSkinLineCount == 1 ? "is" : "are") +
+            " not read; a line added or split above moves every line after it");
+  }
+
+  void WarnAboutHelp() {
+    if (!platform::FileExists(dir_ + "Help.html")) {
+      Warning("Help.html: not found; the help button then shows nothing");
     }
   }
 

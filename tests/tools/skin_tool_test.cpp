@@ -63,6 +63,15 @@ std::string TestMenu() {
          Item("m2", "", 60, 20, Item("m21", "two.wav", 20, 60) + Item("m22", "three.wav", 60, 60));
 }
 
+// A key-coloured frame, then a ring smoothed toward the key, around `colour`.
+std::vector<std::uint8_t> FringedBmp(int width, int height, std::uint32_t colour) {
+  return testing_support::MakeBmp(width, height, [=](int x, int y) -> std::uint32_t {
+    if (x == 0 || y == 0 || x == width - 1 || y == height - 1) return testing_support::kKey;
+    if (x == 1 || y == 1 || x == width - 2 || y == height - 2) return 0xE020E0;
+    return colour;
+  });
+}
+
 class SkinToolTest : public ::testing::Test {
  public:
   SkinToolTest() {
@@ -202,6 +211,45 @@ const BrokenSkin kBrokenSkins[] = {
     {"MenuFileNotCoded",
      [](SkinToolTest& t, std::vector<std::string>&) { t.skin.dir.Write("tree.ini", std::string("x1")); },
      {"tree.ini: 'x' is not a valid integer value", "1 problem, 0 warnings"}},
+    {"SkinNamesAndNumbersThatEndWithABlank",
+     [](SkinToolTest& t, std::vector<std::string>& lines) {
+       lines[3] += " ";
+       lines[30] += "\t";
+       Rewrite(t, lines);
+     },
+     {"line 31: the pause button's top: '150\t' is not a valid integer value; the line ends with a blank",
+      "line 4: the play button's idle picture 'skin/line3.bmp ': not found; the name ends with a blank",
+      "2 problems, 0 warnings"}},
+    {"LinesPastTheLast",
+     [](SkinToolTest& t, std::vector<std::string>& lines) {
+       for (const char* extra : {"200", "", "x", "y"}) lines.push_back(extra);
+       Rewrite(t, lines);
+     },
+     {"warning: player.ini: 73 lines, the player reads 69: lines 70\u201373 ('200', '', 'x', ...) are not read; a "
+      "line added or split above moves every line after it",
+      "no problems, 1 warning"}},
+    {"BlankLinesPastTheLastAreHarmless",
+     [](SkinToolTest& t, std::vector<std::string>& lines) {
+       lines.insert(lines.end(), {"", " "});
+       Rewrite(t, lines);
+     },
+     {"no problems"}},
+    {"AntiAliasedSkinPictures",
+     [](SkinToolTest& t, std::vector<std::string>& lines) {
+       Rewrite(t, lines);
+       // The close button is drawn whole, key colour and all: no fringe there.
+       for (const int line : {3, 16}) {
+         const testing_support::Size size = testing_support::SkinSize(line);
+         t.skin.dir.Write("skin/line" + std::to_string(line) + ".bmp",
+                          FringedBmp(size.width, size.height, SkinColour(line)));
+       }
+     },
+     {"warning: line 4: the play button's idle picture 'skin/line3.bmp': 54 pixels next to the key colour #FF00FF "
+      "are close to it but not equal: anti-aliased edges show as a coloured fringe",
+      "no problems, 1 warning"}},
+    {"NoHelpPage",
+     [](SkinToolTest& t, std::vector<std::string>&) { std::filesystem::remove(t.skin.dir.path() / "Help.html"); },
+     {"warning: Help.html: not found; the help button then shows nothing", "no problems, 1 warning"}},
     {"MediaThePlayerCannotPlay",
      [](SkinToolTest& t, std::vector<std::string>&) {
        t.skin.dir.Write("one.wav", std::string("a text, not a sound"));
@@ -219,14 +267,7 @@ const BrokenSkin kBrokenSkins[] = {
       "blank",
       "menu item 1: media file 'one.wav ': not found; the name ends with a blank", "2 problems, 0 warnings"}},
     {"AntiAliasedMenuPicture",
-     [](SkinToolTest& t, std::vector<std::string>&) {
-       // A key-coloured frame, then a ring smoothed toward it.
-       t.skin.dir.Write("m1_n.bmp", testing_support::MakeBmp(30, 20, [](int x, int y) -> std::uint32_t {
-         if (x == 0 || y == 0 || x == 29 || y == 19) return testing_support::kKey;
-         if (x == 1 || y == 1 || x == 28 || y == 18) return 0xE020E0;
-         return kItem1[0];
-       }));
-     },
+     [](SkinToolTest& t, std::vector<std::string>&) { t.skin.dir.Write("m1_n.bmp", FringedBmp(30, 20, kItem1[0])); },
      {"warning: menu item 1: picture 'm1_n.bmp': 88 pixels next to the key colour #FF00FF are close to it but not "
       "equal: anti-aliased edges show as a coloured fringe",
       "no problems, 1 warning"}},
