@@ -19,7 +19,7 @@ namespace platform {
 namespace {
 
 // How many heaps (arenas) glibc's allocator keeps, from its own report.
-int HeapCount() {
+[[maybe_unused]] int HeapCount() {
   char* report = nullptr;
   size_t size = 0;
   FILE* stream = open_memstream(&report, &size);
