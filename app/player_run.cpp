@@ -96,12 +96,12 @@ void PlayerRun::ReadSkin() {
   main_window_->SetHeight(size.height);
   // Every picture line, then the background, so a line that cannot be read
   // is named on standard error.
-  ReadSkinLines([this] { return skin_file_->PictureNames(); });
+  const std::vector<std::string> names = ReadSkinLines([this] { return skin_file_->PictureNames(); });
   const std::string background = ReadSkinLines([this] { return skin_file_->Picture(skin::Element::kBackground); });
   // A missing background is left to the picture check, which reports it in
   // line order with the others.
   if (platform::FileExists(folder + background)) main_window_->Images().background->LoadFromFile(folder + background);
-  CheckPictures(*skin_file_);
+  CheckPictures(names);
   ReadSkinLines([this] {
     for (int line = skin::kFirstPlaceLine; line <= skin::kLastPlaceLine; ++line) {
       platform::StrToInt(skin_file_->Line(line));
@@ -123,9 +123,8 @@ auto PlayerRun::ReadSkinLines(const Read& read) -> decltype(read()) {
 }
 
 // One box per missing file, in line order, each asking the program to end.
-void PlayerRun::CheckPictures(const skin::SkinFile& file) {
+void PlayerRun::CheckPictures(const std::vector<std::string>& names) {
   const std::string& folder = options_.program_dir;
-  const std::vector<std::string> names = file.PictureNames();
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
     if (!platform::FileExists(folder + name)) {

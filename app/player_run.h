@@ -5,6 +5,7 @@
 // display and watch the model and the windows.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display/display.h"
 #include "platform/media/media_device.h"
@@ -60,7 +61,8 @@ class PlayerRun {
 
  private:
   void ReadSkin();
-  void CheckPictures(const skin::SkinFile& file);
+  // `names`: the skin pictures in line order.
+  void CheckPictures(const std::vector<std::string>& names);
   template <class Read>
   auto ReadSkinLines(const Read& read) -> decltype(read());
   void BeginSplash();

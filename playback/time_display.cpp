@@ -19,10 +19,6 @@ int UnitsDigit(int n) {
 
 }  // namespace
 
-void TimeDisplay::SizeToDigits() {
-  for (platform::TImage* image : images_) skin::DrawSized(*image, *digits_.Digit(0));
-}
-
 void TimeDisplay::DrawDigits(const std::array<int, 6>& digits) {
   for (std::size_t i = 0; i < images_.size(); ++i) images_[i]->DrawOnSurface(*digits_.Digit(digits[i]));
 }
@@ -45,11 +41,6 @@ TimeDisplays::TimeDisplays(const DigitImages& current, const DigitImages& total,
 }
 
 TimeDisplays::~TimeDisplays() { model_.RemoveObserver(*this); }
-
-void TimeDisplays::ShowStart() {
-  current_.SizeToDigits();
-  total_.SizeToDigits();
-}
 
 void TimeDisplays::ItemFailed() {
   current_.ShowTime(0);

@@ -16,8 +16,6 @@ class TimeDisplay {
  public:
   TimeDisplay(const DigitImages& images, const skin::DigitPictures& digits) : images_(images), digits_(digits) {}
 
-  // Sizes every digit image to the digit 0 picture and draws it.
-  void SizeToDigits();
   // Paints the six digits over what the images show.
   void DrawDigits(const std::array<int, 6>& digits);
   // Hours wrap at 60; a time below zero shows as zero.
@@ -39,8 +37,6 @@ class TimeDisplays : public PlaybackObserver {
   TimeDisplays(const TimeDisplays&) = delete;
   TimeDisplays& operator=(const TimeDisplays&) = delete;
 
-  // Sizes the digit images and shows 00 00 00 in both displays.
-  void ShowStart();
   // The mode button was pressed.
   void ToggleMode() { mode_.Toggle(); }
 

@@ -25,8 +25,6 @@ class TransportButtons : public PlaybackObserver {
   TransportButtons(const TransportButtons&) = delete;
   TransportButtons& operator=(const TransportButtons&) = delete;
 
-  // Draws the look of the model's state.
-  void Show() { StateChanged(model_.State()); }
   void StateChanged(PlaybackState state) override;
 
  private:

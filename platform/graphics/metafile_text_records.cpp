@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/text/utf8.h"
+
 namespace platform::metafile {
 namespace {
 
@@ -12,27 +14,9 @@ constexpr std::uint32_t kTextSmallChars = 0x0200;
 
 constexpr std::size_t kFaceNameLength = 32;
 
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 std::string Utf8(const std::vector<Character>& characters) {
   std::string out;
-  for (const Character& c : characters) AppendUtf8(out, c.code);
+  for (const Character& c : characters) platform::AppendUtf8(out, c.code);
   return out;
 }
 
