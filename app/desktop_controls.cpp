@@ -1,8 +1,10 @@
 #include "app/desktop_controls.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
+#include "app/cover_art.h"
 #include "platform/files/files.h"
 
 namespace app {
@@ -45,8 +47,13 @@ std::string FileUri(const std::string& path) {
 }
 
 DesktopControls::DesktopControls(platform::TApplication& application, playback::PlaybackModel& playback,
-                                 std::function<void()> raise, const std::string& bus_address)
-    : application_(application), playback_(playback), raise_(std::move(raise)) {
+                                 menu::MenuNavigation& menu, std::function<void()> raise,
+                                 const std::string& bus_address, std::string cache_folder)
+    : application_(application),
+      playback_(playback),
+      menu_(menu),
+      raise_(std::move(raise)),
+      cache_folder_(std::move(cache_folder)) {
   service_ = std::make_unique<platform::MprisService>(
       *this, [&application](std::function<void()> task) { application.Post(std::move(task)); }, Identity(),
       bus_address);
@@ -65,15 +72,14 @@ void DesktopControls::Play() { playback_.Play(); }
 
 void DesktopControls::Pause() { playback_.Pause(); }
 
-void DesktopControls::PlayPause() {
-  if (playback_.State() == playback::PlaybackState::kPlaying) {
-    Pause();
-  } else {
-    Play();
-  }
-}
+void DesktopControls::PlayPause() { playback_.PlayPause(); }
 
 void DesktopControls::Stop() { playback_.Stop(); }
+
+// Not a number is no loudness at all; it is ignored.
+void DesktopControls::SetVolume(double volume) {
+  if (!std::isnan(volume)) playback_.SetVolume(volume);
+}
 
 void DesktopControls::Seek(std::int64_t offset_us) {
   if (!playback_.IsOpen()) return;
@@ -105,6 +111,9 @@ std::string DesktopControls::TrackId() {
 
 platform::MprisState DesktopControls::State() {
   platform::MprisState state;
+  state.volume = playback_.Volume();
+  state.can_go_next = menu_.LeafSlot(1).has_value();
+  state.can_go_previous = menu_.LeafSlot(-1).has_value();
   switch (playback_.State()) {
     case playback::PlaybackState::kPlaying:
       state.playback_status = "Playing";
@@ -128,7 +137,21 @@ platform::MprisState DesktopControls::State() {
   state.can_play = true;
   state.can_pause = true;
   state.can_seek = state.length_us > 0;
+  state.art_url = ArtUrl();
   return state;
+}
+
+// The picture of the menu item that plays, made once per item chosen; a
+// file opened from the desktop has none.
+std::string DesktopControls::ArtUrl() {
+  const menu::MenuNode* item = menu_.Chosen();
+  if (!item || item->media != playback_.Item()) return "";
+  if (item != art_item_) {
+    art_item_ = item;
+    const auto& picture = item->Picture(menu::ItemLook::kNormal);
+    art_url_ = picture ? CoverArtUrl(*picture, cache_folder_) : "";
+  }
+  return art_url_;
 }
 
 }  // namespace app

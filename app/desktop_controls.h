@@ -2,12 +2,14 @@
 // The player's transport offered to the desktop: media keys, the desktop's
 // media controls, the lock screen's play button. Every call goes through the
 // playback model as the matching press on the window does, and the desktop
-// is told what the model tells.
+// is told what the model tells. Next and Previous walk the leaves of the
+// menu level on show as clicks on their slots would.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "menu/menu_navigation.h"
 #include "platform/mpris/mpris_service.h"
 #include "platform/ui/application.h"
 #include "playback/playback_model.h"
@@ -17,9 +19,10 @@ namespace app {
 class DesktopControls : public platform::MprisPlayer, public playback::PlaybackObserver {
  public:
   // `raise` brings the player to the front; `bus_address` empty: the
-  // session bus.
-  DesktopControls(platform::TApplication& application, playback::PlaybackModel& playback, std::function<void()> raise,
-                  const std::string& bus_address);
+  // session bus. The item pictures shown beside a track go to
+  // `cache_folder` ("": none are shown).
+  DesktopControls(platform::TApplication& application, playback::PlaybackModel& playback, menu::MenuNavigation& menu,
+                  std::function<void()> raise, const std::string& bus_address, std::string cache_folder);
   ~DesktopControls() override;
   DesktopControls(const DesktopControls&) = delete;
   DesktopControls& operator=(const DesktopControls&) = delete;
@@ -35,6 +38,10 @@ class DesktopControls : public platform::MprisPlayer, public playback::PlaybackO
   void Stop() override;
   void Seek(std::int64_t offset_us) override;
   void SetPosition(const std::string& track_id, std::int64_t position_us) override;
+  void Next() override { menu_.ChooseLeaf(1); }
+  void Previous() override { menu_.ChooseLeaf(-1); }
+  void OpenFile(const std::string& path) override { playback_.Choose(path); }
+  void SetVolume(double volume) override;
   std::int64_t PositionUs() override;
   platform::MprisState State() override;
 
@@ -43,10 +50,15 @@ class DesktopControls : public platform::MprisPlayer, public playback::PlaybackO
 
  private:
   std::string TrackId();
+  std::string ArtUrl();
 
   platform::TApplication& application_;
   playback::PlaybackModel& playback_;
+  menu::MenuNavigation& menu_;
   std::function<void()> raise_;
+  std::string cache_folder_;
+  const menu::MenuNode* art_item_ = nullptr;  // the item art_url_ was made for
+  std::string art_url_;
   std::string last_item_;  // the media name the track number was given for
   int track_number_ = 0;
   std::unique_ptr<platform::MprisService> service_;

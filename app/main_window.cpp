@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <string>
 
+#include <cmath>
+
+#include "app/key_map.h"
 #include "platform/files/files.h"
 #include "platform/ui/application.h"
 
@@ -14,6 +17,8 @@ namespace {
 constexpr int kInitialWidth = 612;
 constexpr int kInitialHeight = 393;
 constexpr std::uint32_t kButtonFace = 0xF0F0F0;
+// The keyboard's seek, in ms.
+constexpr int kSeekStepMs = 5'000;
 
 void PlaceImage(platform::TImage* image, const skin::Place& place) {
   image->SetLeft(place.left);
@@ -151,7 +156,12 @@ void MainWindow::BindEvents() {
   images_.back->OnMouseDown = [this](TImage*, MouseButton, int, int) { skinned_->back.Toggle(); };
   images_.back->OnMouseUp = [this](TImage*, MouseButton, int, int) { skinned_->back.Toggle(); };
   images_.help->OnClick = [this](TImage*) { OpenHelp(); };
-  images_.close->OnClick = [this](TImage*) { Application().Terminate(); };
+  images_.close->OnClick = [this](TImage*) { RequestClose(); };
+}
+
+void MainWindow::RequestClose() {
+  if (OnCloseQuery && !OnCloseQuery()) return;
+  Application().Terminate();
 }
 
 void MainWindow::AttachMenu(menu::MenuNavigation& menu) {
@@ -164,6 +174,85 @@ void MainWindow::AttachMenu(menu::MenuNavigation& menu) {
   }
   images_.back->OnClick = [&menu](TImage*) { menu.Back(); };
   menu.OnChoose = [this](const menu::MenuNode& item) { playback_.Choose(item.media); };
+  menu_ = &menu;
+  OnKeyDown = [this](platform::TForm*, const platform::DisplayEvent& key) { HandleKey(key); };
+}
+
+// Each key does what the control it stands for does when pressed.
+void MainWindow::HandleKey(const platform::DisplayEvent& key) {
+  if (!skinned_ || !menu_) return;
+  const KeyAction action = ActionForKey(key);
+  switch (action) {
+    case KeyAction::kNone:
+      break;
+    case KeyAction::kFocusNext:
+      menu_->MoveFocus(menu::FocusMove::kNext);
+      break;
+    case KeyAction::kFocusPrevious:
+      menu_->MoveFocus(menu::FocusMove::kPrevious);
+      break;
+    case KeyAction::kFocusLeft:
+      menu_->MoveFocus(menu::FocusMove::kLeft);
+      break;
+    case KeyAction::kFocusRight:
+      menu_->MoveFocus(menu::FocusMove::kRight);
+      break;
+    case KeyAction::kFocusUp:
+      menu_->MoveFocus(menu::FocusMove::kUp);
+      break;
+    case KeyAction::kFocusDown:
+      menu_->MoveFocus(menu::FocusMove::kDown);
+      break;
+    case KeyAction::kChoose:
+      menu_->ChooseFocused();
+      break;
+    case KeyAction::kBack:
+      menu_->Back();
+      break;
+    case KeyAction::kPlayPause:
+      playback_.PlayPause();
+      break;
+    case KeyAction::kPause:
+      playback_.Pause();
+      break;
+    case KeyAction::kStop:
+      playback_.Stop();
+      break;
+    case KeyAction::kNext:
+      menu_->ChooseLeaf(1);
+      break;
+    case KeyAction::kPrevious:
+      menu_->ChooseLeaf(-1);
+      break;
+    case KeyAction::kSeekBack:
+    case KeyAction::kSeekForward:
+      // As the track: nothing while the thumb is hidden.
+      if (images_.thumb->Visible()) {
+        const int step = action == KeyAction::kSeekBack ? -kSeekStepMs : kSeekStepMs;
+        playback_.SeekTo(static_cast<std::int64_t>(playback_.Position()) + step);
+      }
+      break;
+    case KeyAction::kToggleTime:
+      skinned_->times.ToggleMode();
+      break;
+    case KeyAction::kHelp:
+      OpenHelp();
+      break;
+    case KeyAction::kClose:
+      RequestClose();
+      break;
+    case KeyAction::kVolumeUp:
+      StepVolume(1);
+      break;
+    case KeyAction::kVolumeDown:
+      StepVolume(-1);
+      break;
+  }
+}
+
+// In whole percent, so ten steps from silence are exactly full.
+void MainWindow::StepVolume(int tenths) {
+  playback_.SetVolume(std::round(playback_.Volume() * 100 + tenths * 10) / 100);
 }
 
 void MainWindow::TakeSkin(const skin::SkinFile& file) {

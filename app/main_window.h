@@ -2,6 +2,7 @@
 // The main window: the skin's images in their stacking order, the menu over
 // thirty slots, and the views of the playback model (the transport buttons,
 // the seek track and the time displays), with the events that join them.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -57,6 +58,12 @@ class MainWindow : public platform::TForm {
 
   const MainImages& Images() const { return images_; }
 
+  // Every way of closing the player from the window (the close button,
+  // Ctrl+Q) comes here. OnCloseQuery, when set, is asked first; false keeps
+  // the player open.
+  void RequestClose();
+  std::function<bool()> OnCloseQuery;
+
  private:
   // Everything made from the skin file, in the order it depends on itself.
   struct Skinned {
@@ -82,6 +89,8 @@ class MainWindow : public platform::TForm {
   void PlaceImages(const skin::SkinFile& file);
   void DrawStartLooks(const skin::SkinFile& file);
   void OpenHelp();
+  void HandleKey(const platform::DisplayEvent& key);
+  void StepVolume(int tenths);
 
   playback::PlaybackModel& playback_;
   // Carries a help failure from the opener's thread to the loop while the
@@ -95,6 +104,7 @@ class MainWindow : public platform::TForm {
   std::string program_dir_;  // with its trailing separator
   MainImages images_{};
   std::unique_ptr<Skinned> skinned_;
+  menu::MenuNavigation* menu_ = nullptr;
 };
 
 }  // namespace app

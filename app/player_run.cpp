@@ -1,5 +1,6 @@
 #include "app/player_run.h"
 
+#include "app/cover_art.h"
 #include "app/desktop_controls.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
@@ -80,7 +81,12 @@ bool PlayerRun::Start() {
   }
   if (options_.desktop_controls) {
     desktop_ = std::make_unique<DesktopControls>(
-        application_, playback_, [this] { Raise(); }, options_.bus_address);
+        application_, playback_, *menu_, [this] { Raise(); }, options_.bus_address,
+        options_.cache_folder ? *options_.cache_folder : CacheFolder());
+    // Another level has other items to go to next.
+    menu_->OnLevelShown = [this] {
+      if (desktop_) desktop_->Changed();
+    };
   }
   return true;
 }

@@ -4,6 +4,7 @@
 // desktop controls; tests and tools drive it step by step on the in-memory
 // display and watch the model and the windows.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct PlayerOptions {
   // Offer the transport to the desktop's media controls over D-Bus.
   bool desktop_controls = false;
   std::string bus_address;  // empty: the session bus
+  // Where the desktop's item pictures go; unset: the user's cache folder.
+  std::optional<std::string> cache_folder;
 };
 
 class PlayerRun {

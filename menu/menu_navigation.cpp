@@ -21,6 +21,7 @@ void MenuNavigation::ShowLevel() {
   }
   DrawItems();
   for (int index = 0; index < level_->Count(); ++index) slots_[static_cast<std::size_t>(index)]->SetVisible(true);
+  if (OnLevelShown) OnLevelShown();
 }
 
 void MenuNavigation::DrawItems() {
@@ -49,6 +50,7 @@ void MenuNavigation::Click(int slot) {
   if (selected_) ShowItem(*selected_, ItemLook::kNormal);
   ShowItem(slot, ItemLook::kSelected);
   selected_ = slot;
+  chosen_ = item;
   if (OnChoose) OnChoose(*item);
 }
 
@@ -62,6 +64,41 @@ void MenuNavigation::PointerOverBackground() {
   if (!hovered_) return;
   if (hovered_ != selected_) ShowItem(*hovered_, ItemLook::kNormal);
   hovered_.reset();
+}
+
+void MenuNavigation::MoveFocus(FocusMove move) {
+  std::array<platform::Rect, kSlotCount> places{};
+  const int count = level_->Count();
+  for (int i = 0; i < count; ++i) places[static_cast<std::size_t>(i)] = slots_[static_cast<std::size_t>(i)]->Bounds();
+  const std::optional<int> to = menu::MoveFocus(std::span(places.data(), static_cast<std::size_t>(count)), hovered_, move);
+  if (to) PointerOverSlot(*to);
+}
+
+void MenuNavigation::ChooseFocused() {
+  if (hovered_) Click(*hovered_);
+}
+
+std::optional<int> MenuNavigation::LeafSlot(int step) const {
+  if (step == 0) return std::nullopt;
+  int from = -1;
+  for (int i = 0; chosen_ && i < level_->Count(); ++i) {
+    if (level_->Child(i) == chosen_) from = i;
+  }
+  const int direction = step > 0 ? 1 : -1;
+  int left = step > 0 ? step : -step;
+  // Before the first item, going back finds nothing.
+  if (from < 0 && direction < 0) return std::nullopt;
+  for (int i = from + direction; i >= 0 && i < level_->Count(); i += direction) {
+    if (level_->Child(i)->IsLeaf() && --left == 0) return i;
+  }
+  return std::nullopt;
+}
+
+bool MenuNavigation::ChooseLeaf(int step) {
+  const std::optional<int> slot = LeafSlot(step);
+  if (!slot) return false;
+  Click(*slot);
+  return true;
 }
 
 }  // namespace menu

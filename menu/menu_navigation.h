@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "menu/menu_node.h"
+#include "menu/slot_focus.h"
 #include "platform/ui/image.h"
 
 namespace menu {
@@ -32,8 +33,24 @@ class MenuNavigation {
   void PointerOverSlot(int slot);
   void PointerOverBackground();
 
+  // The keyboard: the hover moves as the pointer would move it, and the
+  // hovered slot is clicked (nothing happens without one).
+  void MoveFocus(FocusMove move);
+  void ChooseFocused();
+
+  // The leaf `step` items after (or, negative, before) the leaf last chosen
+  // on this level, counting leaves only; without a leaf chosen here, the
+  // count starts before the first item. None past either end.
+  std::optional<int> LeafSlot(int step) const;
+  // Clicks that leaf's slot; false when there is none.
+  bool ChooseLeaf(int step);
+  // The leaf chosen last, on any level; null before the first.
+  const MenuNode* Chosen() const { return chosen_; }
+
   // Told of each chosen leaf.
   std::function<void(const MenuNode& item)> OnChoose;
+  // Told after each layout of a level.
+  std::function<void()> OnLevelShown;
 
   const MenuNode& Level() const { return *level_; }
   std::optional<int> HoveredSlot() const { return hovered_; }
@@ -48,6 +65,7 @@ class MenuNavigation {
   Slots slots_;
   std::optional<int> hovered_;
   std::optional<int> selected_;
+  const MenuNode* chosen_ = nullptr;  // the tree is never changed while shown
 };
 
 }  // namespace menu

@@ -86,6 +86,20 @@ void PlaybackModel::Stop() {
   Tick();
 }
 
+void PlaybackModel::PlayPause() {
+  if (state_ == PlaybackState::kPlaying) {
+    Pause();
+  } else {
+    Play();
+  }
+}
+
+void PlaybackModel::SetVolume(double level) {
+  const double before = media_.Volume();
+  media_.SetVolume(level);
+  if (media_.Volume() != before) Tell([](PlaybackObserver& o) { o.Changed(); });
+}
+
 // The desktop is told once the item is open (or has failed to open), not on
 // the way.
 void PlaybackModel::Choose(const std::string& item) {

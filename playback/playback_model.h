@@ -99,6 +99,11 @@ class PlaybackModel {
   void Play();
   void Pause();
   void Stop();
+  // Pause when playing, play otherwise.
+  void PlayPause();
+  // Loudness 0..1 (clamped), kept for every item of the run.
+  double Volume() const { return media_.Volume(); }
+  void SetVolume(double level);
   // Opens and plays `item` (a media name as the menu gives it). A media that
   // cannot open leaves the model at its start and raises EMediaError
   // `Cannot play "item": reason`.

@@ -29,16 +29,47 @@ struct Rect {
 };
 
 enum class MouseButton { kLeft, kRight, kMiddle };
+
+// The keys the player knows by name; a key that types a character is
+// kCharacter with the character its key gives without Shift ('s', ' ', '=').
+enum class Key {
+  kNone,
+  kCharacter,
+  kTab,
+  kReturn,
+  kEscape,
+  kBackspace,
+  kLeft,
+  kRight,
+  kUp,
+  kDown,
+  kF1,
+  kKeypadPlus,
+  kKeypadMinus,
+  kMediaPlay,  // on X11 also the Play/Pause key: both send XF86AudioPlay
+  kMediaPause,
+  kMediaStop,
+  kMediaNext,
+  kMediaPrevious,
+};
+
+// Held modifiers, as bits.
+inline constexpr int kShift = 1;
+inline constexpr int kCtrl = 2;
+inline constexpr int kAlt = 4;
 enum class CursorShape { kDefault, kHandPoint };
 
 struct DisplayEvent {
-  enum class Kind { kNone, kMouseDown, kMouseUp, kMouseMove, kCloseRequest, kExpose };
+  enum class Kind { kNone, kMouseDown, kMouseUp, kMouseMove, kCloseRequest, kExpose, kKeyDown };
   Kind kind = Kind::kNone;
   int window = 0;  // NativeWindow::Id()
   MouseButton button = MouseButton::kLeft;
   int x = 0;  // client coordinates
   int y = 0;
   bool double_click = false;  // the second press of a double click
+  Key key = Key::kNone;       // kKeyDown: also for each repeat of a held key
+  char32_t character = 0;     // with Key::kCharacter
+  int modifiers = 0;          // kShift | kCtrl | kAlt
 };
 
 class NativeWindow {

@@ -20,6 +20,13 @@ constexpr GstClockTime kSettleTimeout = 3 * GST_SECOND;
 // software volume and video filters are left out to keep memory down.
 constexpr guint kPlayFlagVideo = 1 << 0;
 constexpr guint kPlayFlagAudio = 1 << 1;
+constexpr guint kPlayFlagSoftVolume = 1 << 4;
+
+// playbin turns a sink's own volume (a sound server's stream volume) when it
+// has one; only a sink without one needs the software volume element.
+bool HasOwnVolume(GstElement* sink) {
+  return g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "volume") != nullptr;
+}
 
 bool ComesFrom(GstMessage* message, GstElement* element) {
   GstObject* source = GST_MESSAGE_SRC(message);
@@ -33,8 +40,10 @@ GstMediaDevice::GstMediaDevice(const std::string& uri) {
   if (!pipeline_) throw EMediaError("Unknown error code");
   gst_object_ref_sink(pipeline_.get());
   audio_sink_.reset(GST_ELEMENT(gst_object_ref_sink(MakeAudioSink())));
+  // The silent sink has nothing to make louder or softer.
+  const bool soft_volume = UsesRealAudioOutput() && !HasOwnVolume(audio_sink_.get());
   g_object_set(pipeline_.get(), "uri", uri.c_str(), "audio-sink", audio_sink_.get(), "flags",
-               kPlayFlagVideo | kPlayFlagAudio, nullptr);
+               kPlayFlagVideo | kPlayFlagAudio | (soft_volume ? kPlayFlagSoftVolume : 0u), nullptr);
   bus_.reset(gst_element_get_bus(pipeline_.get()));
   Preroll();
   length_ = MediaLength(pipeline_.get(), bus_.get(), uri);
@@ -65,6 +74,10 @@ void GstMediaDevice::Play() {
   // At the end there is nothing left to play; the player rewinds first.
   if (at_end_) return;
   if (gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) playing_ = true;
+}
+
+void GstMediaDevice::SetVolume(double level) {
+  g_object_set(pipeline_.get(), "volume", level, nullptr);
 }
 
 void GstMediaDevice::Stop() {

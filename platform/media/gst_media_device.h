@@ -29,6 +29,7 @@ class GstMediaDevice : public MediaDevice {
   int Position() override;
   int Length() override { return length_; }
   bool IsPlaying() override;
+  void SetVolume(double level) override;
   std::string Title() override;
   Streams StreamCount() override;
 

@@ -21,6 +21,8 @@ class MediaDevice {
   virtual int Position() = 0;
   virtual int Length() = 0;
   virtual bool IsPlaying() = 0;
+  // Loudness from 0 (silent) to 1 (as recorded).
+  virtual void SetVolume(double /*level*/) {}
   // The title its tags give (UTF-8), or "" when it has none.
   virtual std::string Title() { return {}; }
 

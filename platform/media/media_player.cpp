@@ -1,5 +1,8 @@
 #include "platform/media/media_player.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/errors.h"
 
 namespace platform {
@@ -12,6 +15,14 @@ MediaDevice& TMediaPlayer::Device() {
 void TMediaPlayer::Open(const std::string& file_name) {
   Close();
   device_ = system_.Open(file_name);
+  if (volume_ != 1.0) device_->SetVolume(volume_);
+}
+
+void TMediaPlayer::SetVolume(double level) {
+  if (std::isnan(level)) return;
+  const double before = volume_;
+  volume_ = std::clamp(level, 0.0, 1.0);
+  if (device_ && volume_ != before) device_->SetVolume(volume_);
 }
 
 void TMediaPlayer::Close() { device_.reset(); }

@@ -33,6 +33,9 @@ class TMediaPlayer {
   std::string Title() { return device_ ? device_->Title() : std::string(); }
 
   void SetAutoRewind(bool rewind) { auto_rewind_ = rewind; }
+  // Loudness 0..1 (clamped), for the open media and every one opened later.
+  void SetVolume(double level);
+  double Volume() const { return volume_; }
 
  private:
   MediaDevice& Device();
@@ -40,6 +43,7 @@ class TMediaPlayer {
   MediaSystem& system_;
   std::unique_ptr<MediaDevice> device_;
   bool auto_rewind_ = true;
+  double volume_ = 1.0;
 };
 
 }  // namespace platform

@@ -107,6 +107,9 @@ GVariant* Metadata(const MprisState& state) {
     gchar* title = g_utf8_make_valid(state.title.c_str(), -1);
     g_variant_builder_add(&builder, "{sv}", "xesam:title", g_variant_new_take_string(title));
     if (!state.url.empty()) g_variant_builder_add(&builder, "{sv}", "xesam:url", g_variant_new_string(state.url.c_str()));
+    if (!state.art_url.empty()) {
+      g_variant_builder_add(&builder, "{sv}", "mpris:artUrl", g_variant_new_string(state.art_url.c_str()));
+    }
   }
   return g_variant_builder_end(&builder);
 }
@@ -310,11 +313,27 @@ void MprisService::Shared::Dispatch(PendingCall& call, const std::string& interf
     gint64 position = 0;
     g_variant_get(parameters, "(&ox)", &track, &position);
     player->SetPosition(track, position);
+  } else if (method == "Next") {
+    player->Next();
+  } else if (method == "Previous") {
+    player->Previous();
   } else if (method == "OpenUri") {
-    call.Fail("org.freedesktop.DBus.Error.NotSupported", "The player plays the items of its own menu only");
-    return;
+    const gchar* uri = nullptr;
+    g_variant_get(parameters, "(&s)", &uri);
+    // Only a local file: file:///path, or file://localhost/path.
+    gchar* host = nullptr;
+    gchar* path = g_filename_from_uri(uri, &host, nullptr);
+    const bool local = !host || std::string(host) == "localhost";
+    g_free(host);
+    if (!path || !local) {
+      g_free(path);
+      call.Fail("org.freedesktop.DBus.Error.InvalidArgs", "Only file:// URIs of local files can be played");
+      return;
+    }
+    const std::string file(path);
+    g_free(path);
+    player->OpenFile(file);
   }
-  // Next and Previous do nothing: there is no list to move in.
   call.Reply(nullptr);
 }
 
@@ -335,8 +354,20 @@ void MprisService::Shared::HandleProperties(PendingCall& call, const std::string
     g_variant_get(parameters, "(&s)", &interface);
     call.Reply(g_variant_new("(@a{sv})", AllProperties(interface)));
   } else {
-    // Rate and Volume: one speed and one loudness; a change is accepted and
-    // has no effect, as the interface allows.
+    const gchar* interface = nullptr;
+    const gchar* name = nullptr;
+    GVariant* value = nullptr;
+    g_variant_get(parameters, "(&s&sv)", &interface, &name, &value);
+    // Rate: one speed; a change is accepted and has no effect, as the
+    // interface allows.
+    if (std::string(interface) == kPlayerInterface && std::string(name) == "Volume" &&
+        g_variant_is_of_type(value, G_VARIANT_TYPE_DOUBLE)) {
+      const double volume = g_variant_get_double(value);
+      g_variant_unref(value);
+      player->SetVolume(volume);
+    } else if (value) {
+      g_variant_unref(value);
+    }
     call.Reply(nullptr);
   }
 }
@@ -354,13 +385,13 @@ GVariant* MprisService::Shared::Property(const std::string& interface, const std
   }
   if (interface != kPlayerInterface) return nullptr;
   if (name == "Position") return g_variant_new_int64(player->PositionUs());
-  if (name == "Rate" || name == "Volume" || name == "MinimumRate" || name == "MaximumRate") {
-    return g_variant_new_double(1.0);
-  }
-  if (name == "CanGoNext" || name == "CanGoPrevious") return g_variant_new_boolean(FALSE);
+  if (name == "Rate" || name == "MinimumRate" || name == "MaximumRate") return g_variant_new_double(1.0);
   if (name == "CanControl") return g_variant_new_boolean(TRUE);
   if (!state_once) state_once = player->State();
   const MprisState& state = *state_once;
+  if (name == "Volume") return g_variant_new_double(state.volume);
+  if (name == "CanGoNext") return g_variant_new_boolean(state.can_go_next);
+  if (name == "CanGoPrevious") return g_variant_new_boolean(state.can_go_previous);
   if (name == "PlaybackStatus") return g_variant_new_string(state.playback_status.c_str());
   if (name == "Metadata") return Metadata(state);
   if (name == "CanPlay") return g_variant_new_boolean(state.can_play);
@@ -428,7 +459,8 @@ void MprisService::StateChanged() {
     g_variant_builder_add(&changed, "{sv}", "PlaybackStatus", g_variant_new_string(state.playback_status.c_str()));
   }
   if (!last || last->has_track != state.has_track || last->track_id != state.track_id ||
-      last->length_us != state.length_us || last->title != state.title || last->url != state.url) {
+      last->length_us != state.length_us || last->title != state.title || last->url != state.url ||
+      last->art_url != state.art_url) {
     g_variant_builder_add(&changed, "{sv}", "Metadata", Metadata(state));
   }
   if (!last || last->can_play != state.can_play) {
@@ -439,6 +471,15 @@ void MprisService::StateChanged() {
   }
   if (!last || last->can_seek != state.can_seek) {
     g_variant_builder_add(&changed, "{sv}", "CanSeek", g_variant_new_boolean(state.can_seek));
+  }
+  if (!last || last->can_go_next != state.can_go_next) {
+    g_variant_builder_add(&changed, "{sv}", "CanGoNext", g_variant_new_boolean(state.can_go_next));
+  }
+  if (!last || last->can_go_previous != state.can_go_previous) {
+    g_variant_builder_add(&changed, "{sv}", "CanGoPrevious", g_variant_new_boolean(state.can_go_previous));
+  }
+  if (!last || last->volume != state.volume) {
+    g_variant_builder_add(&changed, "{sv}", "Volume", g_variant_new_double(state.volume));
   }
   shared_->last_sent = state;
   shared_->Emit(kPropertiesInterface, "PropertiesChanged",

@@ -20,9 +20,13 @@ struct MprisState {
   std::int64_t length_us = 0;
   std::string title;  // UTF-8
   std::string url;
+  std::string art_url;  // a file:// URL of the item's picture, or ""
   bool can_play = false;
   bool can_pause = false;
   bool can_seek = false;
+  bool can_go_next = false;
+  bool can_go_previous = false;
+  double volume = 1.0;  // 0..1
 
   bool operator==(const MprisState&) const = default;
 };
@@ -39,6 +43,11 @@ class MprisPlayer {
   virtual void Stop() = 0;
   virtual void Seek(std::int64_t offset_us) = 0;
   virtual void SetPosition(const std::string& track_id, std::int64_t position_us) = 0;
+  virtual void Next() = 0;
+  virtual void Previous() = 0;
+  // A local file the desktop asked to play (a file:// URI made a path).
+  virtual void OpenFile(const std::string& path) = 0;
+  virtual void SetVolume(double volume) = 0;
   virtual std::int64_t PositionUs() = 0;
   virtual MprisState State() = 0;
 };

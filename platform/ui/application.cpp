@@ -170,6 +170,9 @@ void TApplication::Dispatch(const DisplayEvent& event) {
       case DisplayEvent::Kind::kExpose:
         if (target) target->InvalidateAll();
         break;
+      case DisplayEvent::Kind::kKeyDown:
+        if (target) target->HandleKey(event);
+        break;
       default:
         if (target) target->HandleMouse(event);
         break;

@@ -5,7 +5,7 @@
 // One loop runs every handler, one at a time: each does its work and
 // returns, and none runs inside another. Each turn takes the first of:
 //   1. a task posted from another thread,
-//   2. an event of the window system (mouse, close, expose),
+//   2. an event of the window system (mouse, key, close, expose),
 //   3. a paint of a form with something to show,
 //   4. the rest of a tick that waited for the input (TTimer::ContinueAfterInput),
 //   5. the tick of the timer due first;

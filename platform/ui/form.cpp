@@ -143,6 +143,10 @@ TImage* TForm::ImageAt(int x, int y) const {
   return nullptr;
 }
 
+void TForm::HandleKey(const DisplayEvent& event) {
+  if (visible_ && OnKeyDown) OnKeyDown(this, event);
+}
+
 void TForm::HandleMouse(const DisplayEvent& event) {
   if (!visible_) return;
   Display& display = application_.GetDisplay();

@@ -15,6 +15,7 @@ class TApplication;
 class TForm;
 
 using TFormEvent = std::function<void(TForm* sender)>;
+using TKeyEvent = std::function<void(TForm* sender, const DisplayEvent& key)>;
 
 class TForm {
  public:
@@ -47,6 +48,8 @@ class TForm {
   TFormEvent OnShow;
   TFormEvent OnHide;
   TFormEvent OnPaint;
+  // A key pressed while the window has the keyboard (each repeat too).
+  TKeyEvent OnKeyDown;
 
   // Called by images and the application.
   void Invalidate(const Rect& client_rect);
@@ -55,6 +58,7 @@ class TForm {
   // Runs OnPaint, then composites and presents what is dirty.
   void Paint();
   void HandleMouse(const DisplayEvent& event);
+  void HandleKey(const DisplayEvent& event);
   int WindowId() const;
   // The last composited frame, for tests: 0xRRGGBB in the low 24 bits (the
   // top byte is not shown and may be anything).

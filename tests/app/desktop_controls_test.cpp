@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "app/desktop_controls.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
+#include "menu/menu_navigation.h"
+#include "platform/files/files.h"
+#include "platform/graphics/raster_png.h"
 #include "support/playback_fixture.h"
 #include "support/private_bus.h"
 
@@ -22,10 +27,17 @@ constexpr char kRoot[] = "org.mpris.MediaPlayer2";
 constexpr char kPlayerInterface[] = "org.mpris.MediaPlayer2.Player";
 constexpr int kLength = 60'000;
 
+// The item pictures for the desktop go to a folder of the test's own.
+const TempDir& CacheDir() {
+  static const TempDir cache("cache");
+  return cache;
+}
+
 app::PlayerOptions OnBus(const std::string& address) {
   app::PlayerOptions options;
   options.desktop_controls = true;
   options.bus_address = address;
+  options.cache_folder = CacheDir().path().string();
   return options;
 }
 
@@ -175,7 +187,7 @@ TEST_F(DesktopControlsTest, PropertiesDescribeThePlayerAndItsItem) {
   } flags[] = {
       {kRoot, "CanQuit", true},           {kRoot, "CanRaise", true},           {kRoot, "HasTrackList", false},
       {kPlayerInterface, "CanPlay", true}, {kPlayerInterface, "CanPause", true}, {kPlayerInterface, "CanSeek", true},
-      {kPlayerInterface, "CanControl", true}, {kPlayerInterface, "CanGoNext", false},
+      {kPlayerInterface, "CanControl", true}, {kPlayerInterface, "CanGoNext", true},
       {kPlayerInterface, "CanGoPrevious", false},
   };
   for (const auto& f : flags) EXPECT_EQ(Value(Get(f.interface, f.name)).Bool(), f.value) << f.name;
@@ -324,6 +336,212 @@ TEST_F(DesktopControlsTest, TheDesktopIsToldOnlyWhatIsTrue) {
   EXPECT_EQ(Value(Get(kPlayerInterface, "Position")).Int64(), kLength * 1000LL);
   Call("Play");
   EXPECT_EQ(remote->Playback().Position(), 0);
+}
+
+// The signals of PropertiesChanged that carry `key`.
+std::vector<GVariant*> ChangesOf(const BusClient& client, const char* key) {
+  std::vector<GVariant*> values;
+  for (const BusSignal& signal : client.signals) {
+    if (signal.name != "PropertiesChanged") continue;
+    GVariant* properties = g_variant_get_child_value(signal.parameters, 1);
+    if (GVariant* entry = g_variant_lookup_value(properties, key, nullptr)) values.push_back(entry);
+    g_variant_unref(properties);
+  }
+  return values;
+}
+
+bool ChangedTo(const BusClient& client, const char* key, double value) {
+  bool found = false;
+  for (GVariant* entry : ChangesOf(client, key)) {
+    found = found || (g_variant_is_of_type(entry, G_VARIANT_TYPE_DOUBLE) && g_variant_get_double(entry) == value);
+    g_variant_unref(entry);
+  }
+  return found;
+}
+
+bool ChangedTo(const BusClient& client, const char* key, bool value) {
+  bool found = false;
+  for (GVariant* entry : ChangesOf(client, key)) {
+    found = found || (g_variant_is_of_type(entry, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(entry) == value);
+    g_variant_unref(entry);
+  }
+  return found;
+}
+
+// The media's loudness, clamped, kept for later items, changed from the
+// keyboard as well, and told.
+TEST_F(DesktopControlsTest, VolumeIsTheMediasAndIsSignalled) {
+  StartRemote();
+  EXPECT_EQ(Value(Get(kPlayerInterface, "Volume")).Double(), 1.0);
+  remote->Choose(1);
+  remote->media.ClearLog();
+  const struct {
+    double set;
+    double volume;
+    std::vector<std::string> log;
+  } cases[] = {
+      {0.5, 0.5, {"volume 50%"}},
+      {-0.3, 0.0, {"volume 0%"}},
+      {3.0, 1.0, {"volume 100%"}},
+      {1.0, 1.0, {}},
+      {0.25, 0.25, {"volume 25%"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set);
+    client->ClearSignals();
+    Value reply(client->Call(kName, "org.freedesktop.DBus.Properties", "Set",
+                             g_variant_new("(ssv)", kPlayerInterface, "Volume", g_variant_new_double(c.set))));
+    EXPECT_NE(reply.value, nullptr);
+    EXPECT_EQ(Value(Get(kPlayerInterface, "Volume")).Double(), c.volume);
+    EXPECT_EQ(remote->media.Log(), c.log);
+    if (!c.log.empty()) {
+      EXPECT_TRUE(client->WaitFor([&] { return ChangedTo(*client, "Volume", c.volume); }));
+    }
+    remote->media.ClearLog();
+  }
+  remote->Choose(2);
+  EXPECT_NE(std::find(remote->media.Log().begin(), remote->media.Log().end(), "volume 25%"), remote->media.Log().end());
+  client->ClearSignals();
+  remote->player.display.PressCharacter(remote->Window(), '-');
+  remote->Pump();
+  EXPECT_TRUE(client->WaitFor([&] { return ChangedTo(*client, "Volume", 0.15); }));
+}
+
+// Next and Previous choose the neighbouring leaf of the level on show as a
+// click on its slot would, and CanGoNext/CanGoPrevious say whether there is
+// one, also after a change of level.
+TEST_F(DesktopControlsTest, NextAndPreviousWalkTheLeavesOfTheLevel) {
+  StartRemote();
+  EXPECT_TRUE(Value(Get(kPlayerInterface, "CanGoNext")).Bool());
+  EXPECT_FALSE(Value(Get(kPlayerInterface, "CanGoPrevious")).Bool());
+  const struct {
+    const char* method;
+    std::vector<std::string> opened;
+    int selected_slot;
+    bool can_go_next;
+    bool can_go_previous;
+  } steps[] = {
+      {"Next", {"open music/m.wav"}, 0, true, false},
+      {"Next", {"open music/n.wav"}, 1, false, true},
+      {"Next", {}, 1, false, true},
+      {"Previous", {"open music/m.wav"}, 0, true, false},
+      {"Previous", {}, 0, true, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.method);
+    remote->media.ClearLog();
+    client->ClearSignals();
+    Call(step.method);
+    std::vector<std::string> opened;
+    for (const std::string& command : remote->media.Log()) {
+      if (command.rfind("open ", 0) == 0) opened.push_back(command);
+    }
+    EXPECT_EQ(opened, step.opened);
+    EXPECT_EQ(remote->player.run->Menu()->SelectedSlot(), step.selected_slot);
+    EXPECT_EQ(Value(Get(kPlayerInterface, "CanGoNext")).Bool(), step.can_go_next);
+    EXPECT_EQ(Value(Get(kPlayerInterface, "CanGoPrevious")).Bool(), step.can_go_previous);
+  }
+  Call("Next");
+  EXPECT_TRUE(client->WaitFor([&] { return ChangedTo(*client, "CanGoPrevious", true); }));
+}
+
+TEST_F(DesktopControlsTest, OpenUriPlaysALocalFileAsAMenuItem) {
+  StartRemote();
+  const std::string path = CacheDir().path().string() + "/away piece.wav";
+  remote->media.Add(path, kLength);
+  remote->media.AddFailing(CacheDir().path().string() + "/gone.wav", "the file does not exist");
+  std::string error;
+  GVariant* reply = client->Call(kName, kPlayerInterface, "OpenUri",
+                                 g_variant_new("(s)", app::FileUri(path).c_str()), &error);
+  ASSERT_NE(reply, nullptr) << error;
+  g_variant_unref(reply);
+  EXPECT_EQ(remote->media.Log(), (std::vector<std::string>{"open " + path, "play"}));
+  EXPECT_STREQ(LookName(remote->ModelLook()), "Playing");
+  EXPECT_TRUE(remote->Main().Images().thumb->Visible());
+  EXPECT_TRUE(remote->TimerOn());
+  {
+    Value metadata(Get(kPlayerInterface, "Metadata"));
+    EXPECT_EQ(Value(metadata.Entry("xesam:url")).String(), app::FileUri(path));
+    EXPECT_EQ(Value(metadata.Entry("xesam:title")).String(), "away piece");
+    EXPECT_EQ(metadata.Entry("mpris:artUrl"), nullptr) << "a file from outside the menu has no picture";
+  }
+  const struct {
+    const char* uri;
+    const char* error;
+  } refused[] = {
+      {"http://example.org/a.wav", "InvalidArgs"},
+      {"music/m.wav", "InvalidArgs"},
+      {"file://otherhost/a.wav", "InvalidArgs"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.uri);
+    remote->media.ClearLog();
+    EXPECT_EQ(client->Call(kName, kPlayerInterface, "OpenUri", g_variant_new("(s)", r.uri), &error), nullptr);
+    EXPECT_NE(error.find(r.error), std::string::npos) << error;
+    EXPECT_TRUE(remote->media.Log().empty());
+  }
+  // A file that cannot be played fails as a menu item's does, box and all.
+  const std::string gone = app::FileUri(CacheDir().path().string() + "/gone.wav");
+  EXPECT_EQ(client->Call(kName, kPlayerInterface, "OpenUri", g_variant_new("(s)", gone.c_str()), &error), nullptr);
+  EXPECT_NE(error.find("the file does not exist"), std::string::npos) << error;
+  EXPECT_NE(remote->Boxes().back().find("the file does not exist"), std::string::npos);
+  EXPECT_EQ(Value(Get(kPlayerInterface, "PlaybackStatus")).String(), "Stopped");
+}
+
+// The item's normal picture, as a PNG written once into the cache folder.
+TEST_F(DesktopControlsTest, TheArtUrlIsAPngOfTheItemsPicture) {
+  StartRemote();
+  remote->Choose(1);
+  std::string art;
+  {
+    Value metadata(Get(kPlayerInterface, "Metadata"));
+    art = Value(metadata.Entry("mpris:artUrl")).String();
+  }
+  const std::string prefix = "file://" + CacheDir().path().string() + "/";
+  ASSERT_EQ(art.rfind(prefix, 0), 0u) << art;
+  const std::string file = art.substr(7);
+  const auto bytes = platform::ReadFileBytes(file);
+  ASSERT_TRUE(bytes.has_value()) << file;
+  const platform::raster::PngImage png = platform::raster::DecodePngImage(*bytes, "PNG");
+  const auto& picture = remote->player.run->Menu()->Level().Child(0)->Picture(menu::ItemLook::kNormal);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(png.picture.width, picture->width);
+  EXPECT_EQ(png.picture.height, picture->height);
+  for (std::size_t i = 0; i < picture->pixels.size(); ++i) {
+    const bool paints = !picture->has_mask || (picture->pixels[i] >> 24) != 0;
+    ASSERT_EQ(png.alpha[i], paints ? 255 : 0) << i;
+    if (paints) {
+      ASSERT_EQ(png.picture.pixels[i] & 0xFFFFFF, picture->pixels[i] & 0xFFFFFF) << i;
+    }
+  }
+  // Written once: choosing it again leaves the file as it is.
+  const auto written = std::filesystem::last_write_time(file);
+  std::filesystem::last_write_time(file, written - std::chrono::hours(1));
+  remote->Choose(2);
+  remote->Choose(1);
+  Value metadata(Get(kPlayerInterface, "Metadata"));
+  EXPECT_EQ(Value(metadata.Entry("mpris:artUrl")).String(), art);
+  EXPECT_EQ(std::filesystem::last_write_time(file), written - std::chrono::hours(1));
+}
+
+// At its natural end a piece shows Paused, and the desktop is told that and
+// a position equal to the length.
+TEST_F(DesktopControlsTest, AFinishedPieceIsPausedAtItsEnd) {
+  StartRemote();
+  remote->Choose(1);
+  client->ClearSignals();
+  for (int elapsed = 0; elapsed <= kLength + 600; elapsed += 300) remote->Tick(300);
+  EXPECT_EQ(Value(Get(kPlayerInterface, "PlaybackStatus")).String(), "Paused");
+  EXPECT_EQ(Value(Get(kPlayerInterface, "Position")).Int64(), kLength * 1000LL);
+  EXPECT_TRUE(client->WaitFor([&] {
+    for (const BusSignal& signal : client->signals) {
+      if (signal.name != "PropertiesChanged") continue;
+      Value properties(g_variant_get_child_value(signal.parameters, 1));
+      Value status(properties.Entry("PlaybackStatus"));
+      if (status.value && status.String() == "Paused") return true;
+    }
+    return false;
+  }));
 }
 
 TEST_F(DesktopControlsTest, QuitEndsThePlayerAsTheCloseButtonDoes) {

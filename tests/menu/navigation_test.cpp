@@ -103,6 +103,10 @@ class MenuNavigationTest : public ::testing::Test {
     fixture.Pump();
   }
   void Click(int item) { ClickAt(kPlaces[item].left + 3, kPlaces[item].top + 3); }
+  void Press(platform::Key key, int modifiers = 0) {
+    fixture.display.PressKey(Main().WindowId(), key, modifiers);
+    fixture.Pump();
+  }
   void ClickBack() { ClickAt(Main().Images().back->Left() + 2, Main().Images().back->Top() + 2); }
 
   // The level shows exactly `items`, in slots 1.., with these looks.
@@ -267,6 +271,104 @@ TEST_F(MenuNavigationTest, LevelChangesForgetTheHover) {
   ClickBack();
   EXPECT_EQ(HoveredSlot(), 0);
   ExpectLevel({1, 2, 3, 4});
+}
+
+// The keyboard's focus is the pointer's hover: the same looks, one place.
+TEST_F(MenuNavigationTest, KeysMoveTheHoverAsThePointerDoes) {
+  using platform::Key;
+  Press(Key::kTab);
+  EXPECT_EQ(HoveredSlot(), 1);
+  ExpectLevel({1, 2, 3, 4}, {kHover, kNormal, kNormal, kNormal});
+  Press(Key::kTab);
+  ExpectLevel({1, 2, 3, 4}, {kNormal, kHover, kNormal, kNormal});
+  Press(Key::kTab, platform::kShift);
+  Press(Key::kTab, platform::kShift);  // round to the last
+  EXPECT_EQ(HoveredSlot(), 4);
+  Press(Key::kRight);  // the right edge: the focus stays
+  EXPECT_EQ(HoveredSlot(), 4);
+  Press(Key::kLeft);
+  ExpectLevel({1, 2, 3, 4}, {kNormal, kNormal, kHover, kNormal});
+  // The pointer takes the focus, and the keys go on from there.
+  MoveOnto(1);
+  ExpectLevel({1, 2, 3, 4}, {kHover, kNormal, kNormal, kNormal});
+  Press(Key::kRight);
+  EXPECT_EQ(HoveredSlot(), 2);
+  ExpectLevel({1, 2, 3, 4}, {kNormal, kHover, kNormal, kNormal});
+  MoveToBackground();
+  EXPECT_EQ(HoveredSlot(), 0);
+  ExpectLevel({1, 2, 3, 4});
+  // A chosen slot keeps its selected look under the focus, as under the pointer.
+  Click(3);
+  Press(Key::kTab);
+  Press(Key::kTab);
+  Press(Key::kTab);
+  EXPECT_EQ(HoveredSlot(), 3);
+  ExpectLevel({1, 2, 3, 4}, {kNormal, kNormal, kSelected, kNormal});
+}
+
+TEST_F(MenuNavigationTest, ReturnClicksTheFocusAndEscapeOrBackspaceGoBack) {
+  using platform::Key;
+  Press(Key::kReturn);  // no focus: nothing to choose
+  ExpectLevel({1, 2, 3, 4});
+  EXPECT_EQ(Opened(), std::vector<std::string>{});
+  Press(Key::kTab);
+  Press(Key::kReturn);  // a submenu opens, with no focus in it
+  ExpectLevel({5, 6, 7, 8, 9});
+  EXPECT_EQ(HoveredSlot(), 0);
+  Press(Key::kTab);
+  Press(Key::kTab);
+  Press(Key::kReturn);  // a leaf plays and keeps its mark
+  EXPECT_EQ(Opened(), std::vector<std::string>{MediaName(6)});
+  EXPECT_EQ(SelectedSlot(), 2);
+  ExpectLevel({5, 6, 7, 8, 9}, {kNormal, kSelected, kNormal, kNormal, kNormal});
+  Press(Key::kEscape);  // as the back button: the slot number stays selected
+  ExpectLevel({1, 2, 3, 4}, {kNormal, kSelected, kNormal, kNormal});
+  EXPECT_EQ(HoveredSlot(), 0);
+  Press(Key::kTab);
+  Press(Key::kTab);
+  Press(Key::kTab);
+  Press(Key::kTab);
+  Press(Key::kReturn);
+  ExpectLevel({10, 11});
+  Press(Key::kBackspace);
+  ExpectLevel({1, 2, 3, 4});
+  Press(Key::kBackspace);  // at the root it stays
+  EXPECT_EQ(Menu().Level().parent, nullptr);
+}
+
+// Next and previous walk the leaves of the level on show, from the one
+// chosen there; the media keys do it as the desktop's controls do.
+TEST_F(MenuNavigationTest, NextAndPreviousChooseTheNeighbouringLeaf) {
+  using platform::Key;
+  const struct {
+    const char* what;
+    std::vector<int> clicks;  // items, from the root
+    Key key;
+    std::vector<std::string> opened;
+  } cases[] = {
+      {"next with nothing chosen: the first leaf", {}, Key::kMediaNext, {MediaName(2)}},
+      {"previous with nothing chosen: none", {}, Key::kMediaPrevious, {}},
+      {"next skips no leaf", {2}, Key::kMediaNext, {MediaName(3)}},
+      {"previous skips a submenu: none before", {2}, Key::kMediaPrevious, {}},
+      {"next at the last leaf: none", {3}, Key::kMediaNext, {}},
+      {"previous", {3}, Key::kMediaPrevious, {MediaName(2)}},
+      {"in a submenu", {1, 7}, Key::kMediaPrevious, {MediaName(6)}},
+      {"a leaf chosen on another level counts as none", {1, 7, -1}, Key::kMediaNext, {MediaName(2)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    while (Menu().Level().parent) ClickBack();
+    for (int item : c.clicks) {
+      if (item < 0) {
+        ClickBack();
+      } else {
+        Click(item);
+      }
+    }
+    Opened();
+    Press(c.key);
+    EXPECT_EQ(Opened(), c.opened);
+  }
 }
 
 TEST(MenuStartTest, RootWithoutItemsShowsNoSlot) {

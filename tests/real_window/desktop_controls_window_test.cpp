@@ -4,8 +4,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "real_window/real_player.h"
 #include "support/private_bus.h"
+#include "support/test_support.h"
 
 namespace testing_support {
 namespace {
@@ -64,6 +69,53 @@ TEST_F(RealPlayerOnBus, PlayPauseSwitchesTheLooksAsThePicturesDo) {
   ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Player.PlayPause"}).has_value());
   EXPECT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "play does not show its active look again";
   EXPECT_EQ(player.Pixel(32, 152), SkinColour(5));
+
+  ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Quit"}).has_value());
+  EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
+}
+
+// Volume, Next, OpenUri and the item's picture, through gdbus, with the
+// keyboard's volume keys told to the desktop.
+TEST_F(RealPlayerOnBus, VolumeNextOpenUriAndArtWork) {
+  TempDir cache("cache");
+  setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+  const bool started = player.StartWithOneItem("tone.wav", 30000);
+  unsetenv("XDG_CACHE_HOME");
+  ASSERT_TRUE(started) << player.exit_report;
+  const std::vector<std::string> get = {"--method", "org.freedesktop.DBus.Properties.Get",
+                                        "org.mpris.MediaPlayer2.Player"};
+  auto property = [&](const std::string& name) {
+    std::vector<std::string> call = get;
+    call.push_back(name);
+    return Gdbus(call).value_or("<no answer>");
+  };
+
+  EXPECT_NE(property("CanGoNext").find("true"), std::string::npos);
+  ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Player.Next"}).has_value());
+  EXPECT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "Next did not play the item";
+  EXPECT_NE(property("CanGoNext").find("false"), std::string::npos);
+  const std::string metadata = property("Metadata");
+  const std::string art_prefix = "'mpris:artUrl': <'file://" + cache.path().string() + "/skin-player/";
+  const auto art = metadata.find(art_prefix);
+  ASSERT_NE(art, std::string::npos) << metadata;
+  const std::size_t from = art + std::string("'mpris:artUrl': <'file://").size();
+  const std::string art_file = metadata.substr(from, metadata.find('\'', from) - from);
+  EXPECT_TRUE(std::filesystem::is_regular_file(art_file)) << art_file;
+
+  player.Xdotool({"windowfocus", "--sync", player.geometry.id, "key", "minus"});
+  for (int i = 0; i < 30 && property("Volume").find("0.9") == std::string::npos; ++i) usleep(100000);
+  EXPECT_NE(property("Volume").find("(<0.90"), std::string::npos) << property("Volume");
+  ASSERT_TRUE(Gdbus({"--method", "org.freedesktop.DBus.Properties.Set", "org.mpris.MediaPlayer2.Player", "Volume",
+                     "<0.5>"})
+                  .has_value());
+  EXPECT_NE(property("Volume").find("(<0.5>,)"), std::string::npos) << property("Volume");
+
+  const std::string uri = "file://" + player.skin.dir.path().string() + "/tone.wav";
+  ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Player.Pause"}).has_value());
+  ASSERT_TRUE(player.WaitForPixel(32, 152, SkinColour(6), 3000));
+  ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Player.OpenUri", uri}).has_value());
+  EXPECT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "OpenUri did not play the file";
+  EXPECT_NE(property("PlaybackStatus").find("Playing"), std::string::npos);
 
   ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Quit"}).has_value());
   EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;

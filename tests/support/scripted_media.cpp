@@ -57,6 +57,9 @@ class ScriptedDevice : public platform::MediaDevice {
     return position_;
   }
   int Length() override { return script_.length; }
+  void SetVolume(double level) override {
+    state_->log.push_back("volume " + std::to_string(static_cast<int>(level * 100 + 0.5)) + "%");
+  }
   bool IsPlaying() override {
     Settle();
     return playing_;

@@ -35,7 +35,7 @@ class ScriptedMediaSystem : public platform::MediaSystem {
   std::unique_ptr<platform::MediaDevice> Open(std::string_view file_name) override;
 
   // Commands in order: "open x.wav" (also when it fails), "play", "stop",
-  // "seek 1500", "close". Queries are not logged.
+  // "seek 1500", "volume 40%", "close". Queries are not logged.
   const std::vector<std::string>& Log() const;
   void ClearLog();
   // Devices open at the moment (0 or 1 for the player).

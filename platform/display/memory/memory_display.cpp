@@ -37,6 +37,16 @@ std::unique_ptr<NativeWindow> MemoryDisplay::CreateWindow(int width, int height)
   return std::make_unique<MemoryWindow>(*this, id);
 }
 
+void MemoryDisplay::PressKey(int window, Key key, int modifiers, char32_t character) {
+  DisplayEvent event;
+  event.kind = DisplayEvent::Kind::kKeyDown;
+  event.window = window;
+  event.key = key;
+  event.modifiers = modifiers;
+  event.character = character;
+  queue_.push_back(event);
+}
+
 bool MemoryDisplay::WaitEvent(DisplayEvent& event, int timeout_ms) {
   if (queue_.empty()) {
     if (timeout_ms < 0) throw std::logic_error("the event loop would wait for ever: nothing is queued and no timer runs");

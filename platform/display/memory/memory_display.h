@@ -38,6 +38,11 @@ class MemoryDisplay : public Display {
   // Queues a press and a release of `button` at client point (x, y).
   void Click(int window, int x, int y, MouseButton button = MouseButton::kLeft);
   void Move(int window, int x, int y);
+  // Queues a key press (a character key with `key` kCharacter).
+  void PressKey(int window, Key key, int modifiers = 0, char32_t character = 0);
+  void PressCharacter(int window, char32_t character, int modifiers = 0) {
+    PressKey(window, Key::kCharacter, modifiers, character);
+  }
   void Advance(int ms) { now_ += ms; }
   const std::vector<std::string>& Boxes() const { return boxes_; }
   const WindowState* Window(int id) const;

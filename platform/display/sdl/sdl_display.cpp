@@ -182,9 +182,46 @@ class SdlDisplay : public Display {
     return MouseButton::kLeft;
   }
 
+  static int ModifiersOf(std::uint16_t mod) {
+    return ((mod & KMOD_SHIFT) ? kShift : 0) | ((mod & KMOD_CTRL) ? kCtrl : 0) | ((mod & KMOD_ALT) ? kAlt : 0);
+  }
+
+  // False for a key the player has no use for.
+  static bool TranslateKey(const SDL_KeyboardEvent& sdl, DisplayEvent& event) {
+    static constexpr struct {
+      SDL_Keycode sym;
+      Key key;
+    } kNamed[] = {
+        {SDLK_TAB, Key::kTab},           {SDLK_RETURN, Key::kReturn},          {SDLK_KP_ENTER, Key::kReturn},
+        {SDLK_ESCAPE, Key::kEscape},     {SDLK_BACKSPACE, Key::kBackspace},    {SDLK_LEFT, Key::kLeft},
+        {SDLK_RIGHT, Key::kRight},       {SDLK_UP, Key::kUp},                  {SDLK_DOWN, Key::kDown},
+        {SDLK_F1, Key::kF1},             {SDLK_KP_PLUS, Key::kKeypadPlus},     {SDLK_KP_MINUS, Key::kKeypadMinus},
+        {SDLK_AUDIOPLAY, Key::kMediaPlay}, {SDLK_AUDIOSTOP, Key::kMediaStop}, {SDLK_AUDIONEXT, Key::kMediaNext},
+        {SDLK_AUDIOPREV, Key::kMediaPrevious},
+    };
+    event.kind = DisplayEvent::Kind::kKeyDown;
+    event.window = static_cast<int>(sdl.windowID);
+    event.modifiers = ModifiersOf(sdl.keysym.mod);
+    for (const auto& named : kNamed) {
+      if (named.sym == sdl.keysym.sym) {
+        event.key = named.key;
+        return true;
+      }
+    }
+    // SDL names a key that types a character by that character, unshifted.
+    if (sdl.keysym.sym >= 0x20 && sdl.keysym.sym < 0x7F) {
+      event.key = Key::kCharacter;
+      event.character = static_cast<char32_t>(sdl.keysym.sym);
+      return true;
+    }
+    return false;
+  }
+
   static bool Translate(const SDL_Event& sdl, DisplayEvent& event) {
     event = DisplayEvent{};
     switch (sdl.type) {
+      case SDL_KEYDOWN:
+        return TranslateKey(sdl.key, event);
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (sdl.button.button != SDL_BUTTON_LEFT && sdl.button.button != SDL_BUTTON_RIGHT &&

@@ -1,0 +1,72 @@
+// The real player used from the keyboard alone, keys sent by xdotool to its
+// window on a private X display.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "real_window/real_player.h"
+#include "support/menu_test_support.h"
+#include "support/tone_wav.h"
+
+namespace testing_support {
+namespace {
+
+struct ItemLook {
+  std::string name;
+  std::uint32_t normal, hover, selected;
+};
+
+std::string ItemText(RealPlayer& player, const ItemLook& look, const std::string& music, int left, int top) {
+  const std::string dir = player.skin.dir.dir();
+  player.skin.dir.Write(look.name + "1.bmp", MakeKeyedBmp(40, 20, look.normal));
+  player.skin.dir.Write(look.name + "2.bmp", MakeKeyedBmp(40, 20, look.hover));
+  player.skin.dir.Write(look.name + "3.bmp", MakeKeyedBmp(40, 20, look.selected));
+  return Pairs(dir + look.name + "1.bmp", dir + look.name + "2.bmp", dir + look.name + "3.bmp", music, left, top);
+}
+
+// Without a window manager nothing gives the window the keyboard; the test
+// does, as a desktop would on a click.
+void Keys(RealPlayer& player, const std::vector<std::string>& keys) {
+  std::vector<std::string> args = {"windowfocus", "--sync", player.geometry.id, "key", "--delay", "50"};
+  args.insert(args.end(), keys.begin(), keys.end());
+  player.Xdotool(args);
+}
+
+TEST(KeyboardWindow, TheMenuAndTheTransportWorkFromTheKeyboardAndCtrlQCloses) {
+  RealPlayer player;
+  WriteToneWav(player.skin.dir.path() / "tone.wav", 30000, 8000);
+  const ItemLook folder{"folder", 0x3366AA, 0x4477BB, 0x5588CC};
+  const ItemLook leaf{"leaf", 0x66AA33, 0x77BB44, 0x88CC55};
+  ASSERT_TRUE(player.Start(std::string(kEmptyMenu) + "[" + ItemText(player, folder, "", 150, 20) + "[" +
+                           ItemText(player, leaf, player.skin.dir.dir() + "tone.wav", 150, 44) + "]]"))
+      << player.exit_report;
+  ASSERT_TRUE(player.WaitForPixel(160, 30, folder.normal, 15000)) << "the folder item is not shown";
+
+  Keys(player, {"Tab"});
+  EXPECT_TRUE(player.WaitForPixel(160, 30, folder.hover, 3000)) << "the focus does not show the hover look";
+  Keys(player, {"Return", "Tab"});
+  EXPECT_TRUE(player.WaitForPixel(160, 54, leaf.hover, 3000)) << "Return did not open the folder";
+  Keys(player, {"Return"});
+  EXPECT_TRUE(player.WaitForPixel(160, 54, leaf.selected, 3000)) << "Return did not choose the leaf";
+  EXPECT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "the leaf does not play";
+
+  Keys(player, {"space"});
+  EXPECT_TRUE(player.WaitForPixel(32, 152, SkinColour(6), 3000)) << "Space did not pause";
+  Keys(player, {"space"});
+  EXPECT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "Space did not play again";
+  Keys(player, {"s"});
+  EXPECT_TRUE(player.WaitForPixel(52, 152, SkinColour(8), 3000)) << "s did not stop";
+
+  // As the back button: the slot of the same number shows its selected look.
+  Keys(player, {"Escape"});
+  EXPECT_TRUE(player.WaitForPixel(160, 30, folder.selected, 3000)) << "Escape did not go back";
+  EXPECT_NE(player.Pixel(160, 54), leaf.selected);
+
+  Keys(player, {"ctrl+q"});
+  EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
+}
+
+}  // namespace
+}  // namespace testing_support
