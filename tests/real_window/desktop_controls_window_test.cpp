@@ -102,7 +102,8 @@ TEST_F(RealPlayerOnBus, VolumeNextOpenUriAndArtWork) {
   const std::string art_file = metadata.substr(from, metadata.find('\'', from) - from);
   EXPECT_TRUE(std::filesystem::is_regular_file(art_file)) << art_file;
 
-  player.Xdotool({"windowfocus", "--sync", player.geometry.id, "key", "minus"});
+  player.Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Skin Player$", "windowfocus", "--sync", "key",
+                  "minus"});
   for (int i = 0; i < 30 && property("Volume").find("0.9") == std::string::npos; ++i) usleep(100000);
   EXPECT_NE(property("Volume").find("(<0.90"), std::string::npos) << property("Volume");
   ASSERT_TRUE(Gdbus({"--method", "org.freedesktop.DBus.Properties.Set", "org.mpris.MediaPlayer2.Player", "Volume",

@@ -27,9 +27,11 @@ std::string ItemText(RealPlayer& player, const ItemLook& look, const std::string
 }
 
 // Without a window manager nothing gives the window the keyboard; the test
-// does, as a desktop would on a click.
+// does, as a desktop would on a click. The window on show is the main one
+// (the first one found may have been the splash).
 void Keys(RealPlayer& player, const std::vector<std::string>& keys) {
-  std::vector<std::string> args = {"windowfocus", "--sync", player.geometry.id, "key", "--delay", "50"};
+  std::vector<std::string> args = {"search", "--sync", "--onlyvisible", "--name", "^Skin Player$",
+                                   "windowfocus", "--sync", "key", "--delay", "50"};
   args.insert(args.end(), keys.begin(), keys.end());
   player.Xdotool(args);
 }
@@ -64,6 +66,32 @@ TEST(KeyboardWindow, TheMenuAndTheTransportWorkFromTheKeyboardAndCtrlQCloses) {
   EXPECT_TRUE(player.WaitForPixel(160, 30, folder.selected, 3000)) << "Escape did not go back";
   EXPECT_NE(player.Pixel(160, 54), leaf.selected);
 
+  Keys(player, {"ctrl+q"});
+  EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
+}
+
+// For a desktop without a media-key service the window takes the media
+// keys itself while it has the keyboard.
+TEST(KeyboardWindow, TheMediaKeysActOnTheFocusedWindow) {
+  RealPlayer player;
+  ASSERT_TRUE(player.StartWithOneItem("tone.wav", 30000)) << player.exit_report;
+  const struct {
+    const char* key;
+    int x;
+    std::uint32_t colour;  // the active look that shows
+  } steps[] = {
+      {"XF86AudioNext", 12, SkinColour(4)},   // the level's first piece plays
+      {"XF86AudioPause", 32, SkinColour(6)},
+      {"XF86AudioPause", 32, SkinColour(6)},  // the Pause key only pauses
+      {"XF86AudioPlay", 12, SkinColour(4)},   // the Play/Pause key: plays when not playing
+      {"XF86AudioPlay", 32, SkinColour(6)},   // and pauses when playing
+      {"XF86AudioStop", 52, SkinColour(8)},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.key);
+    Keys(player, {step.key});
+    EXPECT_TRUE(player.WaitForPixel(step.x, 152, step.colour, 3000));
+  }
   Keys(player, {"ctrl+q"});
   EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/display/sdl/window_icon.h"
 #include "platform/display/sdl/x11_errors.h"
+#include "platform/display/sdl/x11_media_keys.h"
 #include "platform/errors.h"
 #include "platform/text/utf8.h"
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -112,7 +114,10 @@ class SdlDisplay : public Display {
         throw EDisplayError("Cannot start the display: no window system (is DISPLAY set?)");
       }
     }
-    if (std::strcmp(driver, "x11") == 0) IgnoreX11ProtocolErrors();
+    if (std::strcmp(driver, "x11") == 0) {
+      IgnoreX11ProtocolErrors();
+      WatchX11MediaKeys();
+    }
   }
   // The display lives until the process ends, and SDL_Quit is left out on
   // purpose: it puts back Xlib's own error handler and then meets the reply
@@ -187,7 +192,7 @@ class SdlDisplay : public Display {
   }
 
   // False for a key the player has no use for.
-  static bool TranslateKey(const SDL_KeyboardEvent& sdl, DisplayEvent& event) {
+  bool TranslateKey(const SDL_KeyboardEvent& sdl, DisplayEvent& event) {
     static constexpr struct {
       SDL_Keycode sym;
       Key key;
@@ -202,9 +207,10 @@ class SdlDisplay : public Display {
     event.kind = DisplayEvent::Kind::kKeyDown;
     event.window = static_cast<int>(sdl.windowID);
     event.modifiers = ModifiersOf(sdl.keysym.mod);
+    const bool pause = std::exchange(pause_key_pressed_, false);
     for (const auto& named : kNamed) {
       if (named.sym == sdl.keysym.sym) {
-        event.key = named.key;
+        event.key = named.key == Key::kMediaPlay && pause ? Key::kMediaPause : named.key;
         return true;
       }
     }
@@ -217,9 +223,12 @@ class SdlDisplay : public Display {
     return false;
   }
 
-  static bool Translate(const SDL_Event& sdl, DisplayEvent& event) {
+  bool Translate(const SDL_Event& sdl, DisplayEvent& event) {
     event = DisplayEvent{};
     switch (sdl.type) {
+      case SDL_SYSWMEVENT:
+        pause_key_pressed_ = IsX11PauseKey(sdl.syswm);
+        return false;
       case SDL_KEYDOWN:
         return TranslateKey(sdl.key, event);
       case SDL_MOUSEBUTTONDOWN:
@@ -261,6 +270,8 @@ class SdlDisplay : public Display {
   }
 
   SDL_Cursor* hand_ = nullptr;
+  // The raw event before SDL's key event was the Pause media key.
+  bool pause_key_pressed_ = false;
   std::string title_;
   std::vector<unsigned long> icon_;  // _NET_WM_ICON's contents
 };
