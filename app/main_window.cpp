@@ -151,7 +151,7 @@ void MainWindow::BindEvents() {
   images_.back->OnMouseDown = [this](TImage*, MouseButton, int, int) { skinned_->back.Toggle(); };
   images_.back->OnMouseUp = [this](TImage*, MouseButton, int, int) { skinned_->back.Toggle(); };
   images_.help->OnClick = [this](TImage*) { OpenHelp(); };
-  images_.close->OnClick = [this](TImage*) { Application().Terminate(); };
+  images_.close->OnClick = [this](TImage*) { Application().RequestClose(); };
 }
 
 void MainWindow::AttachMenu(menu::MenuNavigation& menu) {

@@ -1,6 +1,7 @@
 #include "app/player_run.h"
 
 #include "app/desktop_controls.h"
+#include "app/kiosk.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "menu/menu_navigation.h"
@@ -81,6 +82,10 @@ bool PlayerRun::Start() {
   if (options_.desktop_controls) {
     desktop_ = std::make_unique<DesktopControls>(
         application_, playback_, [this] { Raise(); }, options_.bus_address);
+  }
+  if (options_.kiosk) {
+    kiosk_ = std::make_unique<Kiosk>(application_, playback_, *menu_, *main_window_->Images().help,
+                                     options_.idle_seconds);
   }
   return true;
 }
@@ -169,6 +174,7 @@ void PlayerRun::Raise() {
 }
 
 void PlayerRun::Shutdown() {
+  kiosk_.reset();
   desktop_.reset();
   splash_timer_.SetEnabled(false);
   splash_.reset();

@@ -32,7 +32,9 @@ enum class MouseButton { kLeft, kRight, kMiddle };
 enum class CursorShape { kDefault, kHandPoint };
 
 struct DisplayEvent {
-  enum class Kind { kNone, kMouseDown, kMouseUp, kMouseMove, kCloseRequest, kExpose };
+  // kCloseRequest: the window system's close, which the program may
+  // refuse; kEndRequest: the system asks the program to end (SIGTERM).
+  enum class Kind { kNone, kMouseDown, kMouseUp, kMouseMove, kCloseRequest, kExpose, kEndRequest };
   Kind kind = Kind::kNone;
   int window = 0;  // NativeWindow::Id()
   MouseButton button = MouseButton::kLeft;
@@ -69,6 +71,8 @@ class Display {
   virtual Point CursorPos() = 0;
   virtual void SetCursorPos(Point screen) = 0;
   virtual void CaptureMouse(bool capture) = 0;
+  // Shows or hides the pointer over the program's windows.
+  virtual void ShowPointer(bool /*shown*/) {}
   // A monotonic clock in milliseconds.
   virtual std::int64_t NowMs() = 0;
   // Ends a WaitEvent under way on the GUI thread; safe from any thread.
