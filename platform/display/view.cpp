@@ -137,11 +137,24 @@ void ViewTransform::Render(const std::uint32_t* content, const Rect& target, std
 
 void ViewTransform::RenderWhole(const std::uint32_t* content, const Rect& target, std::uint32_t* out,
                                 int stride) const {
+  const int first_x = target.left - area_.left;
+  int built_row = -1;  // the content row the last line was built from
   for (int y = 0; y < target.height; ++y) {
-    const int source_y = (target.top + y - area_.top) / whole_;
-    const std::uint32_t* row = content + static_cast<std::ptrdiff_t>(source_y) * content_width_;
     std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * stride;
-    for (int x = 0; x < target.width; ++x) line[x] = row[(target.left + x - area_.left) / whole_] & 0xFFFFFFu;
+    const int source_y = (target.top + y - area_.top) / whole_;
+    if (source_y == built_row) {
+      std::copy_n(line - stride, target.width, line);
+      continue;
+    }
+    const std::uint32_t* row = content + static_cast<std::ptrdiff_t>(source_y) * content_width_;
+    int x = 0;
+    for (int source_x = first_x / whole_; x < target.width; ++source_x) {
+      const std::uint32_t pixel = row[source_x] & 0xFFFFFFu;
+      const int repeat = std::min(whole_ - (first_x + x) % whole_, target.width - x);
+      std::fill_n(line + x, repeat, pixel);
+      x += repeat;
+    }
+    built_row = source_y;
   }
 }
 
@@ -149,17 +162,36 @@ void ViewTransform::RenderBlended(const std::uint32_t* content, const Rect& targ
                                   int stride) const {
   const std::vector<Sample> columns = Samples(target.left, target.width, area_.left, area_.width, content_width_);
   const std::vector<Sample> rows = Samples(target.top, target.height, area_.top, area_.height, content_height_);
-  for (int y = 0; y < target.height; ++y) {
-    const Sample& row = rows[static_cast<std::size_t>(y)];
-    const std::uint32_t* upper = content + static_cast<std::ptrdiff_t>(row.first) * content_width_;
-    const std::uint32_t* lower = content + static_cast<std::ptrdiff_t>(row.second) * content_width_;
-    std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * stride;
+  // Each content row is blended along the row once, into one of two lines
+  // kept by row number: many window rows fall between the same two.
+  std::vector<std::uint32_t> lines[2] = {std::vector<std::uint32_t>(static_cast<std::size_t>(target.width)),
+                                         std::vector<std::uint32_t>(static_cast<std::size_t>(target.width))};
+  int line_row[2] = {-1, -1};
+  const auto blended_row = [&](int content_row) -> const std::uint32_t* {
+    for (int k = 0; k < 2; ++k) {
+      if (line_row[k] == content_row) return lines[k].data();
+    }
+    // The line not holding the other row this window row needs.
+    const int k = line_row[0] == content_row - 1 ? 1 : 0;
+    const std::uint32_t* row = content + static_cast<std::ptrdiff_t>(content_row) * content_width_;
+    std::uint32_t* line = lines[k].data();
     for (int x = 0; x < target.width; ++x) {
       const Sample& column = columns[static_cast<std::size_t>(x)];
-      const std::uint32_t top = Blend(upper[column.first], upper[column.second], column.weight);
-      const std::uint32_t bottom = Blend(lower[column.first], lower[column.second], column.weight);
-      line[x] = Blend(top, bottom, row.weight);
+      line[x] = Blend(row[column.first], row[column.second], column.weight);
     }
+    line_row[k] = content_row;
+    return line;
+  };
+  for (int y = 0; y < target.height; ++y) {
+    const Sample& row = rows[static_cast<std::size_t>(y)];
+    const std::uint32_t* upper = blended_row(row.first);
+    const std::uint32_t* lower = row.weight == 0 ? upper : blended_row(row.second);
+    std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * stride;
+    if (row.weight == 0) {
+      std::copy_n(upper, target.width, line);
+      continue;
+    }
+    for (int x = 0; x < target.width; ++x) line[x] = Blend(upper[x], lower[x], row.weight);
   }
 }
 
