@@ -78,12 +78,17 @@ class SdlWindow : public NativeWindow {
   int Id() const override { return static_cast<int>(SDL_GetWindowID(window_)); }
   void SetBounds(const Rect& bounds) override {
     bounds_ = bounds;
-    const int width = view_.ContentWidth(), height = view_.ContentHeight();
-    if (width != bounds.width || height != bounds.height) {
+    if (view_.ContentWidth() != bounds.width || view_.ContentHeight() != bounds.height) {
       view_ = ViewFor(bounds.width, bounds.height);
-      if (!mode_.fullscreen) SDL_SetWindowSize(window_, view_.WindowWidth(), view_.WindowHeight());
     }
-    if (!mode_.fullscreen) SDL_SetWindowPosition(window_, bounds.left * mode_.scale, bounds.top * mode_.scale);
+    // A full-screen window keeps the screen whatever its content's place.
+    if (mode_.fullscreen) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != view_.WindowWidth() || h != view_.WindowHeight()) {
+      SDL_SetWindowSize(window_, view_.WindowWidth(), view_.WindowHeight());
+    }
+    SDL_SetWindowPosition(window_, bounds.left * mode_.scale, bounds.top * mode_.scale);
   }
   void Show() override { SDL_ShowWindow(window_); }
   void Hide() override { SDL_HideWindow(window_); }
