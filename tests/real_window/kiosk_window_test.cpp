@@ -24,7 +24,7 @@ constexpr std::uint32_t kBlack = 0x000000;
 // A menu of one item at (150, 20) (40 x 20 of kItem) playing a tone, or
 // opening a submenu whose one item at (150, 60) (of kChild) plays it.
 std::string WriteMenuFiles(RealPlayer& player, bool submenu) {
-  WriteToneWav(player.skin.dir.path() / "tone.wav", 30000, 8000);
+  WriteToneWav(player.skin.dir.path() / "tone.wav", 60000, 8000);
   player.skin.dir.Write("item.bmp", MakeKeyedBmp(40, 20, kItem));
   player.skin.dir.Write("child.bmp", MakeKeyedBmp(40, 20, kChild));
   const std::string dir = player.skin.dir.dir();
@@ -94,6 +94,31 @@ TEST(ScaledWindow, ClicksAtTheScaledPlacesAct) {
   EXPECT_TRUE(player.WaitForPixel(2 * 12, 2 * 152, SkinColour(4), 5000)) << "the item does not play";
   player.Click(2 * 282 + 1, 2 * 7 + 1);  // close
   EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
+}
+
+// The drag of the thumb as at scale 1 (see PlayerWindow's), every distance
+// twice as long on screen: the pointer is held on the row of the press, in
+// the middle of the skin pixel's two screen rows.
+TEST(ScaledWindow, DraggingTheThumbKeepsThePointerOnItsRow) {
+  RealPlayer player;
+  player.args = {"--scale", "2"};
+  ASSERT_TRUE(player.Start(WriteMenuFiles(player, false))) << player.exit_report;
+  ASSERT_TRUE(player.WaitForPixel(2 * 160, 2 * 30, kItem, 15000)) << "the item is not shown";
+  player.Click(2 * 160 + 1, 2 * 30 + 1);
+  ASSERT_TRUE(player.WaitForPixel(2 * 12, 2 * 152, SkinColour(4), 3000)) << "the item did not start";
+
+  const int gx = player.geometry.x, gy = player.geometry.y;
+  const int press_x = gx + 2 * 155 + 1, press_y = gy + 2 * 164 + 1;
+  player.Xdotool({"mousemove", std::to_string(press_x), std::to_string(press_y), "mousedown", "1"});
+  player.Xdotool({"mousemove", std::to_string(press_x + 30), std::to_string(press_y + 50)});
+  usleep(100000);
+  const auto pointer = player.Pointer();
+  ASSERT_TRUE(pointer.has_value());
+  EXPECT_EQ(pointer->first, press_x + 30) << "the pointer was pulled back sideways";
+  EXPECT_EQ(pointer->second, press_y) << "the pointer left the drag's row";
+  // 35 skin pixels on: 21 s.
+  player.Xdotool({"mousemove", std::to_string(press_x + 70), std::to_string(press_y + 20), "mouseup", "1"});
+  EXPECT_TRUE(player.WaitForPixel(2 * 184, 2 * 132, SkinColour(19), 3000)) << "no 2 in the tens of seconds after the seek";
 }
 
 // The 300 x 200 skin on the 800 x 600 screen: 8/3 times larger, 533 pixels
