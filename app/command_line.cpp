@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "platform/errors.h"
@@ -9,28 +11,76 @@ namespace app {
 
 namespace {
 
-const char kSkinOption[] = "--skin";
+constexpr int kMaxScale = 4;
+// A day: beyond it a kiosk never goes back by itself anyway.
+constexpr int kMaxIdleSeconds = 86400;
+
+// A whole number of plain digits from `low` to `high`; nothing otherwise.
+std::optional<int> WholeNumber(const std::string& text, int low, int high) {
+  if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  const int value = std::stoi(text);
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
 
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
-  const std::string skin_equals = std::string(kSkinOption) + "=";
   CommandLine line;
+  bool idle_given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    // An option's value follows it, or its "=".
+    const auto value_of = [&](const std::string& option) -> std::optional<std::string> {
+      if (arg == option) return i + 1 < args.size() ? args[++i] : "";
+      if (arg.rfind(option + "=", 0) == 0) return arg.substr(option.size() + 1);
+      return std::nullopt;
+    };
     if (arg == "--help" || arg == "-h") {
       line.action = CommandLine::Action::kHelp;
     } else if (arg == "--version") {
       // Help wins over the version when both are asked for.
       if (line.action == CommandLine::Action::kRun) line.action = CommandLine::Action::kVersion;
-    } else if (arg == kSkinOption || arg.rfind(skin_equals, 0) == 0) {
-      line.skin_dir = arg == kSkinOption ? (i + 1 < args.size() ? args[++i] : "") : arg.substr(skin_equals.size());
-      if (line.skin_dir.empty()) throw platform::EUsageError("option --skin needs a folder");
+    } else if (arg == "--fullscreen") {
+      line.fullscreen = true;
+    } else if (arg == "--kiosk") {
+      line.kiosk = true;
+    } else if (auto skin = value_of("--skin")) {
+      if (skin->empty()) throw platform::EUsageError("option --skin needs a folder");
+      line.skin_dir = *skin;
+    } else if (auto scale = value_of("--scale")) {
+      const auto number = WholeNumber(*scale, 1, kMaxScale);
+      if (!number) throw platform::EUsageError("option --scale needs a whole number from 1 to 4");
+      line.scale = *number;
+    } else if (auto idle = value_of("--idle")) {
+      const auto number = WholeNumber(*idle, 1, kMaxIdleSeconds);
+      if (!number) throw platform::EUsageError("option --idle needs whole seconds from 1 to 86400");
+      line.idle_seconds = *number;
+      idle_given = true;
     } else {
       throw platform::EUsageError("unknown option: " + arg);
     }
   }
+  // Only a kiosk goes back by itself; elsewhere the option would do nothing.
+  if (idle_given && !line.kiosk && line.action == CommandLine::Action::kRun) {
+    throw platform::EUsageError("option --idle needs --kiosk");
+  }
   return line;
+}
+
+platform::ViewMode ViewModeOf(const CommandLine& line, const char* gdk_scale) {
+  platform::ViewMode mode;
+  mode.fullscreen = line.fullscreen || line.kiosk;
+  if (line.scale > 0) {
+    mode.scale = line.scale;
+  } else if (gdk_scale) {
+    // A larger desktop factor than we offer is met as far as we go.
+    const auto number = WholeNumber(gdk_scale, 1, 1000);
+    if (number) mode.scale = std::min(*number, kMaxScale);
+  }
+  return mode;
 }
 
 std::string UsageText() {
@@ -41,6 +91,17 @@ std::string UsageText() {
          "               skin's pictures are read from DIR, and the menu's relative\n"
          "               picture and media names are taken from it (default: the\n"
          "               program's own folder)\n"
+         "  --scale N    show the window N times larger (N: 1 to 4), pictures with\n"
+         "               sharp pixels; the default is the desktop's whole scale\n"
+         "               factor (GDK_SCALE), else 1\n"
+         "  --fullscreen fill the screen: the window as large as fits with its shape\n"
+         "               kept, centred on black (--scale is then not used)\n"
+         "  --kiosk      full screen for a public place: the close and help buttons\n"
+         "               and the window system's close do nothing, the pointer hides\n"
+         "               after 3 s without movement; SIGTERM or SIGINT ends the player\n"
+         "               (exit status 0)\n"
+         "  --idle SECONDS  with --kiosk: after this many seconds without input, stop\n"
+         "               playing and go back to the menu's top level (default 120)\n"
          "  --help       show this text and exit\n"
          "  --version    show the version and exit\n"
          "\n"

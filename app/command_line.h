@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/view.h"
+
 namespace app {
 
 struct CommandLine {
@@ -10,11 +12,24 @@ struct CommandLine {
   Action action = Action::kRun;
   // The skin's folder as given; empty: the program's own folder.
   std::string skin_dir;
+  // --scale: the window this many times larger; 0 when not given.
+  int scale = 0;
+  bool fullscreen = false;
+  // Full screen for a public place (the player cannot be closed by its
+  // user), back to the menu's top after `idle_seconds` without input.
+  bool kiosk = false;
+  int idle_seconds = kDefaultIdleSeconds;
+  static constexpr int kDefaultIdleSeconds = 120;
 };
 
 // The arguments after the program's name. Throws EUsageError for an
 // unknown option or one without its value.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// How the windows are shown: full screen for --fullscreen and --kiosk, else
+// --scale, else the desktop's whole scale factor (`gdk_scale`, GDK_SCALE's
+// value, may be null).
+platform::ViewMode ViewModeOf(const CommandLine& line, const char* gdk_scale);
 
 std::string UsageText();
 std::string VersionText();

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -22,6 +23,7 @@ constexpr int kUsageStatus = 2;
 
 int main(int argc, char** argv) {
   app::PlayerOptions options;
+  platform::ViewMode view;
   try {
     const app::CommandLine line = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (line.action == app::CommandLine::Action::kHelp) {
@@ -32,6 +34,9 @@ int main(int argc, char** argv) {
       std::fputs(app::VersionText().c_str(), stdout);
       return 0;
     }
+    view = app::ViewModeOf(line, std::getenv("GDK_SCALE"));
+    options.kiosk = line.kiosk;
+    options.idle_seconds = line.idle_seconds;
     if (line.skin_dir.empty()) {
       options.program_dir = platform::ExecutableDir();
     } else {
@@ -47,7 +52,7 @@ int main(int argc, char** argv) {
     return kUsageStatus;
   }
   try {
-    auto display = platform::CreateSdlDisplay({"Skin Player", PLAYER_DESKTOP_ID, app::AppIconPngs()});
+    auto display = platform::CreateSdlDisplay({"Skin Player", PLAYER_DESKTOP_ID, app::AppIconPngs()}, view);
     auto media = platform::CreateGstMediaSystem();
     auto shell = platform::CreateXdgShellOpener();
     options.desktop_controls = true;

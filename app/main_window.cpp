@@ -161,7 +161,7 @@ void MainWindow::BindEvents() {
 
 void MainWindow::RequestClose() {
   if (OnCloseQuery && !OnCloseQuery()) return;
-  Application().Terminate();
+  Application().RequestClose();
 }
 
 void MainWindow::AttachMenu(menu::MenuNavigation& menu) {
@@ -236,7 +236,8 @@ void MainWindow::HandleKey(const platform::DisplayEvent& key) {
       skinned_->times.ToggleMode();
       break;
     case KeyAction::kHelp:
-      OpenHelp();
+      // As the help button, which a kiosk takes away.
+      if (images_.help->OnClick) images_.help->OnClick(images_.help);
       break;
     case KeyAction::kClose:
       RequestClose();

@@ -2,6 +2,7 @@
 
 #include "app/cover_art.h"
 #include "app/desktop_controls.h"
+#include "app/kiosk.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "menu/menu_navigation.h"
@@ -87,6 +88,10 @@ bool PlayerRun::Start() {
     menu_->OnLevelShown = [this] {
       if (desktop_) desktop_->Changed();
     };
+  }
+  if (options_.kiosk) {
+    kiosk_ = std::make_unique<Kiosk>(application_, playback_, *menu_, *main_window_->Images().help,
+                                     options_.idle_seconds);
   }
   return true;
 }
@@ -175,6 +180,7 @@ void PlayerRun::Raise() {
 }
 
 void PlayerRun::Shutdown() {
+  kiosk_.reset();
   desktop_.reset();
   splash_timer_.SetEnabled(false);
   splash_.reset();

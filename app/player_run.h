@@ -23,6 +23,7 @@ class MenuNavigation;
 namespace app {
 
 class DesktopControls;
+class Kiosk;
 class MainWindow;
 class SplashWindow;
 
@@ -35,6 +36,9 @@ struct PlayerOptions {
   std::string bus_address;  // empty: the session bus
   // Where the desktop's item pictures go; unset: the user's cache folder.
   std::optional<std::string> cache_folder;
+  // A public place's player: see Kiosk.
+  bool kiosk = false;
+  int idle_seconds = 120;
 };
 
 class PlayerRun {
@@ -58,6 +62,7 @@ class PlayerRun {
   menu::MenuNavigation* Menu() const { return menu_.get(); }
   SplashWindow* Splash() const { return splash_.get(); }
   DesktopControls* Desktop() const { return desktop_.get(); }
+  Kiosk* KioskMode() const { return kiosk_.get(); }
   // The run ends (or ended) because of a fault: a menu or skin that cannot
   // be read, a missing picture, windows the system refused.
   bool EndedByFault() const { return ended_by_fault_; }
@@ -83,6 +88,7 @@ class PlayerRun {
   platform::TTimer splash_timer_;
   bool splash_begun_ = false;
   std::unique_ptr<DesktopControls> desktop_;
+  std::unique_ptr<Kiosk> kiosk_;
   bool ended_by_fault_ = false;
   std::string skin_fault_;  // the file or line a skin fault is on
 };

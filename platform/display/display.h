@@ -60,7 +60,9 @@ inline constexpr int kAlt = 4;
 enum class CursorShape { kDefault, kHandPoint };
 
 struct DisplayEvent {
-  enum class Kind { kNone, kMouseDown, kMouseUp, kMouseMove, kCloseRequest, kExpose, kKeyDown };
+  // kCloseRequest: the window system's close, which the program may
+  // refuse; kEndRequest: the system asks the program to end (SIGTERM).
+  enum class Kind { kNone, kMouseDown, kMouseUp, kMouseMove, kCloseRequest, kExpose, kKeyDown, kEndRequest };
   Kind kind = Kind::kNone;
   int window = 0;  // NativeWindow::Id()
   MouseButton button = MouseButton::kLeft;
@@ -100,6 +102,8 @@ class Display {
   virtual Point CursorPos() = 0;
   virtual void SetCursorPos(Point screen) = 0;
   virtual void CaptureMouse(bool capture) = 0;
+  // Shows or hides the pointer over the program's windows.
+  virtual void ShowPointer(bool /*shown*/) {}
   // A monotonic clock in milliseconds.
   virtual std::int64_t NowMs() = 0;
   // Ends a WaitEvent under way on the GUI thread; safe from any thread.

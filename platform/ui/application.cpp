@@ -165,12 +165,22 @@ void TApplication::Dispatch(const DisplayEvent& event) {
   RunHandler([this, target, &event] {
     switch (event.kind) {
       case DisplayEvent::Kind::kCloseRequest:
+        RequestClose();
+        break;
+      case DisplayEvent::Kind::kEndRequest:
         Terminate();
+        break;
+      case DisplayEvent::Kind::kMouseDown:
+      case DisplayEvent::Kind::kMouseUp:
+      case DisplayEvent::Kind::kMouseMove:
+        if (OnInput) OnInput(event);
+        if (target) target->HandleMouse(event);
         break;
       case DisplayEvent::Kind::kExpose:
         if (target) target->InvalidateAll();
         break;
       case DisplayEvent::Kind::kKeyDown:
+        if (OnInput) OnInput(event);
         if (target) target->HandleKey(event);
         break;
       default:

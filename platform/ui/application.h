@@ -44,6 +44,14 @@ class TApplication {
 
   // Requests the end of the event loop.
   void Terminate() { terminated_ = true; }
+  // The user asks to close the program (a close button, the window
+  // system's close): it ends unless MayClose says no.
+  void RequestClose() {
+    if (!MayClose || MayClose()) Terminate();
+  }
+  std::function<bool()> MayClose;
+  // Told of every pointer event before it is handled.
+  std::function<void(const DisplayEvent&)> OnInput;
   bool Terminated() const { return terminated_; }
 
   // The default error handler: the error's message in an error box. Every

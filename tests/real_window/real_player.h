@@ -46,6 +46,7 @@ class RealPlayer {
   void Resume();
   // True when the process ended (with exit status 0) within `ms`.
   bool WaitForCleanExit(int ms);
+  pid_t Pid() const { return pid_; }
   std::string exit_report;  // how the process ended, for failure messages
 
   // Set before Start(): the player's arguments, and a folder of its own for

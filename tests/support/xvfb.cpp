@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 
@@ -101,10 +102,12 @@ pid_t SpawnInDir(const std::string& display, const std::string& dir, const std::
 }
 
 std::optional<WindowGeometry> WaitForWindow(const std::string& display, pid_t pid, int ms) {
-  // xdotool's search by process also reports the root window; skip it.
-  int screen_width = 0, screen_height = 0;
-  if (auto size = RunWithDisplay(display, {"xdotool", "getdisplaygeometry"})) {
-    std::istringstream(*size) >> screen_width >> screen_height;
+  // xdotool's search by process also reports the root window; skip it (a
+  // full-screen window has the root's place and size, not its id).
+  unsigned long root_id = 0;
+  if (auto root = RunWithDisplay(display, {"xwininfo", "-root"})) {
+    const auto at = root->find("Window id: ");
+    if (at != std::string::npos) root_id = std::stoul(root->substr(at + 11), nullptr, 0);
   }
   for (int waited = 0; waited < ms; waited += 100) {
     auto ids = RunWithDisplay(display, {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", ""});
@@ -128,8 +131,7 @@ std::optional<WindowGeometry> WaitForWindow(const std::string& display, pid_t pi
           if (key == "WIDTH") geometry.width = value;
           if (key == "HEIGHT") geometry.height = value;
         }
-        const bool root = geometry.x == 0 && geometry.y == 0 && geometry.width == screen_width &&
-                          geometry.height == screen_height;
+        const bool root = std::strtoul(id.c_str(), nullptr, 10) == root_id;
         if (geometry.width > 1 && !root) return geometry;
       }
     }

@@ -31,6 +31,7 @@ class MemoryDisplay : public Display {
   Point CursorPos() override { return cursor_; }
   void SetCursorPos(Point screen) override;
   void CaptureMouse(bool capture) override { captured_ = capture; }
+  void ShowPointer(bool shown) override { pointer_shown = shown; }
   std::int64_t NowMs() override { return now_; }
 
   // Test side.
@@ -50,6 +51,7 @@ class MemoryDisplay : public Display {
   bool Captured() const { return captured_; }
   CursorShape Shape() const { return cursor_shape_; }
   std::vector<Point> warps;                  // every SetCursorPos, in order
+  bool pointer_shown = true;
   std::vector<std::string> log;              // "show 1", "hide 2", "raise 1", "box ..."
   std::function<void(const std::string&)> on_box;  // runs when a box is shown
 

@@ -1,6 +1,7 @@
 #include "platform/display/sdl/sdl_display.h"
 
 #include "platform/display/sdl/window_icon.h"
+#include "platform/display/view.h"
 #include "platform/display/sdl/x11_errors.h"
 #include "platform/display/sdl/x11_media_keys.h"
 #include "platform/errors.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,22 +27,70 @@ bool DrawsNowhere(const char* driver) {
   return false;
 }
 
+// Copies pixels 0xRRGGBB, `stride` a row, from `source` (the first) onto
+// `rect` of the surface.
+void CopyToSurface(SDL_Surface* surface, const std::uint32_t* source, int stride, const Rect& rect) {
+  const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000 &&
+                      surface->format->Gmask == 0x0000FF00 && surface->format->Bmask == 0x000000FF;
+  auto* target = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(rect.top) * surface->pitch +
+                 rect.left * surface->format->BytesPerPixel;
+  if (direct) {
+    for (int y = 0; y < rect.height; ++y) {
+      std::memcpy(target + static_cast<std::size_t>(y) * surface->pitch, source + static_cast<std::size_t>(y) * stride,
+                  static_cast<std::size_t>(rect.width) * 4);
+    }
+  } else {
+    SDL_ConvertPixels(rect.width, rect.height, SDL_PIXELFORMAT_XRGB8888, source, stride * 4, surface->format->format,
+                      target, surface->pitch);
+  }
+}
+
+// The window's frame is in the program's pixels (its bounds, its events);
+// the window on screen shows it through a view: larger by a whole factor,
+// or fitted into the whole screen.
+class SdlWindow;
+// The display's windows by SDL's id, for mapping their events back.
+using WindowRegistry = std::map<Uint32, SdlWindow*>;
+
 class SdlWindow : public NativeWindow {
  public:
-  SdlWindow(int width, int height, const std::string& title, const std::vector<unsigned long>& icon) {
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+  SdlWindow(int width, int height, const std::string& title, const std::vector<unsigned long>& icon,
+            const ViewMode& mode, const Rect& screen, std::shared_ptr<WindowRegistry> registry)
+      : mode_(mode), screen_(screen), bounds_{0, 0, width, height}, registry_(std::move(registry)) {
+    view_ = ViewFor(width, height);
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+    int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
+    if (mode_.fullscreen) {
+      // Placed over the whole screen as well, for window systems that
+      // leave the full-screen request to a window manager there is not.
+      flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+      x = screen_.left;
+      y = screen_.top;
+    }
+    window_ = SDL_CreateWindow(title.c_str(), x, y, view_.WindowWidth(), view_.WindowHeight(), flags);
     if (!window_) throw EDisplayError(std::string("Cannot create a window: ") + SDL_GetError());
     SetX11Icon(window_, icon);
+    (*registry_)[SDL_GetWindowID(window_)] = this;
   }
-  ~SdlWindow() override { SDL_DestroyWindow(window_); }
+  ~SdlWindow() override {
+    registry_->erase(SDL_GetWindowID(window_));
+    SDL_DestroyWindow(window_);
+  }
 
   int Id() const override { return static_cast<int>(SDL_GetWindowID(window_)); }
   void SetBounds(const Rect& bounds) override {
+    bounds_ = bounds;
+    if (view_.ContentWidth() != bounds.width || view_.ContentHeight() != bounds.height) {
+      view_ = ViewFor(bounds.width, bounds.height);
+    }
+    // A full-screen window keeps the screen whatever its content's place.
+    if (mode_.fullscreen) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    if (w != bounds.width || h != bounds.height) SDL_SetWindowSize(window_, bounds.width, bounds.height);
-    SDL_SetWindowPosition(window_, bounds.left, bounds.top);
+    if (w != view_.WindowWidth() || h != view_.WindowHeight()) {
+      SDL_SetWindowSize(window_, view_.WindowWidth(), view_.WindowHeight());
+    }
+    SDL_SetWindowPosition(window_, bounds.left * mode_.scale, bounds.top * mode_.scale);
   }
   void Show() override { SDL_ShowWindow(window_); }
   void Hide() override { SDL_HideWindow(window_); }
@@ -49,40 +99,87 @@ class SdlWindow : public NativeWindow {
   void Present(const std::uint32_t* pixels, int width, int height, std::span<const Rect> dirty) override {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
-    const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000 &&
-                        surface->format->Gmask == 0x0000FF00 && surface->format->Bmask == 0x000000FF;
+    const bool scaled = mode_.fullscreen || mode_.scale > 1;
+    // The window manager may have sized a full-screen window otherwise
+    // than asked; the content is fitted into what the window is.
+    bool whole_window = false;
+    if (scaled && (view_.WindowWidth() != surface->w || view_.WindowHeight() != surface->h ||
+                   view_.ContentWidth() != width || view_.ContentHeight() != height)) {
+      view_ = mode_.fullscreen ? ViewTransform::Fitted(width, height, surface->w, surface->h)
+                               : ViewTransform::Scaled(width, height, mode_.scale);
+      whole_window = true;
+    }
     std::vector<SDL_Rect> rects;
     rects.reserve(dirty.size());
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const Rect surface_rect{0, 0, surface->w, surface->h};
     for (const Rect& wanted : dirty) {
-      const Rect rect = wanted.Intersect({0, 0, std::min(width, surface->w), std::min(height, surface->h)});
-      if (rect.Empty()) continue;
-      const std::uint32_t* source = pixels + static_cast<std::size_t>(rect.top) * width + rect.left;
-      auto* target = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(rect.top) * surface->pitch +
-                     rect.left * surface->format->BytesPerPixel;
-      if (direct) {
-        for (int y = 0; y < rect.height; ++y) {
-          std::memcpy(target + static_cast<std::size_t>(y) * surface->pitch, source + static_cast<std::size_t>(y) * width,
-                      static_cast<std::size_t>(rect.width) * 4);
-        }
+      Rect rect = wanted.Intersect({0, 0, std::min(width, surface->w), std::min(height, surface->h)});
+      if (scaled) {
+        // A repaint of everything also repaints the black border, which an
+        // expose may have wiped.
+        if (wanted.Intersect({0, 0, width, height}) == Rect{0, 0, width, height}) whole_window = true;
+        if (whole_window) break;
+        rect = view_.WindowRectOf(wanted).Intersect(surface_rect);
+        if (rect.Empty()) continue;
+        scaled_.resize(static_cast<std::size_t>(rect.width) * rect.height);
+        view_.Render(pixels, rect, scaled_.data(), rect.width);
+        CopyToSurface(surface, scaled_.data(), rect.width, rect);
       } else {
-        SDL_ConvertPixels(rect.width, rect.height, SDL_PIXELFORMAT_XRGB8888, source, width * 4,
-                          surface->format->format, target, surface->pitch);
+        if (rect.Empty()) continue;
+        CopyToSurface(surface, pixels + static_cast<std::size_t>(rect.top) * width + rect.left, width, rect);
       }
       rects.push_back({rect.left, rect.top, rect.width, rect.height});
+    }
+    if (whole_window) {
+      const Rect rect = surface_rect.Intersect({0, 0, view_.WindowWidth(), view_.WindowHeight()});
+      scaled_.resize(static_cast<std::size_t>(rect.width) * rect.height);
+      view_.Render(pixels, rect, scaled_.data(), rect.width);
+      CopyToSurface(surface, scaled_.data(), rect.width, rect);
+      rects.assign(1, {rect.left, rect.top, rect.width, rect.height});
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
   }
 
+  // A point of the window on screen in the program's pixels.
+  Point ToClient(int x, int y) const { return view_.ToContent({x, y}); }
+  // Screen points, in the program's pixels and on the real screen.
+  Point ToProgramScreen(Point screen) const {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    const Point client = view_.ToContent({screen.x - x, screen.y - y});
+    return {bounds_.left + client.x, bounds_.top + client.y};
+  }
+  Point ToRealScreen(Point program) const {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    // The middle of the program's pixel, so it maps back to itself.
+    const int half = static_cast<int>(view_.Factor() / 2);
+    const Point at = view_.ToWindow({program.x - bounds_.left, program.y - bounds_.top});
+    return {x + at.x + half, y + at.y + half};
+  }
+
  private:
+  ViewTransform ViewFor(int width, int height) const {
+    return mode_.fullscreen ? ViewTransform::Fitted(width, height, screen_.width, screen_.height)
+                            : ViewTransform::Scaled(width, height, mode_.scale);
+  }
+
   SDL_Window* window_ = nullptr;
+  ViewMode mode_;
+  Rect screen_;
+  Rect bounds_;  // in the program's pixels
+  ViewTransform view_;
+  std::vector<std::uint32_t> scaled_;  // the window pixels of one repaint
+  std::shared_ptr<WindowRegistry> registry_;
 };
 
 class SdlDisplay : public Display {
  public:
-  explicit SdlDisplay(const WindowIdentity& identity)
-      : title_(identity.title), icon_(IconCardinals(identity.icon_pngs)) {
+  SdlDisplay(const WindowIdentity& identity, const ViewMode& mode)
+      : title_(identity.title), icon_(IconCardinals(identity.icon_pngs)), mode_(mode) {
+    mode_.scale = std::clamp(mode_.scale, 1, 4);
     // SDL reads the window class from the environment when its video
     // starts; one the user set is kept.
     if (!identity.app_id.empty()) {
@@ -97,6 +194,13 @@ class SdlDisplay : public Display {
     // (2 pixels either way of the first); SDL's own 32 pixels would join
     // quick clicks on two nearby controls and lose the second.
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
+    // Closing the last window is a close request like any other (a kiosk
+    // refuses it); SDL's quit event is then only the end SIGINT or SIGTERM
+    // asks for.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A full-screen player stays when the splash or an error box takes the
+    // focus.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // Without a window system SDL falls back to drivers that draw nowhere;
     // the player would then run unseen for ever. Where a display is named,
     // taking it can fail for a moment (an X server resetting after its last
@@ -128,13 +232,16 @@ class SdlDisplay : public Display {
   }
 
   std::unique_ptr<NativeWindow> CreateWindow(int width, int height) override {
-    return std::make_unique<SdlWindow>(width, height, title_, icon_);
+    return std::make_unique<SdlWindow>(width, height, title_, icon_, mode_, RealScreen(), windows_);
   }
 
+  // In the program's pixels: a screen `scale` times smaller. A full-screen
+  // window's place is its own business.
   Rect ScreenBounds() override {
-    SDL_Rect bounds{0, 0, 1024, 768};
-    SDL_GetDisplayBounds(0, &bounds);
-    return {bounds.x, bounds.y, bounds.w, bounds.h};
+    const Rect screen = RealScreen();
+    if (mode_.fullscreen) return screen;
+    const int n = mode_.scale;
+    return {screen.left / n, screen.top / n, screen.width / n, screen.height / n};
   }
 
   bool WaitEvent(DisplayEvent& event, int timeout_ms) override {
@@ -173,9 +280,14 @@ class SdlDisplay : public Display {
   Point CursorPos() override {
     Point point;
     SDL_GetGlobalMouseState(&point.x, &point.y);
-    return point;
+    if (const SdlWindow* window = PointerWindow()) return window->ToProgramScreen(point);
+    return {point.x / mode_.scale, point.y / mode_.scale};
   }
-  void SetCursorPos(Point screen) override { SDL_WarpMouseGlobal(screen.x, screen.y); }
+  void SetCursorPos(Point screen) override {
+    if (const SdlWindow* window = PointerWindow()) screen = window->ToRealScreen(screen);
+    SDL_WarpMouseGlobal(screen.x, screen.y);
+  }
+  void ShowPointer(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
   void CaptureMouse(bool capture) override { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
 
   std::int64_t NowMs() override { return static_cast<std::int64_t>(SDL_GetTicks64()); }
@@ -187,7 +299,31 @@ class SdlDisplay : public Display {
     return MouseButton::kLeft;
   }
 
-  static int ModifiersOf(std::uint16_t mod) {
+  Rect RealScreen() const {
+    SDL_Rect bounds{0, 0, 1024, 768};
+    SDL_GetDisplayBounds(0, &bounds);
+    return {bounds.x, bounds.y, bounds.w, bounds.h};
+  }
+
+  // The window the pointer is over, or the only one shown, whose view
+  // screen points are mapped through.
+  const SdlWindow* PointerWindow() const {
+    if (SDL_Window* focus = SDL_GetMouseFocus()) {
+      auto found = windows_->find(SDL_GetWindowID(focus));
+      if (found != windows_->end()) return found->second;
+    }
+    return windows_->empty() ? nullptr : windows_->begin()->second;
+  }
+
+  // A pointer event's point in the program's pixels.
+  void MapPoint(Uint32 window_id, int x, int y, DisplayEvent& event) const {
+    auto found = windows_->find(window_id);
+    const Point client = found != windows_->end() ? found->second->ToClient(x, y) : Point{x, y};
+    event.x = client.x;
+    event.y = client.y;
+  }
+
+    static int ModifiersOf(std::uint16_t mod) {
     return ((mod & KMOD_SHIFT) ? kShift : 0) | ((mod & KMOD_CTRL) ? kCtrl : 0) | ((mod & KMOD_ALT) ? kAlt : 0);
   }
 
@@ -240,15 +376,13 @@ class SdlDisplay : public Display {
         event.kind = sdl.type == SDL_MOUSEBUTTONDOWN ? DisplayEvent::Kind::kMouseDown : DisplayEvent::Kind::kMouseUp;
         event.window = static_cast<int>(sdl.button.windowID);
         event.button = ButtonOf(sdl.button.button);
-        event.x = sdl.button.x;
-        event.y = sdl.button.y;
+        MapPoint(sdl.button.windowID, sdl.button.x, sdl.button.y, event);
         event.double_click = sdl.type == SDL_MOUSEBUTTONDOWN && sdl.button.clicks == 2;
         return true;
       case SDL_MOUSEMOTION:
         event.kind = DisplayEvent::Kind::kMouseMove;
         event.window = static_cast<int>(sdl.motion.windowID);
-        event.x = sdl.motion.x;
-        event.y = sdl.motion.y;
+        MapPoint(sdl.motion.windowID, sdl.motion.x, sdl.motion.y, event);
         return true;
       case SDL_WINDOWEVENT:
         event.window = static_cast<int>(sdl.window.windowID);
@@ -262,7 +396,7 @@ class SdlDisplay : public Display {
         }
         return false;
       case SDL_QUIT:
-        event.kind = DisplayEvent::Kind::kCloseRequest;
+        event.kind = DisplayEvent::Kind::kEndRequest;
         return true;
       default:
         return false;
@@ -274,14 +408,16 @@ class SdlDisplay : public Display {
   bool pause_key_pressed_ = false;
   std::string title_;
   std::vector<unsigned long> icon_;  // _NET_WM_ICON's contents
+  ViewMode mode_;
+  std::shared_ptr<WindowRegistry> windows_ = std::make_shared<WindowRegistry>();
 };
 
 }  // namespace
 
-std::unique_ptr<Display> CreateSdlDisplay() { return std::make_unique<SdlDisplay>(WindowIdentity{}); }
+std::unique_ptr<Display> CreateSdlDisplay() { return std::make_unique<SdlDisplay>(WindowIdentity{}, ViewMode{}); }
 
-std::unique_ptr<Display> CreateSdlDisplay(const WindowIdentity& identity) {
-  return std::make_unique<SdlDisplay>(identity);
+std::unique_ptr<Display> CreateSdlDisplay(const WindowIdentity& identity, const ViewMode& mode) {
+  return std::make_unique<SdlDisplay>(identity, mode);
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/display/view.h"
 
 namespace platform {
 
@@ -20,6 +21,8 @@ struct WindowIdentity {
   std::string app_id;
   std::vector<std::span<const std::uint8_t>> icon_pngs;
 };
-std::unique_ptr<Display> CreateSdlDisplay(const WindowIdentity& identity);
+// Every window shown as `mode` says: its events and screen points stay in the
+// program's pixels.
+std::unique_ptr<Display> CreateSdlDisplay(const WindowIdentity& identity, const ViewMode& mode = {});
 
 }  // namespace platform

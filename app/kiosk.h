@@ -1,0 +1,37 @@
+#pragma once
+// The player in a public place: nobody at the screen can close it or leave
+// it for a browser, the pointer hides while it rests, and after a while
+// without input the player stops and shows the menu's top level for the
+// next visitor.
+#include "menu/menu_navigation.h"
+#include "platform/ui/application.h"
+#include "platform/ui/image.h"
+#include "platform/ui/timer.h"
+#include "playback/playback_model.h"
+
+namespace app {
+
+class Kiosk {
+ public:
+  static constexpr int kPointerRestMs = 3000;
+
+  // `help` is the help button's image, which then does nothing.
+  Kiosk(platform::TApplication& application, playback::PlaybackModel& playback, menu::MenuNavigation& menu,
+        platform::TImage& help, int idle_seconds);
+  ~Kiosk();
+  Kiosk(const Kiosk&) = delete;
+  Kiosk& operator=(const Kiosk&) = delete;
+
+ private:
+  void Input(const platform::DisplayEvent& event);
+  void GoBackToTop();
+
+  platform::TApplication& application_;
+  playback::PlaybackModel& playback_;
+  menu::MenuNavigation& menu_;
+  int idle_ms_;
+  platform::TTimer pointer_rest_;
+  platform::TTimer idle_;
+};
+
+}  // namespace app
