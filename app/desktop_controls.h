@@ -37,6 +37,7 @@ class DesktopControls : public platform::MprisPlayer, public playback::PlaybackO
   void SetPosition(const std::string& track_id, std::int64_t position_us) override;
   std::int64_t PositionUs() override;
   platform::MprisState State() override;
+  bool ShowsMessage() override;
 
   void Changed() override { service_->StateChanged(); }
   void Seeked(int position) override;
