@@ -101,10 +101,12 @@ pid_t SpawnInDir(const std::string& display, const std::string& dir, const std::
 }
 
 std::optional<WindowGeometry> WaitForWindow(const std::string& display, pid_t pid, int ms) {
-  // xdotool's search by process also reports the root window; skip it.
-  int screen_width = 0, screen_height = 0;
-  if (auto size = RunWithDisplay(display, {"xdotool", "getdisplaygeometry"})) {
-    std::istringstream(*size) >> screen_width >> screen_height;
+  // xdotool's search by process also reports the root window; skip it (by
+  // its id: a window as large as the screen at its corner is no root).
+  std::string root_id;
+  if (auto root = RunWithDisplay(display, {"xwininfo", "-root"})) {
+    const auto at = root->find("Window id: 0x");
+    if (at != std::string::npos) root_id = std::to_string(std::stoul(root->substr(at + 13), nullptr, 16));
   }
   for (int waited = 0; waited < ms; waited += 100) {
     auto ids = RunWithDisplay(display, {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", ""});
@@ -128,9 +130,7 @@ std::optional<WindowGeometry> WaitForWindow(const std::string& display, pid_t pi
           if (key == "WIDTH") geometry.width = value;
           if (key == "HEIGHT") geometry.height = value;
         }
-        const bool root = geometry.x == 0 && geometry.y == 0 && geometry.width == screen_width &&
-                          geometry.height == screen_height;
-        if (geometry.width > 1 && !root) return geometry;
+        if (geometry.width > 1 && id != root_id) return geometry;
       }
     }
     SleepMs(100);
