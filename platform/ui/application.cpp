@@ -222,7 +222,8 @@ void TApplication::Dispatch(const DisplayEvent& event) {
 }
 
 // Input that came while the box was up was meant for a window the person
-// could not use: it is dropped, not kept for after the box.
+// could not use: it is dropped, not kept for after the box; only the release
+// of a press made before the box is, so that the press is not left open.
 void TApplication::DispatchUnderBox(const DisplayEvent& event, ErrorBox& box) {
   if (event.kind == DisplayEvent::Kind::kCloseRequest) {
     Terminate();
