@@ -55,7 +55,7 @@ DesktopControls::DesktopControls(platform::TApplication& application, playback::
       raise_(std::move(raise)),
       cache_folder_(std::move(cache_folder)) {
   service_ = std::make_unique<platform::MprisService>(
-      *this, [&application](std::function<void()> task) { application.Post(std::move(task)); }, Identity(),
+      *this, [&application](std::function<void()> task) { application.PostAnswer(std::move(task)); }, Identity(),
       bus_address);
   playback_.AddObserver(*this);
 }
@@ -65,6 +65,8 @@ DesktopControls::~DesktopControls() { playback_.RemoveObserver(*this); }
 void DesktopControls::Seeked(int position) { service_->Seeked(std::min(position, playback_.Length()) * kUsPerMs); }
 
 void DesktopControls::Raise() { raise_(); }
+
+bool DesktopControls::ShowsMessage() { return application_.ShowsBox(); }
 
 void DesktopControls::Quit() { application_.Terminate(); }
 

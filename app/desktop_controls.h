@@ -44,6 +44,7 @@ class DesktopControls : public platform::MprisPlayer, public playback::PlaybackO
   void SetVolume(double volume) override;
   std::int64_t PositionUs() override;
   platform::MprisState State() override;
+  bool ShowsMessage() override;
 
   void Changed() override { service_->StateChanged(); }
   void Seeked(int position) override;

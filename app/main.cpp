@@ -8,6 +8,7 @@
 #include "app/app_icon.h"
 #include "app/command_line.h"
 #include "app/player_run.h"
+#include "platform/display/sdl/error_box_process.h"
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/errors.h"
 #include "platform/files/files.h"
@@ -22,6 +23,7 @@ constexpr int kUsageStatus = 2;
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto box_status = platform::ServeErrorBoxRequest(argc, argv)) return *box_status;
   app::PlayerOptions options;
   platform::ViewMode view;
   try {
@@ -52,7 +54,7 @@ int main(int argc, char** argv) {
     return kUsageStatus;
   }
   try {
-    auto display = platform::CreateSdlDisplay({"Skin Player", PLAYER_DESKTOP_ID, app::AppIconPngs()}, view);
+    auto display = platform::CreateSdlDisplay({"Skin Player", PLAYER_DESKTOP_ID, app::AppIconPngs(), true}, view);
     auto media = platform::CreateGstMediaSystem();
     auto shell = platform::CreateXdgShellOpener();
     options.desktop_controls = true;

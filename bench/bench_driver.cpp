@@ -3,7 +3,8 @@
 //   playback: CPU time per minute of steady playback and peak memory of the
 //   player playing a file, against gst-play-1.0 with a synchronised fake
 //   sink; idle CPU; the time skin-tool takes to render every state of the
-//   demo skin into PNGs; the time to open a file of each format.
+//   demo skin into PNGs; the time to open a file of each format; the peak
+//   memory of the player showing the largest window a player.ini can ask for.
 // Usage: bench_driver APP_DIR BENCH_BIN_DIR WORK_DIR
 #include <signal.h>
 #include <spawn.h>
@@ -313,5 +314,26 @@ int main(int argc, char** argv) {
     const std::string name = "open " + format + ", ms to playing (median of 7)";
     std::printf("%-44s %12.1f %12s %8s %8s\n", name.c_str(), ms, "", "", "<= 30");
   }
+
+  // The largest window a player.ini can ask for, its splash shown as large.
+  const fs::path large = work / "large";
+  fs::copy(app, large, fs::copy_options::recursive);
+  auto large_lines = ReadLines(large / "player.ini");
+  large_lines[0] = "1500";
+  large_lines[67] = "40836";
+  large_lines[68] = "61612";
+  WriteLines(large / "player.ini", large_lines);
+  const pid_t large_pid = Spawn({(large / "player").string()}, large.string(), nullptr);
+  bool large_shown = false;
+  for (int i = 0; i < 100 && !large_shown; ++i) {
+    SleepMs(100);
+    large_shown = !Output({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(large_pid), "--name", ""}).empty();
+  }
+  SleepMs(4000);  // the splash and the main window again
+  const ProcessUsage large_usage = Usage(large_pid);
+  kill(large_pid, SIGTERM);
+  waitpid(large_pid, nullptr, 0);
+  std::printf("%-44s %12.1f %12s %8s %8s\n", "peak RSS, 40836 x 61612 window, MB",
+              large_shown ? large_usage.peak_rss_kb / 1024.0 : -1.0, "", "", "<= 300");
   return 0;
 }

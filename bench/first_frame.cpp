@@ -49,7 +49,7 @@ class FirstFrameDisplay : public platform::Display {
   }
   platform::Rect ScreenBounds() override { return inner_->ScreenBounds(); }
   bool WaitEvent(platform::DisplayEvent& e, int t) override { return inner_->WaitEvent(e, t); }
-  void ShowErrorBox(const std::string& /*title*/, const std::string& text) override {
+  std::unique_ptr<platform::ErrorBox> OpenErrorBox(const std::string& /*title*/, const std::string& text) override {
     std::fprintf(stderr, "error box: %s\n", text.c_str());
     std::_Exit(2);
   }

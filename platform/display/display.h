@@ -88,6 +88,16 @@ class NativeWindow {
   virtual void Present(const std::uint32_t* pixels, int width, int height, std::span<const Rect> dirty) = 0;
 };
 
+// An error box on the screen, up until the person closes it.
+class ErrorBox {
+ public:
+  virtual ~ErrorBox() = default;
+  // True once the box has gone. GUI thread.
+  virtual bool Closed() = 0;
+  // Takes the box away unanswered (the program is ending).
+  virtual void Close() = 0;
+};
+
 class Display {
  public:
   virtual ~Display() = default;
@@ -95,8 +105,9 @@ class Display {
   virtual Rect ScreenBounds() = 0;
   // Waits up to `timeout_ms` (negative: without limit) for the next event.
   virtual bool WaitEvent(DisplayEvent& event, int timeout_ms) = 0;
-  // The modal error box; `title` and `text` are UTF-8.
-  virtual void ShowErrorBox(const std::string& title, const std::string& text) = 0;
+  // Puts up an error box and returns with the box still up; `title` and
+  // `text` are UTF-8. The box's closing ends a WaitEvent under way.
+  virtual std::unique_ptr<ErrorBox> OpenErrorBox(const std::string& title, const std::string& text) = 0;
   virtual void SetCursorShape(CursorShape shape) = 0;
   // The pointer in screen coordinates.
   virtual Point CursorPos() = 0;

@@ -277,6 +277,11 @@ void MprisService::Shared::OnMethodCall(GDBusConnection*, const gchar*, const gc
 void MprisService::Shared::Handle(PendingCall& call, const std::string& interface, const std::string& method,
                                   GVariant* parameters) {
   if (!player) return;  // answered with an error when the call goes
+  const bool reads = interface == kPropertiesInterface && (method == "Get" || method == "GetAll");
+  if (!reads && player->ShowsMessage()) {
+    call.Fail("org.mpris.MediaPlayer2.Error.Failed", "the player is showing a message");
+    return;
+  }
   try {
     Dispatch(call, interface, method, parameters);
   } catch (const std::exception& error) {

@@ -50,6 +50,9 @@ class MprisPlayer {
   virtual void SetVolume(double volume) = 0;
   virtual std::int64_t PositionUs() = 0;
   virtual MprisState State() = 0;
+  // True while the player shows a message the person must answer first:
+  // property reads are still answered, every other call is refused at once.
+  virtual bool ShowsMessage() { return false; }
 };
 
 struct MprisIdentity {
@@ -67,7 +70,7 @@ class MprisService {
   // Connects to the bus at `address` (empty: the session bus) and owns
   // org.mpris.MediaPlayer2.<name>, or, when another player has it,
   // <that>.instance<pid>. Calls reach `player` through `post`, which must run
-  // a task on the GUI thread. Without a bus the player goes on without it,
+  // a task on the GUI thread, also while the player shows a message. Without a bus the player goes on without it,
   // and says so once on standard error.
   MprisService(MprisPlayer& player, Post post, MprisIdentity identity, std::string address = "");
   // Gives up the name and ends the thread; calls still on their way are

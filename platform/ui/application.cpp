@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
@@ -26,16 +27,34 @@ void WriteErrorLine(const std::string& where, const std::string& text) {
   std::fflush(stderr);
 }
 
-// Marks the time a handler runs.
+// The longest sleep under a box between looks at whether it has gone; its
+// going wakes the loop anyway.
+constexpr int kBoxWaitMs = 100;
+
+// Marks the time a handler runs. Handlers run under a box run inside the
+// one that showed it, which is still running when they end.
 class HandlerScope {
  public:
-  explicit HandlerScope(bool& in_handler) : in_handler_(in_handler) { in_handler_ = true; }
-  ~HandlerScope() { in_handler_ = false; }
+  explicit HandlerScope(bool& in_handler) : in_handler_(in_handler), outer_(in_handler) { in_handler_ = true; }
+  ~HandlerScope() { in_handler_ = outer_; }
   HandlerScope(const HandlerScope&) = delete;
   HandlerScope& operator=(const HandlerScope&) = delete;
 
  private:
   bool& in_handler_;
+  bool outer_;
+};
+
+// Counts a box up for as long as it is.
+class BoxScope {
+ public:
+  explicit BoxScope(int& boxes_up) : boxes_up_(boxes_up) { ++boxes_up_; }
+  ~BoxScope() { --boxes_up_; }
+  BoxScope(const BoxScope&) = delete;
+  BoxScope& operator=(const BoxScope&) = delete;
+
+ private:
+  int& boxes_up_;
 };
 
 }  // namespace
@@ -73,26 +92,43 @@ void TApplication::ProcessMessages() {
 void TApplication::Post(std::function<void()> task) {
   {
     std::lock_guard lock(posted_mutex_);
-    posted_.push_back(std::move(task));
+    posted_.push_back({std::move(task), false});
   }
   display_.Wake();
 }
 
-bool TApplication::RunPosted() {
+void TApplication::PostAnswer(std::function<void()> task) {
+  {
+    std::lock_guard lock(posted_mutex_);
+    posted_.push_back({std::move(task), true});
+  }
+  display_.Wake();
+}
+
+// Under a box the answers go ahead of other tasks, which keep their order.
+bool TApplication::RunPosted(bool answers_only) {
   std::function<void()> task;
   {
     std::lock_guard lock(posted_mutex_);
-    if (posted_.empty()) return false;
-    task = std::move(posted_.front());
-    posted_.pop_front();
+    auto next = answers_only ? std::find_if(posted_.begin(), posted_.end(), [](const PostedTask& t) { return t.answer; })
+                             : posted_.begin();
+    if (next == posted_.end()) return false;
+    task = std::move(next->run);
+    posted_.erase(next);
   }
   RunHandler(task);
   return true;
 }
 
 bool TApplication::HandleOne(bool wait) {
-  if (RunPosted()) return true;
+  if (RunPosted(false)) return true;
   DisplayEvent event;
+  if (!after_box_.empty()) {
+    event = after_box_.front();
+    after_box_.pop_front();
+    Dispatch(event);
+    return true;
+  }
   if (display_.WaitEvent(event, 0)) {
     Dispatch(event);
     return true;
@@ -157,11 +193,19 @@ bool TApplication::PaintOne() {
   return false;
 }
 
-void TApplication::Dispatch(const DisplayEvent& event) {
+TForm* TApplication::FormOf(int window) const {
   TForm* target = nullptr;
   for (TForm* form : forms_) {
-    if (form->WindowId() == event.window) target = form;
+    if (form->WindowId() == window) target = form;
   }
+  return target;
+}
+
+void TApplication::Dispatch(const DisplayEvent& event) {
+  if (event.kind == DisplayEvent::Kind::kMouseDown || event.kind == DisplayEvent::Kind::kMouseUp) {
+    buttons_down_[static_cast<int>(event.button)] = event.kind == DisplayEvent::Kind::kMouseDown;
+  }
+  TForm* target = FormOf(event.window);
   RunHandler([this, target, &event] {
     switch (event.kind) {
       case DisplayEvent::Kind::kCloseRequest:
@@ -190,14 +234,53 @@ void TApplication::Dispatch(const DisplayEvent& event) {
   });
 }
 
+// Input that came while the box was up was meant for a window the person
+// could not use: it is dropped, not kept for after the box; only the release
+// of a press made before the box is, so that the press is not left open.
+void TApplication::DispatchUnderBox(const DisplayEvent& event, ErrorBox& box) {
+  if (event.kind == DisplayEvent::Kind::kCloseRequest || event.kind == DisplayEvent::Kind::kEndRequest) {
+    if (event.kind == DisplayEvent::Kind::kEndRequest) {
+      Terminate();
+    } else {
+      RequestClose();
+    }
+    if (Terminated()) box.Close();
+  } else if (event.kind == DisplayEvent::Kind::kExpose) {
+    if (TForm* target = FormOf(event.window)) target->InvalidateAll();
+  } else if (event.kind == DisplayEvent::Kind::kMouseUp && buttons_down_[static_cast<int>(event.button)]) {
+    buttons_down_[static_cast<int>(event.button)] = false;
+    after_box_.push_back(event);
+  }
+}
+
+void TApplication::ShowBox(const std::string& title, const std::string& text) {
+  // The pointer is the box's from now, also when a press on a window holds
+  // it: that press's release comes after the box.
+  if (std::find(std::begin(buttons_down_), std::end(buttons_down_), true) != std::end(buttons_down_)) {
+    display_.CaptureMouse(false);
+  }
+  const std::unique_ptr<ErrorBox> box = display_.OpenErrorBox(title, text);
+  BoxScope scope(boxes_up_);
+  while (!box->Closed()) {
+    if (RunPosted(true)) continue;
+    DisplayEvent event;
+    if (display_.WaitEvent(event, 0)) {
+      DispatchUnderBox(event, *box);
+      continue;
+    }
+    if (PaintOne()) continue;
+    if (display_.WaitEvent(event, kBoxWaitMs)) DispatchUnderBox(event, *box);
+  }
+}
+
 void TApplication::HandleException(const std::exception& error, const std::string& where) {
   WriteErrorLine(where, error.what());
-  display_.ShowErrorBox(kProgramTitle, error.what());
+  ShowBox(kProgramTitle, error.what());
 }
 
 void TApplication::ShowError(const std::string& text, const std::string& where) {
   WriteErrorLine(where, text);
-  display_.ShowErrorBox("Error", text);
+  ShowBox("Error", text);
 }
 
 }  // namespace platform

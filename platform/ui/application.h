@@ -10,6 +10,13 @@
 //   4. the rest of a tick that waited for the input (TTimer::ContinueAfterInput),
 //   5. the tick of the timer due first;
 // and, with nothing to do, it sleeps until the next event or deadline.
+//
+// An error box is modal to the windows: while it is up the loop runs on
+// inside the handler that showed it, but only paints, answers (tasks posted
+// with PostAnswer) and window-system events; presses, moves and keys are
+// dropped, and timers and other tasks wait until the box has gone. A button
+// pressed before the box gets its release after it, so a press and its
+// release still come in pairs.
 #include <deque>
 #include <exception>
 #include <functional>
@@ -41,6 +48,12 @@ class TApplication {
   // Runs `task` on the GUI thread from the event loop, as if an event had
   // come; safe from any thread. Tasks run in the order they were posted.
   void Post(std::function<void()> task);
+  // As Post, but the task runs also while an error box is up: an answer to
+  // another program, which must not wait for the person. While ShowsBox()
+  // it must leave the player's state as it is.
+  void PostAnswer(std::function<void()> task);
+  // True while an error box is up. GUI thread.
+  bool ShowsBox() const { return boxes_up_ > 0; }
 
   // Requests the end of the event loop.
   void Terminate() { terminated_ = true; }
@@ -58,7 +71,7 @@ class TApplication {
   // box's text also goes to standard error as one line "player: text", with
   // `where` (the file and line at fault), when given, before the text.
   void HandleException(const std::exception& error, const std::string& where = "");
-  // A modal error box with a UTF-8 text.
+  // A modal error box with a UTF-8 text; returns when the box has gone.
   void ShowError(const std::string& text, const std::string& where = "");
 
   // Bookkeeping by forms and timers.
@@ -72,7 +85,10 @@ class TApplication {
   // Handles one thing; false when there was nothing to do. With `wait`,
   // blocks until an event or the next timer deadline.
   bool HandleOne(bool wait);
-  bool RunPosted();
+  bool RunPosted(bool answers_only);
+  void ShowBox(const std::string& title, const std::string& text);
+  void DispatchUnderBox(const DisplayEvent& event, ErrorBox& box);
+  TForm* FormOf(int window) const;
   bool ContinueTick();
   bool FireDueTimer();
   bool PaintOne();
@@ -89,7 +105,14 @@ class TApplication {
   bool terminated_ = false;
   bool in_handler_ = false;
   std::mutex posted_mutex_;
-  std::deque<std::function<void()>> posted_;
+  struct PostedTask {
+    std::function<void()> run;
+    bool answer = false;
+  };
+  std::deque<PostedTask> posted_;
+  int boxes_up_ = 0;
+  bool buttons_down_[3] = {};           // by MouseButton, as dispatched
+  std::deque<DisplayEvent> after_box_;  // releases that came under a box
 };
 
 }  // namespace platform

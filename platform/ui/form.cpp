@@ -14,9 +14,8 @@ constexpr std::size_t kMaxDirtyRects = 16;
 // Beyond this no window system shows a window.
 constexpr int kMaxFormSide = 16384;
 
-// The frame is bounded as a picture is (256 MB; the splash window copies it
-// once more). A form asked to be larger keeps its width, as the skin gave
-// it, and its height shrinks to fit.
+// The client area is bounded as a picture is. A form asked to be larger
+// keeps its width, as the skin gave it, and its height shrinks to fit.
 int FittingHeight(int width, int height) {
   return static_cast<int>(std::min<std::int64_t>(height, kMaxPicturePixels / width));
 }
@@ -28,6 +27,13 @@ TForm::TForm(TApplication& application, std::string name, int client_width, int 
       width_(std::clamp(client_width, 1, kMaxFormSide)),
       height_(FittingHeight(width_, std::clamp(client_height, 1, kMaxFormSide))) {
   application_.AddForm(this);
+  FitViewToScreen();
+}
+
+void TForm::FitViewToScreen() {
+  const Rect screen = application_.GetDisplay().ScreenBounds();
+  view_width_ = std::min(width_, std::max(screen.width, 1));
+  view_height_ = std::min(height_, std::max(screen.height, 1));
 }
 
 TForm::~TForm() {
@@ -54,8 +60,9 @@ void TForm::SetHeight(int height) {
 void TForm::ResizeWindow() {
   frame_.clear();
   dirty_.clear();
+  FitViewToScreen();
   ApplyAlignment();
-  if (window_) window_->SetBounds({left_, top_, width_, height_});
+  if (window_) window_->SetBounds({left_, top_, view_width_, view_height_});
   InvalidateAll();
 }
 
@@ -80,8 +87,8 @@ void TForm::Show() {
     left_ = screen.left + std::max(0, (screen.width - width_) / 2);
     top_ = screen.top + std::max(0, (screen.height - height_) / 2);
   }
-  if (!window_) window_ = application_.GetDisplay().CreateWindow(width_, height_);
-  window_->SetBounds({left_, top_, width_, height_});
+  if (!window_) window_ = application_.GetDisplay().CreateWindow(view_width_, view_height_);
+  window_->SetBounds({left_, top_, view_width_, view_height_});
   window_->Show();
   InvalidateAll();
 }
@@ -105,7 +112,7 @@ void TForm::BringToFront() {
 }
 
 void TForm::Invalidate(const Rect& client_rect) {
-  const Rect area = client_rect.Intersect({0, 0, width_, height_});
+  const Rect area = client_rect.Intersect({0, 0, view_width_, view_height_});
   if (area.Empty()) return;
   for (Rect& existing : dirty_) {
     if (existing.Intersect(area) == area) return;
@@ -123,16 +130,16 @@ void TForm::Paint() {
   if (!visible_ || dirty_.empty()) return;
   const std::vector<Rect> dirty = std::move(dirty_);
   dirty_.clear();
-  if (frame_.size() != static_cast<std::size_t>(width_) * height_) {
-    frame_.assign(static_cast<std::size_t>(width_) * height_, Color);
+  if (frame_.size() != static_cast<std::size_t>(view_width_) * view_height_) {
+    frame_.assign(static_cast<std::size_t>(view_width_) * view_height_, Color);
   }
   for (const Rect& rect : dirty) {
     for (int y = rect.top; y < rect.bottom(); ++y) {
-      std::fill_n(frame_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + rect.left, rect.width, Color);
+      std::fill_n(frame_.begin() + static_cast<std::ptrdiff_t>(y) * view_width_ + rect.left, rect.width, Color);
     }
-    for (const auto& image : images_) image->PaintInto(frame_.data(), width_, rect);
+    for (const auto& image : images_) image->PaintInto(frame_.data(), view_width_, rect);
   }
-  if (window_) window_->Present(frame_.data(), width_, height_, dirty);
+  if (window_) window_->Present(frame_.data(), view_width_, view_height_, dirty);
 }
 
 TImage* TForm::ImageAt(int x, int y) const {

@@ -64,12 +64,13 @@ class TForm {
   // top byte is not shown and may be anything).
   const std::vector<std::uint32_t>& Frame() const { return frame_; }
   std::uint32_t FramePixel(int x, int y) const {
-    return frame_[static_cast<std::size_t>(y) * width_ + x] & 0xFFFFFFu;
+    return frame_[static_cast<std::size_t>(y) * view_width_ + x] & 0xFFFFFFu;
   }
 
  private:
   TImage* ImageAt(int x, int y) const;
   void ResizeWindow();
+  void FitViewToScreen();
   void ApplyAlignment();
 
   TApplication& application_;
@@ -78,6 +79,10 @@ class TForm {
   int top_ = 0;
   int width_;
   int height_;
+  // The part of the client area the window and its frame cover: no more
+  // than the screen shows, as the window's top-left corner stays on it.
+  int view_width_ = 1;
+  int view_height_ = 1;
   bool visible_ = false;
   bool shown_once_ = false;
   std::unique_ptr<NativeWindow> window_;

@@ -1,6 +1,7 @@
 #include "platform/ui/image.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/graphics/picture_loader.h"
 #include "platform/ui/form.h"
@@ -13,18 +14,9 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
 bool Opaque(std::uint32_t pixel) { return (pixel >> 24) != 0; }
 
-std::shared_ptr<const Picture> Scale(const Picture& source, int width, int height) {
-  if (width <= 0 || height <= 0) return nullptr;
-  Picture scaled = AllocatePicture(width, height);
-  scaled.has_mask = source.has_mask;
-  for (int y = 0; y < height; ++y) {
-    const int sy = static_cast<int>(static_cast<std::int64_t>(y) * source.height / height);
-    for (int x = 0; x < width; ++x) {
-      const int sx = static_cast<int>(static_cast<std::int64_t>(x) * source.width / width);
-      scaled.At(x, y) = source.At(sx, sy);
-    }
-  }
-  return std::make_shared<const Picture>(std::move(scaled));
+// Where a stretched picture's row or column `at` of `bounds_side` comes from.
+int Sample(int at, int source_side, int bounds_side) {
+  return static_cast<int>(static_cast<std::int64_t>(at) * source_side / bounds_side);
 }
 
 }  // namespace
@@ -47,7 +39,6 @@ void TImage::SetBounds(const Rect& bounds) {
   bounds_ = bounds;
   bounds_.width = std::max(bounds_.width, 0);
   bounds_.height = std::max(bounds_.height, 0);
-  if (old.width != bounds_.width || old.height != bounds_.height) scaled_.reset();
   Moved(old);
 }
 
@@ -82,7 +73,6 @@ void TImage::SetAlignClient(bool align) {
 void TImage::SetPicture(std::shared_ptr<const Picture> picture) {
   if (picture && picture->Empty()) picture.reset();
   picture_ = std::move(picture);
-  scaled_.reset();
   if (auto_size_ && picture_) {
     SetBounds({bounds_.left, bounds_.top, picture_->width, picture_->height});
   }
@@ -106,12 +96,11 @@ void TImage::DrawOnSurface(const Picture& picture) {
   Changed();
 }
 
-const Picture* TImage::ScaledPicture() const {
-  if (surface_) return &*surface_;
-  if (!picture_) return nullptr;
-  if (!stretch_ || (picture_->width == bounds_.width && picture_->height == bounds_.height)) return picture_.get();
-  if (!scaled_) scaled_ = Scale(*picture_, bounds_.width, bounds_.height);
-  return scaled_.get();
+// A stretched picture is sampled where it is painted, never kept at the
+// image's size: a background or splash stretched to a window as large as a
+// skin may ask would cost as much as the window's frame.
+bool TImage::Stretched(const Picture& shown) const {
+  return !surface_ && stretch_ && (shown.width != bounds_.width || shown.height != bounds_.height);
 }
 
 std::optional<std::uint32_t> TImage::TransparentKey(const Picture& shown) const {
@@ -119,15 +108,20 @@ std::optional<std::uint32_t> TImage::TransparentKey(const Picture& shown) const 
   // unless its picture carries a mask of its own.
   if (!transparent_) return std::nullopt;
   if (!surface_ && shown.has_mask) return std::nullopt;
-  return shown.At(0, shown.height - 1) & kRgbMask;
+  const int bottom = Stretched(shown) ? Sample(bounds_.height - 1, shown.height, bounds_.height) : shown.height - 1;
+  return shown.At(0, bottom) & kRgbMask;
 }
 
 std::optional<std::uint32_t> TImage::PixelAt(int x, int y) const {
   if (!visible_ || !bounds_.Contains(x, y)) return std::nullopt;
-  const Picture* shown = ScaledPicture();
+  const Picture* shown = Shown();
   if (!shown) return std::nullopt;
-  const int lx = x - bounds_.left;
-  const int ly = y - bounds_.top;
+  int lx = x - bounds_.left;
+  int ly = y - bounds_.top;
+  if (Stretched(*shown)) {
+    lx = Sample(lx, shown->width, bounds_.width);
+    ly = Sample(ly, shown->height, bounds_.height);
+  }
   if (lx >= shown->width || ly >= shown->height) return std::nullopt;
   const std::uint32_t pixel = shown->At(lx, ly);
   if (!Opaque(pixel)) return std::nullopt;
@@ -138,26 +132,42 @@ std::optional<std::uint32_t> TImage::PixelAt(int x, int y) const {
 
 void TImage::PaintInto(std::uint32_t* frame, int frame_width, const Rect& clip) const {
   if (!visible_) return;
-  const Picture* shown = ScaledPicture();
+  const Picture* shown = Shown();
   if (!shown) return;
-  const Rect content{bounds_.left, bounds_.top, std::min(bounds_.width, shown->width),
-                     std::min(bounds_.height, shown->height)};
+  const bool stretched = Stretched(*shown);
+  const Rect content = stretched ? bounds_
+                                 : Rect{bounds_.left, bounds_.top, std::min(bounds_.width, shown->width),
+                                        std::min(bounds_.height, shown->height)};
   const Rect area = content.Intersect(clip);
   if (area.Empty()) return;
   const auto key = TransparentKey(*shown);
-  const bool whole = !key && !shown->has_mask;  // every pixel paints: copy rows
+  const bool whole = !key && !shown->has_mask;  // every pixel paints
+  const int skip = area.left - bounds_.left;     // columns left of the area
+  // A stretched picture: the source column of each column painted.
+  std::vector<int> columns;
+  if (stretched) {
+    columns.resize(static_cast<std::size_t>(area.width));
+    for (int i = 0; i < area.width; ++i) {
+      columns[static_cast<std::size_t>(i)] = Sample(skip + i, shown->width, bounds_.width);
+    }
+  }
   for (int y = area.top; y < area.bottom(); ++y) {
-    const std::uint32_t* source = &shown->pixels[static_cast<std::size_t>(y - bounds_.top) * shown->width];
-    std::uint32_t* target = frame + static_cast<std::size_t>(y) * frame_width;
-    if (whole) {
-      std::copy_n(source + (area.left - bounds_.left), area.width, target + area.left);
+    const int row = stretched ? Sample(y - bounds_.top, shown->height, bounds_.height) : y - bounds_.top;
+    const std::uint32_t* source = &shown->pixels[static_cast<std::size_t>(row) * shown->width];
+    std::uint32_t* target = frame + static_cast<std::size_t>(y) * frame_width + area.left;
+    if (whole && !stretched) {
+      std::copy_n(source + skip, area.width, target);
       continue;
     }
-    for (int x = area.left; x < area.right(); ++x) {
-      const std::uint32_t pixel = source[x - bounds_.left];
+    for (int i = 0; i < area.width; ++i) {
+      const std::uint32_t pixel = source[stretched ? columns[static_cast<std::size_t>(i)] : skip + i];
+      if (whole) {
+        target[i] = pixel;
+        continue;
+      }
       if (!Opaque(pixel)) continue;
       if (key && (pixel & kRgbMask) == *key) continue;
-      target[x] = pixel & kRgbMask;
+      target[i] = pixel & kRgbMask;
     }
   }
 }

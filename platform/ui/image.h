@@ -79,7 +79,10 @@ class TImage {
   friend class TForm;
   void Changed();
   void Moved(const Rect& old_bounds);
-  const Picture* ScaledPicture() const;
+  // What the image shows: its surface or its picture, the picture sampled
+  // onto the bounds when stretched.
+  const Picture* Shown() const { return surface_ ? &*surface_ : picture_.get(); }
+  bool Stretched(const Picture& shown) const;
   std::optional<std::uint32_t> TransparentKey(const Picture& shown) const;
 
   TForm& owner_;
@@ -93,7 +96,6 @@ class TImage {
   CursorShape cursor_ = CursorShape::kDefault;
   std::shared_ptr<const Picture> picture_;
   std::optional<Picture> surface_;
-  mutable std::shared_ptr<const Picture> scaled_;  // picture stretched to the bounds
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "menu/menu_encoder.h"
@@ -104,6 +105,14 @@ void RealPlayer::Suspend() {
 
 void RealPlayer::Resume() {
   if (pid_ > 0) kill(pid_, SIGCONT);
+}
+
+long RealPlayer::PeakRssKb() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
 }
 
 bool RealPlayer::WaitForCleanExit(int ms) {

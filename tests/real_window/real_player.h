@@ -44,6 +44,8 @@ class RealPlayer {
   // reaches it as one batch.
   void Suspend();
   void Resume();
+  // The process's peak resident memory so far, in kB (its VmHWM), or -1.
+  long PeakRssKb() const;
   // True when the process ended (with exit status 0) within `ms`.
   bool WaitForCleanExit(int ms);
   pid_t Pid() const { return pid_; }

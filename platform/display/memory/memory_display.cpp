@@ -31,6 +31,18 @@ class MemoryWindow : public NativeWindow {
   int id_;
 };
 
+class MemoryErrorBox : public ErrorBox {
+ public:
+  MemoryErrorBox(const MemoryDisplay& display, std::uint64_t closes_after) : display_(display), closes_after_(closes_after) {}
+  bool Closed() override { return closed_ || display_.taken_when_idle_ >= closes_after_; }
+  void Close() override { closed_ = true; }
+
+ private:
+  const MemoryDisplay& display_;
+  std::uint64_t closes_after_;  // events taken
+  bool closed_ = false;
+};
+
 std::unique_ptr<NativeWindow> MemoryDisplay::CreateWindow(int width, int height) {
   const int id = next_id_++;
   windows_[id].bounds = {0, 0, width, height};
@@ -49,12 +61,14 @@ void MemoryDisplay::PressKey(int window, Key key, int modifiers, char32_t charac
 
 bool MemoryDisplay::WaitEvent(DisplayEvent& event, int timeout_ms) {
   if (queue_.empty()) {
+    taken_when_idle_ = taken_;
     if (timeout_ms < 0) throw std::logic_error("the event loop would wait for ever: nothing is queued and no timer runs");
     now_ += timeout_ms;
     return false;
   }
   event = queue_.front();
   queue_.pop_front();
+  ++taken_;
   if (event.kind == DisplayEvent::Kind::kMouseMove || event.kind == DisplayEvent::Kind::kMouseDown ||
       event.kind == DisplayEvent::Kind::kMouseUp) {
     if (const WindowState* window = Window(event.window)) {
@@ -64,10 +78,12 @@ bool MemoryDisplay::WaitEvent(DisplayEvent& event, int timeout_ms) {
   return true;
 }
 
-void MemoryDisplay::ShowErrorBox(const std::string&, const std::string& text) {
+std::unique_ptr<ErrorBox> MemoryDisplay::OpenErrorBox(const std::string&, const std::string& text) {
   boxes_.push_back(text);
   log.push_back("box " + text);
+  const std::uint64_t queued_before = pushed_;
   if (on_box) on_box(text);
+  return std::make_unique<MemoryErrorBox>(*this, pushed_ > queued_before ? pushed_ : 0);
 }
 
 void MemoryDisplay::SetCursorPos(Point screen) {

@@ -26,7 +26,7 @@ class MemoryDisplay : public Display {
   std::unique_ptr<NativeWindow> CreateWindow(int width, int height) override;
   Rect ScreenBounds() override { return screen_; }
   bool WaitEvent(DisplayEvent& event, int timeout_ms) override;
-  void ShowErrorBox(const std::string& title, const std::string& text) override;
+  std::unique_ptr<ErrorBox> OpenErrorBox(const std::string& title, const std::string& text) override;
   void SetCursorShape(CursorShape shape) override { cursor_shape_ = shape; }
   Point CursorPos() override { return cursor_; }
   void SetCursorPos(Point screen) override;
@@ -35,7 +35,10 @@ class MemoryDisplay : public Display {
   std::int64_t NowMs() override { return now_; }
 
   // Test side.
-  void Push(const DisplayEvent& event) { queue_.push_back(event); }
+  void Push(const DisplayEvent& event) {
+    queue_.push_back(event);
+    ++pushed_;
+  }
   // Queues a press and a release of `button` at client point (x, y).
   void Click(int window, int x, int y, MouseButton button = MouseButton::kLeft);
   void Move(int window, int x, int y);
@@ -53,12 +56,19 @@ class MemoryDisplay : public Display {
   std::vector<Point> warps;                  // every SetCursorPos, in order
   bool pointer_shown = true;
   std::vector<std::string> log;              // "show 1", "hide 2", "raise 1", "box ..."
-  std::function<void(const std::string&)> on_box;  // runs when a box is shown
+  // Runs when a box is shown. The events it queues come while the box is
+  // up: the box is closed once the loop has taken them and then found
+  // nothing more waiting; a box that gets none is closed at once.
+  std::function<void(const std::string&)> on_box;
 
  private:
   friend class MemoryWindow;
+  friend class MemoryErrorBox;
   Rect screen_;
   std::deque<DisplayEvent> queue_;
+  std::uint64_t pushed_ = 0;  // events ever queued, and taken
+  std::uint64_t taken_ = 0;
+  std::uint64_t taken_when_idle_ = 0;  // at the last wait that found none
   std::map<int, WindowState> windows_;
   std::vector<std::string> boxes_;
   int next_id_ = 1;

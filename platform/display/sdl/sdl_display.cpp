@@ -1,5 +1,6 @@
 #include "platform/display/sdl/sdl_display.h"
 
+#include "platform/display/sdl/error_box_process.h"
 #include "platform/display/sdl/window_icon.h"
 #include "platform/display/view.h"
 #include "platform/display/sdl/x11_errors.h"
@@ -175,10 +176,20 @@ class SdlWindow : public NativeWindow {
   std::shared_ptr<WindowRegistry> registry_;
 };
 
+// A box that was shown to the end before it was handed over.
+class ShownErrorBox : public ErrorBox {
+ public:
+  bool Closed() override { return true; }
+  void Close() override {}
+};
+
 class SdlDisplay : public Display {
  public:
   SdlDisplay(const WindowIdentity& identity, const ViewMode& mode)
-      : title_(identity.title), icon_(IconCardinals(identity.icon_pngs)), mode_(mode) {
+      : title_(identity.title),
+        icon_(IconCardinals(identity.icon_pngs)),
+        mode_(mode),
+        boxes_in_own_process_(identity.boxes_in_own_process) {
     mode_.scale = std::clamp(mode_.scale, 1, 4);
     // SDL reads the window class from the environment when its video
     // starts; one the user set is kept.
@@ -262,10 +273,15 @@ class SdlDisplay : public Display {
     SDL_PushEvent(&wake);
   }
 
-  void ShowErrorBox(const std::string& title, const std::string& text) override {
+  std::unique_ptr<ErrorBox> OpenErrorBox(const std::string& title, const std::string& text) override {
     // A path from the file system need not be well-formed UTF-8, which is
     // all the box takes.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, ValidUtf8(title).c_str(), ValidUtf8(text).c_str(), nullptr);
+    const std::string valid_title = ValidUtf8(title), valid_text = ValidUtf8(text);
+    if (boxes_in_own_process_) {
+      if (auto box = OpenErrorBoxProcess(valid_title, valid_text, [this] { Wake(); })) return box;
+    }
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, valid_title.c_str(), valid_text.c_str(), nullptr);
+    return std::make_unique<ShownErrorBox>();
   }
 
   void SetCursorShape(CursorShape shape) override {
@@ -410,6 +426,7 @@ class SdlDisplay : public Display {
   std::vector<unsigned long> icon_;  // _NET_WM_ICON's contents
   ViewMode mode_;
   std::shared_ptr<WindowRegistry> windows_ = std::make_shared<WindowRegistry>();
+  bool boxes_in_own_process_;
 };
 
 }  // namespace

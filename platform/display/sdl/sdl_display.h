@@ -20,6 +20,10 @@ struct WindowIdentity {
   std::string title;
   std::string app_id;
   std::vector<std::span<const std::uint8_t>> icon_pngs;
+  // Error boxes shown by a copy of the program (whose main() starts with
+  // ServeErrorBoxRequest), so the windows live on under them; otherwise a
+  // box holds the GUI thread until it goes.
+  bool boxes_in_own_process = false;
 };
 // Every window shown as `mode` says: its events and screen points stay in the
 // program's pixels.

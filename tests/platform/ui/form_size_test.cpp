@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/display/memory/memory_display.h"
 #include "platform/graphics/picture.h"
 #include "platform/ui/application.h"
@@ -45,6 +47,8 @@ TEST(FormSize, SidesAndAreaAreBoundedWhateverTheOrder) {
   }
 }
 
+// The window and its frame cover no more than the screen shows: a window
+// larger than the screen keeps its top-left corner on it.
 TEST(FormPlace, CentredOnTheScreenWithTheTopLeftCornerAlwaysOnIt) {
   const struct {
     const char* what;
@@ -61,10 +65,33 @@ TEST(FormPlace, CentredOnTheScreenWithTheTopLeftCornerAlwaysOnIt) {
   for (const auto& c : cases) {
     TForm form(app, "form", c.width, c.height);
     form.Show();
+    app.ProcessMessages();
     const Rect bounds = display.Window(form.WindowId())->bounds;
     EXPECT_EQ(bounds.left, c.left) << c.what;
     EXPECT_EQ(bounds.top, c.top) << c.what;
+    EXPECT_EQ(bounds.width, std::min(c.width, 800)) << c.what;
+    EXPECT_EQ(bounds.height, std::min(c.height, 600)) << c.what;
+    EXPECT_EQ(display.Window(form.WindowId())->frame.size(), static_cast<std::size_t>(bounds.width) * bounds.height)
+        << c.what;
+    EXPECT_EQ(form.Width(), c.width) << c.what;
   }
+}
+
+// The largest window a skin can ask for costs the screen's frame only, and
+// grows with the skin's size up to the screen.
+TEST(FormPlace, TheLargestWindowCostsTheScreensFrame) {
+  MemoryDisplay display({0, 0, 800, 600});
+  TApplication app(display);
+  TForm form(app, "form", 40836, 61612);
+  form.Show();
+  app.ProcessMessages();
+  EXPECT_EQ(form.Width(), 16384);
+  EXPECT_EQ(form.Frame().size(), 800u * 600u);
+  form.SetWidth(300);
+  form.SetHeight(200);
+  app.ProcessMessages();
+  EXPECT_EQ(form.Frame().size(), 300u * 200u);
+  EXPECT_EQ(display.Window(form.WindowId())->bounds.width, 300);
 }
 
 }  // namespace

@@ -120,6 +120,59 @@ TEST_F(ImageTest, StretchedPictureFillsTheBounds) {
   EXPECT_EQ(At(49, 29), 0x0000FFu);
 }
 
+// A stretched picture is sampled as it is painted: the window shows, pixel
+// for pixel, what the image says it shows, whether the picture grows or
+// shrinks, leaves out a key colour or a mask, or starts left of the window.
+TEST_F(ImageTest, AStretchedPictureIsPaintedAsItsPixelsRead) {
+  const struct {
+    const char* what;
+    int width, height;  // the picture's
+    Rect bounds;
+    bool transparent, masked;
+  } cases[] = {
+      {"grown", 3, 2, {5, 5, 10, 10}, false, false},
+      {"shrunk", 25, 17, {5, 5, 10, 10}, false, false},
+      {"one way each", 25, 4, {5, 5, 10, 10}, false, false},
+      {"key colour left out", 3, 5, {5, 5, 10, 10}, true, false},
+      {"masked", 7, 3, {5, 5, 10, 10}, false, true},
+      {"left of the window", 4, 4, {-3, 5, 10, 10}, false, false},
+  };
+  form.Show();
+  for (const auto& c : cases) {
+    Picture p = AllocatePicture(c.width, c.height);
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) p.At(x, y) = 0xFF000000u | static_cast<std::uint32_t>((x * 40) << 8 | y * 50);
+    }
+    p.At(0, c.height - 1) = kGreen;  // the key colour
+    p.At(1, 0) = kGreen;
+    if (c.masked) {
+      p.has_mask = true;
+      p.At(c.width - 1, 0) = kClear;
+    }
+    image->SetStretch(true);
+    image->SetTransparent(c.transparent);
+    image->SetBounds(c.bounds);
+    image->SetPicture(std::make_shared<const Picture>(p));
+    form.InvalidateAll();
+    app.ProcessMessages();
+    int shown = 0;
+    for (int y = 0; y < form.Height(); ++y) {
+      for (int x = 0; x < form.Width(); ++x) {
+        const auto pixel = At(x, y);
+        if (pixel) ++shown;
+        ASSERT_EQ(form.FramePixel(x, y), pixel.value_or(0x123456u)) << c.what << " at " << x << ", " << y;
+      }
+    }
+    EXPECT_GT(shown, 0) << c.what;
+    if (c.transparent) {
+      EXPECT_EQ(At(5, 14), std::nullopt) << c.what;
+    }
+    if (c.masked) {
+      EXPECT_EQ(At(14, 5), std::nullopt) << c.what;
+    }
+  }
+}
+
 TEST(Timer, EnablingAgainKeepsThePeriodAndTicksComeDue) {
   MemoryDisplay display;
   TApplication app(display);

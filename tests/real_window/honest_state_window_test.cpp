@@ -1,0 +1,261 @@
+// The real player never shows, nor tells the desktop (a client on a private
+// session bus), what is not so: an error box is modal to its window only
+// (the window repaints under it, input sent to the window meanwhile is
+// dropped, the desktop's calls are answered at once); a failed open leaves
+// the start look and Stopped; a released thumb plays and says so; a press at
+// the track's end ends the piece.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+
+#include "real_window/real_player.h"
+#include "support/menu_test_support.h"
+#include "support/private_bus.h"
+#include "support/skin_fixture.h"
+#include "support/tone_wav.h"
+
+namespace testing_support {
+namespace {
+
+constexpr char kName[] = "org.mpris.MediaPlayer2.skinplayer";
+constexpr char kPlayer[] = "org.mpris.MediaPlayer2.Player";
+
+// The goal for every answer to the desktop, whatever the window shows.
+constexpr auto kAnswerGoal = std::chrono::milliseconds(100);
+
+class HonestStateWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(bus.Ok()) << "dbus-daemon did not start";
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), 1);
+  }
+  void TearDown() override { unsetenv("DBUS_SESSION_BUS_ADDRESS"); }
+
+  // A menu of items 40 x 20 at (150, 20 + 40 i) playing `media` (a tone of
+  // `tone_ms` is written for each named in `tones`), and a client on the bus
+  // once the player has its name.
+  bool StartWithItems(const std::vector<std::string>& media, const std::vector<std::string>& tones = {},
+                      int tone_ms = 20000) {
+    player.skin.dir.Write("item.bmp", MakeKeyedBmp(40, 20, RealPlayer::kItemColour));
+    for (const std::string& tone : tones) WriteToneWav(player.skin.dir.path() / tone, tone_ms, 8000);
+    const std::string dir = player.skin.dir.dir();
+    const std::string picture = dir + "item.bmp";
+    std::string menu = kEmptyMenu;
+    for (std::size_t i = 0; i < media.size(); ++i) {
+      menu += "[" + Pairs(picture, picture, picture, dir + media[i], 150, 20 + 40 * static_cast<int>(i)) + "]";
+    }
+    if (!player.Start(menu)) return false;
+    if (!player.WaitForPixel(160, 30, RealPlayer::kItemColour, 15000)) return false;
+    client = std::make_unique<BusClient>(bus.Address(), [] {});
+    // The player may still be taking its name.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      if (!Property("PlaybackStatus").empty()) return true;
+      usleep(100000);
+    }
+    return false;
+  }
+
+  // A property of the player as gdbus prints it, "" when unanswered.
+  std::string Property(const char* name) {
+    std::string value, error;
+    TimedCall("org.freedesktop.DBus.Properties", "Get", g_variant_new("(ss)", kPlayer, name), &error, &value);
+    return value;
+  }
+  bool WaitForProperty(const char* name, const std::string& printed, int ms) {
+    for (int waited = 0; waited <= ms; waited += 100) {
+      if (Property(name) == printed) return true;
+      usleep(100000);
+    }
+    return false;
+  }
+
+  // The error boxes on the screen, by the titles boxes have (xdotool does
+  // not match the UTF-8 names they carry).
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> ids;
+    auto out = RunWithDisplay(player.x.Display(), {"xwininfo", "-root", "-children"});
+    std::istringstream lines(out.value_or(""));
+    for (std::string line; std::getline(lines, line);) {
+      const auto id = line.find("0x");
+      const bool box = line.find("\"Error\":") != std::string::npos || line.find("\"player\":") != std::string::npos;
+      if (id != std::string::npos && box) {
+        ids.push_back(line.substr(id, line.find(' ', id) - id));
+      }
+    }
+    return ids;
+  }
+  bool WaitForBoxes(std::size_t count, int ms) {
+    for (int waited = 0; waited <= ms; waited += 100) {
+      if (Boxes().size() == count) return true;
+      usleep(100000);
+    }
+    return false;
+  }
+
+  // The whole window as the screen shows it.
+  std::vector<std::uint32_t> WindowPixels() {
+    const auto screen = Screenshot(player.x.Display(), RealPlayer::kScreenWidth, RealPlayer::kScreenHeight);
+    std::vector<std::uint32_t> window;
+    if (screen.empty()) return window;
+    for (int y = 0; y < player.geometry.height; ++y) {
+      const auto row = screen.begin() + (player.geometry.y + y) * RealPlayer::kScreenWidth + player.geometry.x;
+      window.insert(window.end(), row, row + player.geometry.width);
+    }
+    return window;
+  }
+
+  // How long a call takes to be answered, and its error.
+  std::chrono::milliseconds TimedCall(const std::string& interface, const std::string& method, GVariant* parameters,
+                                      std::string* error, std::string* value = nullptr) {
+    const auto start = std::chrono::steady_clock::now();
+    GVariant* reply = client->Call(kName, interface, method, parameters, error);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    if (reply) {
+      if (value) {
+        gchar* text = g_variant_print(reply, FALSE);
+        *value = text;
+        g_free(text);
+      }
+      g_variant_unref(reply);
+    }
+    return took;
+  }
+
+  // Closes the box on the screen as a person does, with Return.
+  bool AnswerBox() {
+    const auto boxes = Boxes();
+    if (boxes.size() != 1) return false;
+    player.Xdotool({"windowfocus", "--sync", boxes.front()});
+    player.Xdotool({"key", "--window", boxes.front(), "Return"});
+    return WaitForBoxes(0, 5000);
+  }
+  void Quit() {
+    std::string error;
+    TimedCall("org.mpris.MediaPlayer2", "Quit", nullptr, &error);
+    EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report << " " << error;
+  }
+
+  PrivateBus bus;
+  RealPlayer player;
+  std::unique_ptr<BusClient> client;
+};
+
+TEST_F(HonestStateWindow, UnderAnErrorBoxTheWindowRepaintsDropsInputAndTheDesktopIsAnsweredAtOnce) {
+  ASSERT_TRUE(StartWithItems({"missing.wav"})) << player.exit_report;
+  const std::vector<std::uint32_t> before = WindowPixels();
+
+  player.Click(160, 30);
+  ASSERT_TRUE(WaitForBoxes(1, 10000)) << "no error box";
+  const std::string box = Boxes().front();
+
+  // The box moved off the window uncovers what it hid, which is drawn again.
+  player.Xdotool({"windowmove", box, "0", "0"});
+  bool repainted = false;
+  for (int waited = 0; waited <= 5000 && !repainted; waited += 100) {
+    usleep(100000);
+    repainted = WindowPixels() == before;
+  }
+  EXPECT_TRUE(repainted) << "the window was not drawn again where the box had been";
+
+  // Reads get the state, calls a refusal, each at once; the fastest of a
+  // few stands for the player, the slowest may meet a busy machine.
+  std::chrono::milliseconds fastest_read{60'000}, fastest_call{60'000};
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::string value, error;
+    const auto read = TimedCall("org.freedesktop.DBus.Properties", "Get",
+                                g_variant_new("(ss)", kPlayer, "PlaybackStatus"), &error, &value);
+    EXPECT_EQ(value, "(<'Stopped'>,)") << error;
+    EXPECT_LT(read.count(), 1000);
+    fastest_read = std::min(fastest_read, read);
+    const auto call = TimedCall(kPlayer, "Play", nullptr, &error);
+    EXPECT_NE(error.find("org.mpris.MediaPlayer2.Error.Failed"), std::string::npos) << error;
+    EXPECT_NE(error.find("the player is showing a message"), std::string::npos) << error;
+    EXPECT_LT(call.count(), 1000);
+    fastest_call = std::min(fastest_call, call);
+  }
+  EXPECT_LT(fastest_read, kAnswerGoal);
+  EXPECT_LT(fastest_call, kAnswerGoal);
+
+  // Presses on the window while the box is up are dropped: none opens a
+  // box after it.
+  player.Click(160, 30);
+  player.Click(12, 152);
+  player.Click(160, 30);
+  usleep(300000);
+  EXPECT_EQ(Boxes().size(), 1u);
+  ASSERT_TRUE(AnswerBox()) << "the box did not close on Return";
+  usleep(1500000);
+  EXPECT_TRUE(Boxes().empty()) << "a press made under the box opened another";
+
+  // After the box the window is the person's again.
+  player.Click(160, 30);
+  EXPECT_TRUE(WaitForBoxes(1, 10000)) << "a press after the box was lost";
+  ASSERT_TRUE(AnswerBox());
+  Quit();
+}
+
+// After a piece played, an item whose media is missing: after its box the
+// window shows the start look (play idle, no thumb, 00:00:00 twice), the
+// desktop hears Stopped and no track, and the transport opens no box.
+TEST_F(HonestStateWindow, AFailedOpenShowsTheStartLookAndTellsTheDesktopStopped) {
+  ASSERT_TRUE(StartWithItems({"tone.wav", "missing.wav"}, {"tone.wav"})) << player.exit_report;
+  const std::vector<std::uint32_t> start_look = WindowPixels();
+  player.Click(160, 30);
+  ASSERT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "the piece did not start";
+  ASSERT_TRUE(player.WaitForPixel(190, 132, SkinColour(18), 3000)) << "no 1 s on the time display";
+
+  player.Click(160, 70);
+  ASSERT_TRUE(WaitForBoxes(1, 10000)) << "no error box";
+  ASSERT_TRUE(AnswerBox());
+  bool start_shown = false;
+  for (int waited = 0; waited <= 3000 && !start_shown; waited += 100) {
+    start_shown = WindowPixels() == start_look;
+    if (!start_shown) usleep(100000);
+  }
+  EXPECT_TRUE(start_shown) << "the window does not show the start look";
+  EXPECT_EQ(Property("PlaybackStatus"), "(<'Stopped'>,)");
+  EXPECT_EQ(Property("CanPlay"), "(<false>,)");
+  EXPECT_NE(Property("Metadata").find("TrackList/NoTrack"), std::string::npos) << Property("Metadata");
+
+  for (const auto& [x, y] : {std::pair{12, 152}, {32, 152}, {52, 152}, {200, 164}}) player.Click(x, y);
+  usleep(1000000);
+  EXPECT_TRUE(Boxes().empty()) << "a press on the transport opened a box";
+  EXPECT_TRUE(WindowPixels() == start_look) << "a press on the transport changed the window";
+  Quit();
+}
+
+// A paused piece whose thumb is dragged and let go plays, and says so; a
+// press on the track's last thumb-width ends it: Paused, at its length.
+TEST_F(HonestStateWindow, AReleasedThumbPlaysAndATrackPressAtTheEndEndsThePiece) {
+  ASSERT_TRUE(StartWithItems({"tone.wav"}, {"tone.wav"}, 60000)) << player.exit_report;
+  player.Click(160, 30);
+  ASSERT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "the piece did not start";
+  player.Click(32, 152);  // pause
+  ASSERT_TRUE(WaitForProperty("PlaybackStatus", "(<'Paused'>,)", 3000));
+
+  // The thumb lies at the track's left end (150, 158), 10 x 12.
+  const int gx = player.geometry.x, gy = player.geometry.y;
+  player.Xdotool({"mousemove", std::to_string(gx + 154), std::to_string(gy + 164), "mousedown", "1"});
+  player.Xdotool({"mousemove", std::to_string(gx + 170), std::to_string(gy + 164)});
+  player.Xdotool({"mousemove", std::to_string(gx + 180), std::to_string(gy + 164), "mouseup", "1"});
+  EXPECT_TRUE(WaitForProperty("PlaybackStatus", "(<'Playing'>,)", 3000)) << Property("PlaybackStatus");
+  EXPECT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "play does not show its active look";
+  EXPECT_EQ(player.Pixel(32, 152), SkinColour(5)) << "pause still shows its active look";
+
+  player.Click(257, 164);  // the track ends at 260
+  EXPECT_TRUE(WaitForProperty("PlaybackStatus", "(<'Paused'>,)", 3000)) << Property("PlaybackStatus");
+  EXPECT_TRUE(player.WaitForPixel(32, 152, SkinColour(6), 3000)) << "pause does not show its active look";
+  const std::string metadata = Property("Metadata");
+  const auto length_at = metadata.find("'mpris:length': <int64 ");
+  ASSERT_NE(length_at, std::string::npos) << metadata;
+  const std::string length = metadata.substr(length_at + 23, metadata.find('>', length_at) - length_at - 23);
+  usleep(500000);
+  EXPECT_EQ(Property("Position"), "(<int64 " + length + ">,)");
+  Quit();
+}
+
+}  // namespace
+}  // namespace testing_support
