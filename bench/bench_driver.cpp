@@ -320,16 +320,18 @@ int main(int argc, char** argv) {
   std::printf("%-44s %12.1f %12s %8s %8s\n", "skin-tool render of the demo, ms (median of 5)", Median(render), "", "",
               "< 1000");
 
-  // Playback: a menu of three leaves, the same tone as WAV, FLAC and MP3.
+  // Playback: a menu of four leaves, the same tone as WAV, FLAC, OGG and MP3.
   // CPU is measured over the steady middle of each piece, from kLeadIn
   // seconds after it starts to kLeadIn seconds before its end, for both
   // programs alike, so that opening a file does not count as playing it.
   constexpr int kSeconds = 30;
   constexpr int kLeadIn = 3;
   constexpr int kWindow = kSeconds - 2 * kLeadIn;
-  const Track tracks[] = {
+  constexpr int kTracks = 4;
+  const Track tracks[kTracks] = {
       {"tone.wav", "wavenc"},
       {"tone.flac", "flacenc"},
+      {"tone.ogg", "vorbisenc ! oggmux"},
       {"tone.mp3", "lamemp3enc target=bitrate bitrate=128 ! id3v2mux"},
   };
   const fs::path media = work / "app" / "bench-media";
@@ -349,7 +351,7 @@ int main(int argc, char** argv) {
     }
   }
   std::string menu = "pict1=;pict2=;pict3=;music=;left=0;top=0;";
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kTracks; ++i) {
     menu += "[pict1=skin/menu_chords_n.bmp;pict2=skin/menu_chords_h.bmp;pict3=skin/menu_chords_s.bmp;music=bench-media/" +
             tracks[i].file + ";left=40;top=" + std::to_string(76 + 52 * i) + ";]";
   }
@@ -379,8 +381,8 @@ int main(int argc, char** argv) {
   SleepMs(5000);
   const ProcessUsage idle_end = Usage(player_pid);
 
-  double player_cpu[3] = {0, 0, 0};
-  for (int i = 0; i < 3; ++i) {
+  double player_cpu[kTracks] = {};
+  for (int i = 0; i < kTracks; ++i) {
     Run({"xdotool", "mousemove", "--window", window, "60", std::to_string(90 + 52 * i), "click", "1"});
     SleepMs(kLeadIn * 1000);
     const ProcessUsage before = Usage(player_pid);
@@ -392,9 +394,9 @@ int main(int argc, char** argv) {
   kill(player_pid, SIGTERM);
   waitpid(player_pid, nullptr, 0);
 
-  double engine_cpu[3] = {0, 0, 0};
+  double engine_cpu[kTracks] = {};
   long engine_peak_rss_kb = 0;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kTracks; ++i) {
     const pid_t pid = Spawn({"gst-play-1.0", "-q", "--no-interactive", "--audiosink=fakesink sync=true",
                              (media / tracks[i].file).string()}, "", nullptr);
     SleepMs(kLeadIn * 1000);
@@ -406,7 +408,7 @@ int main(int argc, char** argv) {
     waitpid(pid, nullptr, 0);
   }
   const double per_minute = 60.0 / kWindow;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kTracks; ++i) {
     const std::string name = "playback CPU, ms per minute (" + tracks[i].file.substr(5) + ")";
     std::printf("%-44s %12.0f %12.0f %8.2f %8s\n", name.c_str(), player_cpu[i] * per_minute, engine_cpu[i] * per_minute,
                 player_cpu[i] / engine_cpu[i], "<= 0.6");
