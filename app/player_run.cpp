@@ -155,11 +155,7 @@ void PlayerRun::BeginSplash() {
 void PlayerRun::EndSplash() {
   main_window_->Show();
   main_window_->BringToFront();
-  if (splash_) {
-    splash_->Hide();
-    // The splash is shown once: its window's surface would only take memory.
-    splash_->ReleaseWindow();
-  }
+  if (splash_) splash_->Hide();
 }
 
 // During the splash, the splash is what the user sees of the player.

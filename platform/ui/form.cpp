@@ -100,10 +100,6 @@ void TForm::Hide() {
   if (OnHide) OnHide(this);
 }
 
-void TForm::ReleaseWindow() {
-  if (!visible_) window_.reset();
-}
-
 void TForm::BringToFront() {
   if (window_ && visible_) window_->Raise();
 }

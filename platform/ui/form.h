@@ -41,9 +41,6 @@ class TForm {
   // Shows the window (running OnShow first); centred on the first show.
   void Show();
   void Hide();
-  // For a hidden form that is not shown again soon: gives its native window
-  // (and the window's pixel surface) back; a later Show makes a new one.
-  void ReleaseWindow();
   void BringToFront();
   std::uint32_t Color = 0xF0F0F0;  // the button-face grey under all images
 

@@ -79,21 +79,19 @@ TEST_F(StartupTest, WindowTakesTheConfiguredSizeCentred) {
     lines[68] = std::to_string(size.height);
     local.WriteSkin(lines);
     ASSERT_TRUE(local.Start());
-    app::MainWindow& form = *local.run->Main();
-    // The splash, before its window is given back once it is over.
-    const auto* splash = local.display.Window(local.run->Splash()->WindowId());
-    ASSERT_NE(splash, nullptr);
-    EXPECT_EQ(splash->bounds.width, size.width);
-    EXPECT_EQ(splash->bounds.height, size.height);
-    EXPECT_EQ(splash->bounds.left, (1920 - size.width) / 2);
     local.Pump();
+    app::MainWindow& form = *local.run->Main();
     const auto* window = local.display.Window(form.WindowId());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->bounds.width, size.width);
     EXPECT_EQ(window->bounds.height, size.height);
     EXPECT_EQ(window->bounds.left, (1920 - size.width) / 2);
     EXPECT_EQ(window->bounds.top, (1080 - size.height) / 2);
-    EXPECT_EQ(local.display.Window(local.run->Splash()->WindowId()), nullptr);
+    const auto* splash = local.display.Window(local.run->Splash()->WindowId());
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->bounds.width, size.width);
+    EXPECT_EQ(splash->bounds.height, size.height);
+    EXPECT_EQ(splash->bounds.left, window->bounds.left);
     // The background is stretched over the whole window.
     EXPECT_EQ(local.display.PixelAt(form.WindowId(), size.width - 1, size.height - 1), SkinColour(2));
   }
