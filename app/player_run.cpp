@@ -5,8 +5,8 @@
 #include "app/kiosk.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
+#include "menu/menu_loader.h"
 #include "menu/menu_navigation.h"
-#include "menu/menu_parser.h"
 #include "platform/files/files.h"
 #include "platform/text/convert.h"
 #include "skin/skin_lines.h"
@@ -45,7 +45,7 @@ bool PlayerRun::Start() {
   try {
     main_window_ = std::make_unique<MainWindow>(application_, playback_, shell_, options_.program_dir);
     menu_ = std::make_unique<menu::MenuNavigation>(
-        menu::LoadMenu(options_.program_dir + "tree.ini", menu::LoadMenuPicture), main_window_->Images().slots);
+        menu::LoadMenuKeepingFiles(options_.program_dir + "tree.ini"), main_window_->Images().slots);
     main_window_->AttachMenu(*menu_);
   } catch (const std::exception& error) {
     // The menu could not be read or parsed: nothing has been shown yet.

@@ -5,9 +5,11 @@
 //   sink; idle CPU; the time skin-tool takes to render every state of the
 //   demo skin into PNGs; the time to open a file of each format; the peak
 //   memory of the player showing the largest window a player.ini can ask for.
-// Usage: bench_driver APP_DIR BENCH_BIN_DIR WORK_DIR
+// Usage: bench_driver APP_DIR BENCH_BIN_DIR WORK_DIR [start]
+// ("start" measures only the rows of the start: first frame and menus).
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -69,22 +71,39 @@ std::string ReadAll(int fd) {
   return out;
 }
 
-// Milliseconds from spawn to the frame the program reports, or -1.
-double TimeToFrame(const std::string& program, const std::string& dir) {
+struct FrameRun {
+  double ms = -1;      // from spawn to the frame the program reports
+  double peak_mb = 0;  // the program's peak resident size up to then
+};
+
+FrameRun TimeToFrame(const std::string& program, const std::string& dir) {
   int fd = -1;
   const double start = NowMs();
   const pid_t pid = Spawn({program}, dir, &fd);
-  if (pid < 0) return -1;
+  if (pid < 0) return {};
   const std::string out = ReadAll(fd);
   int status = 0;
-  waitpid(pid, &status, 0);
-  if (out.empty()) return -1;
-  return std::atof(out.c_str()) - start;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  if (out.empty()) return {};
+  return {std::atof(out.c_str()) - start, usage.ru_maxrss / 1024.0};
 }
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? -1 : values[values.size() / 2];
+}
+
+// Medians of `runs` starts of the first-frame player in `dir`, alternating
+// with nothing else so that the figures of one row are comparable.
+FrameRun MedianFrame(const fs::path& dir, int runs) {
+  std::vector<double> ms, mb;
+  for (int i = 0; i < runs; ++i) {
+    const FrameRun run = TimeToFrame((dir / "bench_first_frame").string(), dir.string());
+    ms.push_back(run.ms);
+    mb.push_back(run.peak_mb);
+  }
+  return {Median(ms), Median(mb)};
 }
 
 void WriteLines(const fs::path& file, const std::vector<std::string>& lines) {
@@ -154,6 +173,70 @@ std::string Output(const std::vector<std::string>& args) {
 
 void SleepMs(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
 
+// Twelve JPEG pictures of 200x56 (a menu item's size), made by ImageMagick
+// from fractal noise so that they compress like drawn buttons rather than
+// flat colour; the menu names 1,389 files, copies of these.
+constexpr int kMenuPictureKinds = 12;
+
+bool MakeMenuPictures(const fs::path& folder) {
+  fs::create_directories(folder);
+  std::vector<std::string> args = {"convert", "-seed", "7", "-size", "200x56"};
+  for (int i = 0; i < kMenuPictureKinds; ++i) args.push_back("plasma:");
+  for (const char* word : {"-quality", "85", "+adjoin"}) args.push_back(word);
+  args.push_back((folder / "kind-%d.jpg").string());
+  if (!Run(args)) return false;
+  for (int i = 0; i < 1389; ++i) {
+    const fs::path kind = folder / ("kind-" + std::to_string(i % kMenuPictureKinds) + ".jpg");
+    if (!fs::copy_file(kind, folder / ("item-" + std::to_string(i) + ".jpg"), fs::copy_options::overwrite_existing)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The pairs of an item whose pictures are the next three files.
+std::string MenuItem(const fs::path& pictures, int& next, int left, int top, const std::string& music) {
+  std::string text;
+  const char* const keys[] = {"pict1", "pict2", "pict3"};
+  for (const char* key : keys) text += std::string(key) + "=" + (pictures / ("item-" + std::to_string(next++) + ".jpg")).string() + ";";
+  return text + "music=" + music + ";left=" + std::to_string(left) + ";top=" + std::to_string(top) + ";";
+}
+
+std::string OneItemMenu(const fs::path& pictures) {
+  int next = 0;
+  return "pict1=;pict2=;pict3=;music=;left=0;top=0;[" + MenuItem(pictures, next, 40, 76, "tone.wav") + "]";
+}
+
+std::string BigMenu(const fs::path& pictures) {
+  int next = 0;
+  std::string text = MenuItem(pictures, next, 0, 0, "");
+  for (int level = 0; level < 21; ++level) {
+    text += "[" + MenuItem(pictures, next, 40 + 180 * (level % 3), 20 + 50 * (level / 3), "");
+    for (int item = 0; item < 21; ++item) {
+      text += "[" + MenuItem(pictures, next, 40 + 180 * (item % 3), 20 + 50 * (item / 3), "tone.wav") + "]";
+    }
+    text += "]";
+  }
+  return text;
+}
+
+// A player folder that runs the first-frame player with `menu`: its own
+// executable and tree.ini, the rest linked to the demo's.
+bool MakeMenuFolder(const fs::path& demo, const fs::path& folder, const std::string& menu) {
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(demo)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "tree.ini") continue;
+    if (name == "bench_first_frame" || name == "player.ini") {
+      fs::copy_file(entry.path(), folder / name, fs::copy_options::overwrite_existing);
+    } else {
+      fs::create_symlink(fs::absolute(entry.path()), folder / name);
+    }
+  }
+  std::ofstream(folder / "menu.txt") << menu;
+  return Run({(demo / "menu-coder").string(), "encode", "menu.txt", "tree.ini"}, folder.string());
+}
+
 struct Track {
   std::string file;
   std::string encoder;  // gst-launch elements after the raw tone
@@ -162,8 +245,9 @@ struct Track {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s APP_DIR BENCH_BIN_DIR WORK_DIR\n", argv[0]);
+  const bool start_only = argc == 5 && std::string(argv[4]) == "start";
+  if (argc != 4 && !start_only) {
+    std::fprintf(stderr, "usage: %s APP_DIR BENCH_BIN_DIR WORK_DIR [start]\n", argv[0]);
     return 2;
   }
   const fs::path app = argv[1];
@@ -184,14 +268,44 @@ int main(int argc, char** argv) {
   constexpr int kRuns = 15;
   std::vector<double> bare, player;
   for (int i = 0; i < kRuns; ++i) {
-    bare.push_back(TimeToFrame((bin / "bench_bare_window").string(), ""));
-    player.push_back(TimeToFrame((work / "app" / "bench_first_frame").string(), (work / "app").string()));
+    bare.push_back(TimeToFrame((bin / "bench_bare_window").string(), "").ms);
+    player.push_back(TimeToFrame((work / "app" / "bench_first_frame").string(), (work / "app").string()).ms);
   }
   const double bare_ms = Median(bare);
   const double player_ms = Median(player);
   std::printf("%-44s %12s %12s %8s %8s\n", "measure", "player", "baseline", "ratio", "target");
   std::printf("%-44s %12.1f %12.1f %8.2f %8s\n", "first frame, ms from start (median of 15)", player_ms, bare_ms,
               player_ms / bare_ms, "<= 1.25");
+
+  // Start with a big menu: 21 levels of 21 items below the root, 462 items
+  // and 1,389 JPEG pictures, against a menu of one item. Each folder holds
+  // its own copy of the player, whose folder is that of its executable.
+  const fs::path pictures = work / "menu-pictures";
+  if (!MakeMenuPictures(pictures)) {
+    std::fprintf(stderr, "cannot make the menu pictures\n");
+    return 1;
+  }
+  const fs::path one_item = work / "menu-1";
+  const fs::path big = work / "menu-462";
+  if (!MakeMenuFolder(work / "app", one_item, OneItemMenu(pictures)) ||
+      !MakeMenuFolder(work / "app", big, BigMenu(pictures))) {
+    std::fprintf(stderr, "cannot code the bench menus\n");
+    return 1;
+  }
+  std::vector<double> small_ms, small_mb, big_ms, big_mb;
+  for (int i = 0; i < 9; ++i) {
+    const FrameRun small_run = MedianFrame(one_item, 1);
+    const FrameRun big_run = MedianFrame(big, 1);
+    small_ms.push_back(small_run.ms);
+    small_mb.push_back(small_run.peak_mb);
+    big_ms.push_back(big_run.ms);
+    big_mb.push_back(big_run.peak_mb);
+  }
+  std::printf("%-44s %12.1f %12.1f %8.2f %8s\n", "start, 462-item menu, ms (median of 9)", Median(big_ms),
+              Median(small_ms), Median(big_ms) / Median(small_ms), "<= 100");
+  std::printf("%-44s %12.1f %12.1f %8.2f %8s\n", "start, 462-item menu, peak MB (1,389 JPEGs)", Median(big_mb),
+              Median(small_mb), Median(big_mb) / Median(small_mb), "<= 40");
+  if (start_only) return 0;
 
   // skin-tool render: the whole command, drawing and PNG writing, from the
   // folder the player starts in.
@@ -207,16 +321,18 @@ int main(int argc, char** argv) {
   std::printf("%-44s %12.1f %12s %8s %8s\n", "skin-tool render of the demo, ms (median of 5)", Median(render), "", "",
               "< 1000");
 
-  // Playback: a menu of three leaves, the same tone as WAV, FLAC and MP3.
+  // Playback: a menu of four leaves, the same tone as WAV, FLAC, OGG and MP3.
   // CPU is measured over the steady middle of each piece, from kLeadIn
   // seconds after it starts to kLeadIn seconds before its end, for both
   // programs alike, so that opening a file does not count as playing it.
   constexpr int kSeconds = 30;
   constexpr int kLeadIn = 3;
   constexpr int kWindow = kSeconds - 2 * kLeadIn;
-  const Track tracks[] = {
+  constexpr int kTracks = 4;
+  const Track tracks[kTracks] = {
       {"tone.wav", "wavenc"},
       {"tone.flac", "flacenc"},
+      {"tone.ogg", "vorbisenc ! oggmux"},
       {"tone.mp3", "lamemp3enc target=bitrate bitrate=128 ! id3v2mux"},
   };
   const fs::path media = work / "app" / "bench-media";
@@ -236,7 +352,7 @@ int main(int argc, char** argv) {
     }
   }
   std::string menu = "pict1=;pict2=;pict3=;music=;left=0;top=0;";
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kTracks; ++i) {
     menu += "[pict1=skin/menu_chords_n.bmp;pict2=skin/menu_chords_h.bmp;pict3=skin/menu_chords_s.bmp;music=bench-media/" +
             tracks[i].file + ";left=40;top=" + std::to_string(76 + 52 * i) + ";]";
   }
@@ -266,8 +382,8 @@ int main(int argc, char** argv) {
   SleepMs(5000);
   const ProcessUsage idle_end = Usage(player_pid);
 
-  double player_cpu[3] = {0, 0, 0};
-  for (int i = 0; i < 3; ++i) {
+  double player_cpu[kTracks] = {};
+  for (int i = 0; i < kTracks; ++i) {
     Run({"xdotool", "mousemove", "--window", window, "60", std::to_string(90 + 52 * i), "click", "1"});
     SleepMs(kLeadIn * 1000);
     const ProcessUsage before = Usage(player_pid);
@@ -279,9 +395,9 @@ int main(int argc, char** argv) {
   kill(player_pid, SIGTERM);
   waitpid(player_pid, nullptr, 0);
 
-  double engine_cpu[3] = {0, 0, 0};
+  double engine_cpu[kTracks] = {};
   long engine_peak_rss_kb = 0;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kTracks; ++i) {
     const pid_t pid = Spawn({"gst-play-1.0", "-q", "--no-interactive", "--audiosink=fakesink sync=true",
                              (media / tracks[i].file).string()}, "", nullptr);
     SleepMs(kLeadIn * 1000);
@@ -293,7 +409,7 @@ int main(int argc, char** argv) {
     waitpid(pid, nullptr, 0);
   }
   const double per_minute = 60.0 / kWindow;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kTracks; ++i) {
     const std::string name = "playback CPU, ms per minute (" + tracks[i].file.substr(5) + ")";
     std::printf("%-44s %12.0f %12.0f %8.2f %8s\n", name.c_str(), player_cpu[i] * per_minute, engine_cpu[i] * per_minute,
                 player_cpu[i] / engine_cpu[i], "<= 0.6");

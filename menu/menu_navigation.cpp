@@ -9,7 +9,14 @@ MenuNavigation::MenuNavigation(std::unique_ptr<MenuNode> root, const Slots& slot
 // picture for the look clears the slot's. A slot with no item keeps its look.
 void MenuNavigation::ShowItem(int slot, ItemLook look) {
   const MenuNode* item = level_->Child(slot);
-  if (item) slots_[static_cast<std::size_t>(slot)]->SetPicture(item->Picture(look));
+  if (!item) return;
+  if (held_level_ != level_) {
+    held_ = {};
+    held_level_ = level_;
+  }
+  auto& held = held_[static_cast<std::size_t>(slot)][static_cast<std::size_t>(look)];
+  if (!held) held = item->Picture(look);
+  slots_[static_cast<std::size_t>(slot)]->SetPicture(held);
 }
 
 void MenuNavigation::ShowLevel() {

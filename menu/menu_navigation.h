@@ -62,6 +62,11 @@ class MenuNavigation {
 
   std::unique_ptr<MenuNode> root_;
   const MenuNode* level_;
+  // The pictures this level has shown, by item and look, so that the pointer
+  // going to and fro does not decode them again; what other levels showed
+  // is let go (a slot keeps the picture it shows).
+  const MenuNode* held_level_ = nullptr;
+  std::array<std::array<std::shared_ptr<const platform::Picture>, 3>, kMaxChildren> held_;
   Slots slots_;
   std::optional<int> hovered_;
   std::optional<int> selected_;

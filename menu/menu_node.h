@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/picture.h"
+#include "menu/menu_picture.h"
 
 namespace menu {
 
@@ -19,15 +19,15 @@ enum class ItemLook { kNormal, kHover, kSelected };
 
 struct MenuNode {
   // By ItemLook; empty where the menu names no picture.
-  std::array<std::shared_ptr<const platform::Picture>, 3> pictures;
+  std::array<MenuPicture, 3> pictures;
   std::string media;  // as the menu names it: relative to the working folder
   int left = 0;
   int top = 0;
   MenuNode* parent = nullptr;
   std::vector<std::unique_ptr<MenuNode>> children;
 
-  const std::shared_ptr<const platform::Picture>& Picture(ItemLook look) const {
-    return pictures[static_cast<std::size_t>(look)];
+  std::shared_ptr<const platform::Picture> Picture(ItemLook look) const {
+    return pictures[static_cast<std::size_t>(look)].Get();
   }
   int Count() const { return static_cast<int>(children.size()); }
   // The child at `index`, or null outside 0..Count()-1.

@@ -9,8 +9,9 @@
 
 namespace menu {
 
-// Decodes a picture named by the menu; raises the loader's error.
-using PictureLoader = std::function<std::shared_ptr<const platform::Picture>(const std::string& name)>;
+// Decodes a picture named by the menu, or takes it to decode later; raises
+// the loader's error.
+using PictureLoader = std::function<MenuPicture(const std::string& name)>;
 // The picture file itself, relative to the working folder.
 std::shared_ptr<const platform::Picture> LoadMenuPicture(const std::string& name);
 

@@ -59,6 +59,12 @@ Picture DecodePicture(std::string_view extension, std::span<const std::uint8_t> 
 
 void CheckPictureExtension(std::string_view file_name) { FindDecoder(ExtensionOf(file_name)); }
 
+std::string_view PictureFileExtension(std::string_view file_name) {
+  const std::string_view extension = ExtensionOf(file_name);
+  FindDecoder(extension);
+  return extension;
+}
+
 Picture LoadPictureFile(std::string_view file_name) {
   const Decoder decode = FindDecoder(ExtensionOf(file_name));
   const std::vector<std::uint8_t> bytes = ReadFileOrThrow(file_name);

@@ -19,6 +19,10 @@ Picture LoadPictureFile(std::string_view file_name);
 // decoder takes, without opening the file.
 void CheckPictureExtension(std::string_view file_name);
 
+// The extension that picks the decoder of `file_name`, without its dot;
+// raises the error CheckPictureExtension gives.
+std::string_view PictureFileExtension(std::string_view file_name);
+
 // The same choice of decoder for bytes already in memory; `extension` is
 // given without its dot.
 Picture DecodePicture(std::string_view extension, std::span<const std::uint8_t> data);

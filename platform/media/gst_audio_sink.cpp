@@ -87,12 +87,29 @@ GstElement* MakeSilentSink() {
   return sink;
 }
 
+// A sound card sink wakes once per segment of its ring buffer, 10 ms by
+// default: a hundred wake-ups a second for music that needs no such
+// latency. Larger segments keep the same sound with a tenth of the wake-ups;
+// pausing and seeking still act at once, as they flush the buffer.
+constexpr gint64 kSegmentUs = 100 * 1000;
+constexpr gint64 kBufferUs = 4 * kSegmentUs;
+
+void UseLargeSegments(GstElement* sink) {
+  GObjectClass* type = G_OBJECT_GET_CLASS(sink);
+  if (g_object_class_find_property(type, "latency-time") && g_object_class_find_property(type, "buffer-time")) {
+    g_object_set(sink, "buffer-time", kBufferUs, "latency-time", kSegmentUs, nullptr);
+  }
+}
+
 }  // namespace
 
 GstElement* MakeAudioSink() {
   const std::string& factory = ChosenFactory();
   if (!factory.empty()) {
-    if (GstElement* sink = gst_element_factory_make(factory.c_str(), nullptr)) return sink;
+    if (GstElement* sink = gst_element_factory_make(factory.c_str(), nullptr)) {
+      UseLargeSegments(sink);
+      return sink;
+    }
     ChosenFactory().clear();
   }
   return MakeSilentSink();

@@ -1,0 +1,17 @@
+#pragma once
+// The menu as the player loads it at start: every picture is read and
+// decoded once, on all cores, to check it; only the files' bytes are kept,
+// and a level's pictures are decoded again when it is shown.
+#include <memory>
+#include <string>
+
+#include "menu/menu_node.h"
+
+namespace menu {
+
+// Reads, decodes and parses the coded menu file and checks its pictures.
+// Raises what LoadMenu with LoadMenuPicture would raise: the first fault in
+// the order of the text, be it a picture's or the text's own.
+std::unique_ptr<MenuNode> LoadMenuKeepingFiles(const std::string& file_name);
+
+}  // namespace menu

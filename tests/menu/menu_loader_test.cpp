@@ -1,0 +1,145 @@
+// The player's menu load, which checks the pictures on several threads and
+// keeps only their files' bytes: it must fail exactly where the plain load,
+// picture by picture in the order of the text, fails.
+#include "menu/menu_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <typeinfo>
+
+#include "menu/menu_encoder.h"
+#include "menu/menu_parser.h"
+#include "platform/errors.h"
+#include "support/menu_test_support.h"
+#include "support/raster_fixtures.h"
+#include "support/skin_fixture.h"
+#include "support/test_support.h"
+
+namespace testing_support {
+namespace {
+
+// "type: message" of what `load` raises, or "built" when it builds a tree.
+template <class Load>
+std::string Outcome(const Load& load) {
+  try {
+    load();
+  } catch (const std::exception& error) {
+    return std::string(typeid(error).name()) + ": " + error.what();
+  }
+  return "built";
+}
+
+// A root of `levels` submenus of 21 leaves; `fault` replaces the pairs of
+// the item numbered `at` (depth first, the root 0) when `at` >= 0.
+std::string BigMenu(int levels, int at, const std::string& fault) {
+  int number = 0;
+  auto item = [&](int left) {
+    const int mine = number++;
+    return mine == at ? fault : Pairs("ok.bmp", "ok.bmp", "ok.bmp", "", left, 0);
+  };
+  std::string text = item(0);
+  for (int level = 0; level < levels; ++level) {
+    text += "[" + item(level);
+    for (int leaf = 0; leaf < 21; ++leaf) text += "[" + item(leaf) + "]";
+    text += "]";
+  }
+  return text;
+}
+
+TEST(MenuLoaderTest, FailsWhereThePlainLoadFails) {
+  TempDir dir;
+  CurrentFolder in_dir(dir.path());
+  dir.Write("ok.bmp", MakeKeyedBmp(3, 3, 0x123456));
+  dir.Write("broken.bmp", std::string("BM not a bitmap"));
+  const std::string missing = Pairs("ok.bmp", "gone.bmp", "ok.bmp", "", 1, 1);
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a whole menu", BigMenu(3, -1, "")},
+      {"the first picture missing", BigMenu(3, 0, Pairs("gone.bmp", "", "", "", 0, 0))},
+      {"a missing picture late in a big menu", BigMenu(3, 60, missing)},
+      {"a damaged picture", BigMenu(3, 40, Pairs("ok.bmp", "ok.bmp", "broken.bmp", "", 1, 1))},
+      {"a missing picture before a damaged one", BigMenu(3, 50, Pairs("ok.bmp", "gone.bmp", "broken.bmp", "", 1, 1))},
+      {"an unknown extension", BigMenu(2, 30, Pairs("ok.png", "gone.bmp", "", "", 1, 1))},
+      // The text's own fault after a picture's, and before one.
+      {"a bad place after a missing picture", BigMenu(2, 5, Pairs("gone.bmp", "", "", "", 1, 1) + "[" +
+                                                              Pairs("ok.bmp", "", "", "", 0, 0) + "left=x;")},
+      {"a bad place before a missing picture",
+       BigMenu(2, 5, Pairs("ok.bmp", "", "", "", 1, 1) + "[" + Pairs("", "", "", "", 0, 0) + "]x")},
+      {"an unclosed bracket after the pictures", BigMenu(1, -1, "") + "["},
+      {"an empty menu", ""},
+  };
+  for (const auto& c : cases) {
+    dir.Write("tree.ini", menu::MakeCodedFile(c.text));
+    const std::string file = dir.dir() + "tree.ini";
+    const std::string expected = Outcome([&] { menu::LoadMenu(file, menu::LoadMenuPicture); });
+    EXPECT_EQ(Outcome([&] { menu::LoadMenuKeepingFiles(file); }), expected) << c.what;
+  }
+  // Each case must mean what it says.
+  dir.Write("tree.ini", menu::MakeCodedFile(BigMenu(3, 60, missing)));
+  EXPECT_THROW(menu::LoadMenuKeepingFiles(dir.dir() + "tree.ini"), platform::EFOpenError);
+}
+
+// The first fault in the text wins even when a later picture, checked on
+// another thread, fails first.
+TEST(MenuLoaderTest, EarliestFaultWinsWhateverFailsFirst) {
+  TempDir dir;
+  CurrentFolder in_dir(dir.path());
+  dir.Write("ok.bmp", MakeKeyedBmp(3, 3, 0x123456));
+  // Noise compresses badly, so the whole cut picture is decoded before its
+  // missing end is found.
+  constexpr int kSide = 1000;
+  std::vector<std::uint32_t> noise(kSide * kSide);
+  std::uint32_t seed = 12345;
+  for (auto& pixel : noise) pixel = (seed = seed * 1664525u + 1013904223u) >> 8;
+  std::vector<std::uint8_t> cut = raster_fixtures::EncodeJpeg(kSide, kSide, noise);
+  cut.resize(cut.size() * 9 / 10);
+  dir.Write("cut.jpg", cut);
+  std::string text = BarePairs() + "[" + Pairs("cut.jpg", "", "", "", 0, 0) + "]";
+  for (int i = 0; i < 100; ++i) text += "[" + Pairs("ok.bmp", "missing-" + std::to_string(i) + ".bmp", "", "", 0, 0) + "]";
+  dir.Write("tree.ini", menu::MakeCodedFile(text));
+  for (int run = 0; run < 3; ++run) {
+    try {
+      menu::LoadMenuKeepingFiles(dir.dir() + "tree.ini");
+      ADD_FAILURE() << "the cut JPEG was taken";
+    } catch (const platform::EInvalidGraphic& error) {
+      EXPECT_EQ(std::string(error.what()).rfind("JPEG:", 0), 0u) << error.what();
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << "a later fault won: " << error.what();
+    }
+  }
+}
+
+// The pictures come from the bytes read at start: a file changed or gone
+// later still shows as it was checked.
+TEST(MenuLoaderTest, PicturesShowAsTheyWereChecked) {
+  TempDir dir;
+  CurrentFolder in_dir(dir.path());
+  dir.Write("a.bmp", MakeKeyedBmp(4, 2, 0x112233));
+  dir.Write("b.bmp", MakeKeyedBmp(2, 5, 0x445566));
+  dir.Write("tree.ini", menu::MakeCodedFile(BarePairs() + "[" + Pairs("a.bmp", "", "b.bmp", "x.wav", 7, 8) + "]"));
+  const auto root = menu::LoadMenuKeepingFiles(dir.dir() + "tree.ini");
+  std::filesystem::remove(dir.path() / "a.bmp");
+  dir.Write("b.bmp", std::string("gone bad"));
+  const menu::MenuNode& item = *root->Child(0);
+  EXPECT_EQ(root->Picture(menu::ItemLook::kNormal), nullptr);
+  EXPECT_EQ(item.Picture(menu::ItemLook::kHover), nullptr);
+  const auto normal = item.Picture(menu::ItemLook::kNormal);
+  ASSERT_NE(normal, nullptr);
+  EXPECT_EQ(normal->width, 4);
+  EXPECT_EQ(normal->At(1, 1) & 0xFFFFFFu, 0x112233u);
+  // Shared while someone shows it; decoded again once nobody does.
+  EXPECT_EQ(item.Picture(menu::ItemLook::kNormal), normal);
+  auto selected = item.Picture(menu::ItemLook::kSelected);
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(selected->height, 5);
+  const std::vector<std::uint32_t> pixels = selected->pixels;
+  EXPECT_EQ(item.Picture(menu::ItemLook::kSelected), selected);
+  selected.reset();  // nobody shows it now
+  EXPECT_EQ(item.Picture(menu::ItemLook::kSelected)->pixels, pixels);
+}
+
+}  // namespace
+}  // namespace testing_support
