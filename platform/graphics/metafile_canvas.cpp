@@ -264,6 +264,11 @@ Rect Canvas::ToPictureRect(const Rect& logical) const {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
+bool Canvas::FineUnits() const {
+  const Affine t = LogicalToPicture();
+  return std::hypot(t.xx, t.yx) < 1 && std::hypot(t.xy, t.yy) < 1;
+}
+
 double Canvas::PenScale() const {
   return std::abs(LogicalScale().x) * std::sqrt(std::abs(state_.world.Determinant()));
 }

@@ -15,7 +15,8 @@
 // points to the sub-pixel, flatten curves to within a quarter pixel and are
 // drawn smooth (edges mix with what lies below; over nothing an edge pixel is
 // painted when at least half covered, as the picture has no partial
-// transparency). Pen widths scale with the map mode and the world transform
+// transparency). So are lines and polygons given in units finer than a
+// pixel, as drawing programs export them. Pen widths scale with the map mode and the world transform
 // (width 0 is always one pixel), rounded to whole pixels outside paths. One-pixel pens and extended geometric pens
 // draw their dashes; wider plain pens draw solid. What nothing paints stays
 // transparent.
@@ -258,6 +259,11 @@ class Canvas {
   Rect ToPictureRect(const Rect& logical) const;
   // The picture's pixels per logical unit of a pen or dash length.
   double PenScale() const;
+  // A logical unit smaller than a pixel each way: the file holds its points
+  // more finely than the picture shows them (a drawing program's export,
+  // shown smaller), so its lines and polygons are drawn as paths are,
+  // smooth and to the sub-pixel, not snapped to whole pixels.
+  bool FineUnits() const;
   bool HasPen() const;
   bool HasBrush() const;
 

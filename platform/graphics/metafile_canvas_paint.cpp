@@ -158,8 +158,10 @@ void Canvas::StrokePicture(std::span<const Point> points, bool closed, bool smoo
   StrokeStyle style;
   // A smooth line under a pixel wide is drawn a pixel wide, so it shows;
   // but a geometric pen under half a pixel wide only tints what it crosses,
-  // as it would at a finer resolution (over nothing it is not drawn).
-  const bool faint = smooth && (pen.style & kPenGeometric) && width < 0.5;
+  // as it would at a finer resolution (over nothing it is not drawn). So
+  // does a pen given a width in units finer than a pixel: a hairline there.
+  const bool sized = (pen.style & kPenGeometric) || (pen.width != 0 && FineUnits());
+  const bool faint = smooth && sized && width < 0.5;
   style.width = faint ? width : std::max(width, 1.0);
   const std::uint32_t cap = pen.style & kPenEndCapMask;
   const std::uint32_t join = pen.style & kPenJoinMask;
@@ -212,10 +214,11 @@ void Canvas::StrokePicture(std::span<const Point> points, bool closed, bool smoo
 
 void Canvas::Stroke(std::span<const Point> logical, bool closed) {
   if (!HasPen() || logical.empty()) return;
+  const bool smooth = FineUnits();
   std::vector<Point> points;
   points.reserve(logical.size());
-  for (const Point& p : logical) points.push_back(ToPicture(p));
-  StrokePicture(points, closed);
+  for (const Point& p : logical) points.push_back(smooth ? ToPictureExact(p) : ToPicture(p));
+  StrokePicture(points, closed, smooth);
 }
 
 void Canvas::StrokeFigures(const Path& path, bool smooth) {
@@ -311,12 +314,14 @@ void Canvas::PolyPolygon(std::span<const Ring> rings) {
     return;
   }
   if (HasBrush()) {
+    const bool smooth = FineUnits();
     std::vector<Ring> picture_rings;
     for (const Ring& ring : rings) {
       Ring& out = picture_rings.emplace_back();
-      for (const Point& p : ring) out.push_back(ToPicture(p));
+      for (const Point& p : ring) out.push_back(smooth ? ToPictureExact(p) : ToPicture(p));
     }
-    Fill(picture_rings, state_.fill_mode == kFillWinding ? FillRule::kNonZero : FillRule::kEvenOdd, state_.brush);
+    if (smooth) FillSmooth(picture_rings, PathRule(), state_.brush);
+    else Fill(picture_rings, PathRule(), state_.brush);
   }
   for (const Ring& ring : rings) Stroke(ring, true);
 }

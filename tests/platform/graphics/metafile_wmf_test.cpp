@@ -205,6 +205,48 @@ TEST(WmfDecoder, MapsLogicalUnitsToPixels) {
   }
 }
 
+// Drawing programs export in units far finer than the picture's pixels
+// (here 12 to the pixel, 16 x 16 pixels): their lines and polygons keep
+// their sub-pixel places and widths, as paths do, instead of snapping to
+// whole pixels.
+TEST(WmfDecoder, DrawsFineUnitsToTheSubPixel) {
+  constexpr std::uint32_t kHalfRedHalfGreen = Argb(128, 128, 0);
+  const DrawCase cases[] = {
+      {"a polygon's edge halfway across a pixel mixes there",
+       [](WmfBuilder& b) {
+         b.CreatePen(kNullPen, 0, 0).Select(2).Rectangle(0, 0, 192, 192);
+         b.CreateBrush(0, Rgb(0, 255, 0)).Select(3).Polygon({{0, 0}, {30, 0}, {30, 192}, {0, 192}});
+       },
+       {{1, 8, kGreen}, {2, 8, kHalfRedHalfGreen}, {3, 8, kRed}}},
+      {"a poly-polygon's hole edges mix the same way",
+       [](WmfBuilder& b) {
+         b.CreatePen(kNullPen, 0, 0).Select(2).Rectangle(0, 0, 192, 192);
+         b.CreateBrush(0, Rgb(0, 255, 0)).Select(3);
+         b.PolyPolygon({{{0, 0}, {192, 0}, {192, 192}, {0, 192}}, {{30, 30}, {162, 30}, {162, 162}, {30, 162}}});
+       },
+       {{1, 8, kGreen}, {2, 8, kHalfRedHalfGreen}, {8, 8, kRed}, {13, 8, kHalfRedHalfGreen}, {14, 8, kGreen}}},
+      {"a pen a unit wide is a hairline: it tints what it crosses and is not drawn over nothing",
+       [](WmfBuilder& b) {
+         b.CreatePen(kNullPen, 0, 0).Select(2).Rectangle(0, 0, 96, 192);
+         b.Select(1).MoveTo(0, 78).LineTo(192, 78);
+       },
+       {{4, 5, kRed}, {4, 6, kRed}, {4, 7, kRed}, {12, 5, kNone}, {12, 6, kNone}, {12, 7, kNone}}},
+      {"a pen of width 0 is still a whole pixel",
+       [](WmfBuilder& b) { b.CreatePen(0, 0, Rgb(0, 0, 255)).Select(2).MoveTo(0, 78).LineTo(192, 78); },
+       {{4, 5, kNone}, {4, 6, kBlue}, {4, 7, kNone}}},
+      {"a wide pen keeps its width to the sub-pixel (3.5 pixels: a quarter over each row it ends in)",
+       [](WmfBuilder& b) { b.CreatePen(0, 42, Rgb(0, 0, 255)).Select(2).Polyline({{0, 78}, {192, 78}}); },
+       {{8, 4, kNone}, {8, 5, kBlue}, {8, 7, kBlue}, {8, 8, kNone}}},
+  };
+  for (const auto& c : cases) {
+    WmfBuilder b = RedOnBlue();
+    c.draw(b);
+    const Picture picture = DecodeWmf(b.Build(Placeable{0, 0, 192, 192, 1152}));
+    ASSERT_EQ(picture.width, 16) << c.name;
+    ExpectPixels(picture, c.checks, c.name);
+  }
+}
+
 TEST(WmfDecoder, StretchesDeviceIndependentBitmaps) {
   // Red green / blue white, stored bottom row first.
   const Bytes dib = Dib24({{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}});
