@@ -3,10 +3,10 @@
 //     decodes any picture the player loads into an RGBA PNG and prints its
 //     width and height;
 //   metafile_score compare REFERENCE.png CANDIDATE.png
-//     prints three numbers for a candidate against the reference (the
-//     source SVG's render, with a margin of M pixels on every side), at the
-//     whole-pixel shift within the margin where the fewest pixels differ
-//     (found coarse, then fine), then that shift (x, y):
+//     lays the candidate on the reference (the source SVG's render, with a
+//     margin of M pixels on every side) at the whole-pixel shift within the
+//     margin where the fewest pixels differ (found coarse, then fine) and
+//     prints there:
 //       the share of pixels that differ by more than 32 in some channel,
 //         both laid over white, on the whole canvas;
 //       the same share on the pixels the reference paints wholly opaque (a
@@ -14,6 +14,11 @@
 //         the reference's smoothed rim is left to the painted area);
 //       the candidate's painted area (alpha >= 128) over the reference's,
 //         -1 when the reference paints nothing;
+//       the shift (x, y);
+//       the first share for the reference's own pixels there, cut to
+//         wholly opaque (alpha >= 128) or wholly transparent: the least a
+//         picture without partial transparency can reach on the whole
+//         canvas.
 #include <png.h>
 
 #include <algorithm>
@@ -142,11 +147,20 @@ int Compare(const std::string& reference_path, const std::string& candidate_path
   };
   search(margin % 4, 2 * margin, margin % 4, 2 * margin, 4, 4);
   search(best_dx - 4, best_dx + 4, best_dy - 4, best_dy + 4, 1, 1);
+  Rgba cut{candidate.width, candidate.height, std::vector<std::uint8_t>(candidate.bytes.size())};
+  for (int y = 0; y < cut.height; ++y) {
+    for (int x = 0; x < cut.width; ++x) {
+      const std::uint8_t* r = &reference.bytes[(static_cast<std::size_t>(y + best_dy) * reference.width + x + best_dx) * 4];
+      std::uint8_t* c = &cut.bytes[(static_cast<std::size_t>(y) * cut.width + x) * 4];
+      std::copy(r, r + 3, c);
+      c[3] = r[3] >= 128 ? 255 : 0;
+    }
+  }
   const double pixels = static_cast<double>(candidate.width) * candidate.height;
-  std::printf("%.4f %.4f %.4f %d %d\n", best.differ / pixels,
+  std::printf("%.4f %.4f %.4f %d %d %.4f\n", best.differ / pixels,
               best.opaque ? static_cast<double>(best.differ_opaque) / best.opaque : 0.0,
               best.painted_reference ? static_cast<double>(best.painted_candidate) / best.painted_reference : -1.0,
-              best_dx - margin, best_dy - margin);
+              best_dx - margin, best_dy - margin, Score(reference, cut, best_dx, best_dy).differ / pixels);
   return 0;
 }
 

@@ -61,7 +61,15 @@ Canvas::Canvas(std::string format, const Device& device)
   picture_.has_mask = true;
 }
 
-Picture Canvas::TakePicture() { return std::move(picture_); }
+// Pixels half covered or more are shown, the rest left out: the picture
+// has no partial transparency.
+Picture Canvas::TakePicture() {
+  for (std::uint32_t& pixel : picture_.pixels) {
+    if (pixel >> 24 >= 128) pixel |= kOpaque;
+    else pixel = 0;
+  }
+  return std::move(picture_);
+}
 
 // ---- Device context ----
 
