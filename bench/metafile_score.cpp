@@ -18,7 +18,10 @@
 //       the first share for the reference's own pixels there, cut to
 //         wholly opaque (alpha >= 128) or wholly transparent: the least a
 //         picture without partial transparency can reach on the whole
-//         canvas.
+//         canvas;
+//   metafile_score cut IN.png OUT.png
+//     writes IN with each pixel made wholly opaque (alpha >= 128) or wholly
+//     transparent, as a decoded picture's are.
 #include <png.h>
 
 #include <algorithm>
@@ -164,12 +167,30 @@ int Compare(const std::string& reference_path, const std::string& candidate_path
   return 0;
 }
 
+// Another renderer's picture held to what a decoded picture can show: each
+// pixel wholly opaque (alpha >= 128) or wholly transparent.
+int Cut(const std::string& input, const std::string& output) {
+  Rgba rgba;
+  if (!ReadRgba(input, rgba)) {
+    std::fprintf(stderr, "cannot read %s\n", input.c_str());
+    return 1;
+  }
+  for (std::size_t i = 3; i < rgba.bytes.size(); i += 4) rgba.bytes[i] = rgba.bytes[i] >= 128 ? 255 : 0;
+  if (!WriteRgba(output, rgba)) {
+    std::fprintf(stderr, "cannot write %s\n", output.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "decode") return Decode(args[1], args[2]);
   if (args.size() == 3 && args[0] == "compare") return Compare(args[1], args[2]);
-  std::fprintf(stderr, "usage: metafile_score decode PICTURE OUT.png | compare REFERENCE.png CANDIDATE.png\n");
+  if (args.size() == 3 && args[0] == "cut") return Cut(args[1], args[2]);
+  std::fprintf(stderr, "usage: metafile_score decode PICTURE OUT.png | compare REFERENCE.png CANDIDATE.png | "
+               "cut IN.png OUT.png\n");
   return 2;
 }
