@@ -3,10 +3,10 @@
 //     decodes any picture the player loads into an RGBA PNG and prints its
 //     width and height;
 //   metafile_score compare REFERENCE.png CANDIDATE.png
-//     prints three numbers for a candidate against the reference (the
-//     source SVG's render, with a margin of M pixels on every side), at the
-//     whole-pixel shift within the margin where the fewest pixels differ
-//     (found coarse, then fine), then that shift (x, y):
+//     lays the candidate on the reference (the source SVG's render, with a
+//     margin of M pixels on every side) at the whole-pixel shift within the
+//     margin where the fewest pixels differ (found coarse, then fine) and
+//     prints there:
 //       the share of pixels that differ by more than 32 in some channel,
 //         both laid over white, on the whole canvas;
 //       the same share on the pixels the reference paints wholly opaque (a
@@ -14,6 +14,14 @@
 //         the reference's smoothed rim is left to the painted area);
 //       the candidate's painted area (alpha >= 128) over the reference's,
 //         -1 when the reference paints nothing;
+//       the shift (x, y);
+//       the first share for the reference's own pixels there, cut to
+//         wholly opaque (alpha >= 128) or wholly transparent: the least a
+//         picture without partial transparency can reach on the whole
+//         canvas;
+//   metafile_score cut IN.png OUT.png
+//     writes IN with each pixel made wholly opaque (alpha >= 128) or wholly
+//     transparent, as a decoded picture's are.
 #include <png.h>
 
 #include <algorithm>
@@ -142,11 +150,36 @@ int Compare(const std::string& reference_path, const std::string& candidate_path
   };
   search(margin % 4, 2 * margin, margin % 4, 2 * margin, 4, 4);
   search(best_dx - 4, best_dx + 4, best_dy - 4, best_dy + 4, 1, 1);
+  Rgba cut{candidate.width, candidate.height, std::vector<std::uint8_t>(candidate.bytes.size())};
+  for (int y = 0; y < cut.height; ++y) {
+    for (int x = 0; x < cut.width; ++x) {
+      const std::uint8_t* r = &reference.bytes[(static_cast<std::size_t>(y + best_dy) * reference.width + x + best_dx) * 4];
+      std::uint8_t* c = &cut.bytes[(static_cast<std::size_t>(y) * cut.width + x) * 4];
+      std::copy(r, r + 3, c);
+      c[3] = r[3] >= 128 ? 255 : 0;
+    }
+  }
   const double pixels = static_cast<double>(candidate.width) * candidate.height;
-  std::printf("%.4f %.4f %.4f %d %d\n", best.differ / pixels,
+  std::printf("%.4f %.4f %.4f %d %d %.4f\n", best.differ / pixels,
               best.opaque ? static_cast<double>(best.differ_opaque) / best.opaque : 0.0,
               best.painted_reference ? static_cast<double>(best.painted_candidate) / best.painted_reference : -1.0,
-              best_dx - margin, best_dy - margin);
+              best_dx - margin, best_dy - margin, Score(reference, cut, best_dx, best_dy).differ / pixels);
+  return 0;
+}
+
+// Another renderer's picture held to what a decoded picture can show: each
+// pixel wholly opaque (alpha >= 128) or wholly transparent.
+int Cut(const std::string& input, const std::string& output) {
+  Rgba rgba;
+  if (!ReadRgba(input, rgba)) {
+    std::fprintf(stderr, "cannot read %s\n", input.c_str());
+    return 1;
+  }
+  for (std::size_t i = 3; i < rgba.bytes.size(); i += 4) rgba.bytes[i] = rgba.bytes[i] >= 128 ? 255 : 0;
+  if (!WriteRgba(output, rgba)) {
+    std::fprintf(stderr, "cannot write %s\n", output.c_str());
+    return 1;
+  }
   return 0;
 }
 
@@ -156,6 +189,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "decode") return Decode(args[1], args[2]);
   if (args.size() == 3 && args[0] == "compare") return Compare(args[1], args[2]);
-  std::fprintf(stderr, "usage: metafile_score decode PICTURE OUT.png | compare REFERENCE.png CANDIDATE.png\n");
+  if (args.size() == 3 && args[0] == "cut") return Cut(args[1], args[2]);
+  std::fprintf(stderr, "usage: metafile_score decode PICTURE OUT.png | compare REFERENCE.png CANDIDATE.png | "
+               "cut IN.png OUT.png\n");
   return 2;
 }

@@ -61,7 +61,15 @@ Canvas::Canvas(std::string format, const Device& device)
   picture_.has_mask = true;
 }
 
-Picture Canvas::TakePicture() { return std::move(picture_); }
+// Pixels half covered or more are shown, the rest left out: the picture
+// has no partial transparency.
+Picture Canvas::TakePicture() {
+  for (std::uint32_t& pixel : picture_.pixels) {
+    if (pixel >> 24 >= 128) pixel |= kOpaque;
+    else pixel = 0;
+  }
+  return std::move(picture_);
+}
 
 // ---- Device context ----
 
@@ -262,6 +270,11 @@ Rect Canvas::ToPictureRect(const Rect& logical) const {
   const Point a = ToPicture({logical.left, logical.top});
   const Point b = ToPicture({logical.right, logical.bottom});
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+bool Canvas::FineUnits() const {
+  const Affine t = LogicalToPicture();
+  return std::hypot(t.xx, t.yx) < 1 && std::hypot(t.xy, t.yy) < 1;
 }
 
 double Canvas::PenScale() const {

@@ -13,9 +13,11 @@
 // t..b-1 with its pen centred on its edge pixels; a one-pixel line leaves out
 // its last pixel. Paths, as drawing programs write their art, keep their
 // points to the sub-pixel, flatten curves to within a quarter pixel and are
-// drawn smooth (edges mix with what lies below; over nothing an edge pixel is
-// painted when at least half covered, as the picture has no partial
-// transparency). Pen widths scale with the map mode and the world transform
+// drawn smooth (edges mix with what lies below; partly covered pixels keep
+// partial transparency while drawing goes on, so edges over nothing add up,
+// and the finished picture shows the pixels covered half or more, as it has
+// no partial transparency). So are lines and polygons given in units finer than a
+// pixel, as drawing programs export them. Pen widths scale with the map mode and the world transform
 // (width 0 is always one pixel), rounded to whole pixels outside paths. One-pixel pens and extended geometric pens
 // draw their dashes; wider plain pens draw solid. What nothing paints stays
 // transparent.
@@ -213,11 +215,12 @@ class Canvas {
   // Fills picture-pixel rings (nonzero rule) under the clip.
   void FillDevice(std::span<const Ring> rings, std::uint32_t colorref);
   // Paints `colorref` over pixels [x0, x1) of row `y` under the clip, each
-  // pixel covered to `coverage` (of 255): blended over what is painted, and
-  // where nothing is yet, painted when at least half covered, as the
-  // picture's mask has no partial transparency.
+  // pixel covered to `coverage` (of 255), blended over what is there (see
+  // TakePicture for what partly covers nothing).
   void PaintCoverage(int y, int x0, int x1, std::uint8_t coverage, std::uint32_t colorref);
 
+  // The picture, each pixel opaque when covered half or more, else
+  // transparent.
   Picture TakePicture();
 
  private:
@@ -258,6 +261,11 @@ class Canvas {
   Rect ToPictureRect(const Rect& logical) const;
   // The picture's pixels per logical unit of a pen or dash length.
   double PenScale() const;
+  // A logical unit smaller than a pixel each way: the file holds its points
+  // more finely than the picture shows them (a drawing program's export,
+  // shown smaller), so its lines and polygons are drawn as paths are,
+  // smooth and to the sub-pixel, not snapped to whole pixels.
+  bool FineUnits() const;
   bool HasPen() const;
   bool HasBrush() const;
 
@@ -270,8 +278,7 @@ class Canvas {
   void ClipRow(int y, int x0, int x1, Visit visit) const;
 
   // Painting, in picture pixels. Paths are drawn smooth: edge pixels mix
-  // with what they are drawn over, and over a transparent pixel paint when
-  // they are half covered.
+  // with what they are drawn over, transparent or not.
   void Fill(std::span<const Ring> picture_rings, FillRule rule, const Brush& brush);
   void FillSmooth(std::span<const Ring> picture_rings, FillRule rule, const Brush& brush);
   void FillSolid(std::span<const Ring> picture_rings, FillRule rule, std::uint32_t colorref, bool smooth = false);

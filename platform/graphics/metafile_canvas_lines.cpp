@@ -172,10 +172,11 @@ void Canvas::PolyBezier(std::span<const Point> points) {
     PolyBezierTo(points.subspan(1));
     return;
   }
+  const bool smooth = FineUnits();
   Path curve;
-  curve.MoveTo(ToPictureArea(points.front()));
-  AddCurves(curve, points.front(), points.subspan(1), false);
-  StrokeFigures(curve, false);
+  curve.MoveTo(PathPoint(points.front(), smooth));
+  AddCurves(curve, points.front(), points.subspan(1), smooth);
+  StrokeFigures(curve, smooth);
 }
 
 void Canvas::PolyBezierTo(std::span<const Point> points) {
@@ -186,9 +187,10 @@ void Canvas::PolyBezierTo(std::span<const Point> points) {
     AddCurves(state_.path, state_.position, points.first(whole), true);
     CheckPath(before);
   } else {
+    const bool smooth = FineUnits();
     Path curve;
-    AddCurves(curve, state_.position, points.first(whole), false);
-    StrokeFigures(curve, false);
+    AddCurves(curve, state_.position, points.first(whole), smooth);
+    StrokeFigures(curve, smooth);
   }
   state_.position = points[whole - 1];
 }
@@ -199,16 +201,17 @@ void Canvas::ArcTo(const Rect& box, Point start, Point end) {
     AddArc(state_.path, box, start, end, true);
     CheckPath(before);
   } else {
+    const bool smooth = FineUnits();
     Path arc;
-    AddArc(arc, box, start, end, false);
-    StrokeFigures(arc, false);
+    AddArc(arc, box, start, end, smooth);
+    StrokeFigures(arc, smooth);
   }
 }
 
 void Canvas::PolyDraw(std::span<const Point> points, std::span<const std::uint8_t> kinds) {
   Path drawn;
-  const bool smooth = Building();
-  Path& path = smooth ? state_.path : drawn;
+  const bool smooth = Building() || FineUnits();
+  Path& path = Building() ? state_.path : drawn;
   const std::size_t before = path.point_count();
   for (std::size_t i = 0; i < points.size() && i < kinds.size(); ++i) {
     const std::uint8_t kind = kinds[i] & ~kPointCloseFigure;
@@ -227,8 +230,8 @@ void Canvas::PolyDraw(std::span<const Point> points, std::span<const std::uint8_
     }
     if (kinds[i] & kPointCloseFigure) path.CloseFigure();
   }
-  if (smooth) CheckPath(before);
-  else StrokeFigures(drawn, false);
+  if (Building()) CheckPath(before);
+  else StrokeFigures(drawn, smooth);
 }
 
 }  // namespace platform::metafile

@@ -14,6 +14,27 @@ std::uint32_t Argb(std::uint32_t colorref) {
   return kOpaque | ((colorref & 0xFF) << 16) | (colorref & 0xFF00) | ((colorref >> 16) & 0xFF);
 }
 
+// Lays `paint` (opaque) over `pixel` covering `coverage` of it. Pixels keep
+// partial transparency while the drawing goes on, so faint edges and thin
+// lines over nothing add up where they overlap; the finished picture is cut
+// to opaque or transparent (Canvas::TakePicture).
+void Blend(std::uint32_t& pixel, std::uint32_t paint, float coverage) {
+  if (coverage >= 0.999f) {
+    pixel = paint;
+    return;
+  }
+  const float under = static_cast<float>(pixel >> 24) / 255 * (1 - coverage);
+  const float alpha = coverage + under;
+  if (alpha <= 0) return;
+  std::uint32_t mixed = static_cast<std::uint32_t>(alpha * 255 + 0.5f) << 24;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const float below = static_cast<float>((pixel >> shift) & 0xFF);
+    const float over = static_cast<float>((paint >> shift) & 0xFF);
+    mixed |= static_cast<std::uint32_t>((over * coverage + below * under) / alpha + 0.5f) << shift;
+  }
+  pixel = mixed;
+}
+
 bool HatchCovers(std::uint32_t hatch, int x, int y) {
   const bool horizontal = y % 8 == 0;
   const bool vertical = x % 8 == 0;
@@ -94,18 +115,7 @@ void Canvas::FillSmooth(std::span<const Ring> picture_rings, FillRule rule, cons
                         const float c = coverage[static_cast<std::size_t>(x - x0)];
                         std::uint32_t paint;
                         if (c <= 0 || !brush_at(x, y, paint)) continue;
-                        std::uint32_t& pixel = row[x];
-                        if (c >= 0.999f || (pixel >> 24 == 0 && c >= 0.5f)) {
-                          pixel = paint;
-                        } else if (pixel >> 24 != 0) {
-                          std::uint32_t mixed = kOpaque;
-                          for (int shift = 0; shift < 24; shift += 8) {
-                            const float under = static_cast<float>((pixel >> shift) & 0xFF);
-                            const float over = static_cast<float>((paint >> shift) & 0xFF);
-                            mixed |= static_cast<std::uint32_t>(under + (over - under) * c + 0.5f) << shift;
-                          }
-                          pixel = mixed;
-                        }
+                        Blend(row[x], paint, c);
                       }
                     });
                   });
@@ -158,8 +168,11 @@ void Canvas::StrokePicture(std::span<const Point> points, bool closed, bool smoo
   StrokeStyle style;
   // A smooth line under a pixel wide is drawn a pixel wide, so it shows;
   // but a geometric pen under half a pixel wide only tints what it crosses,
-  // as it would at a finer resolution (over nothing it is not drawn).
-  const bool faint = smooth && (pen.style & kPenGeometric) && width < 0.5;
+  // as it would at a finer resolution (over nothing it shows only where
+  // such lines add up). So does a pen given a width in units finer than a
+  // pixel: a hairline there.
+  const bool sized = (pen.style & kPenGeometric) || (pen.width != 0 && FineUnits());
+  const bool faint = smooth && sized && width < 0.5;
   style.width = faint ? width : std::max(width, 1.0);
   const std::uint32_t cap = pen.style & kPenEndCapMask;
   const std::uint32_t join = pen.style & kPenJoinMask;
@@ -212,10 +225,11 @@ void Canvas::StrokePicture(std::span<const Point> points, bool closed, bool smoo
 
 void Canvas::Stroke(std::span<const Point> logical, bool closed) {
   if (!HasPen() || logical.empty()) return;
+  const bool smooth = FineUnits();
   std::vector<Point> points;
   points.reserve(logical.size());
-  for (const Point& p : logical) points.push_back(ToPicture(p));
-  StrokePicture(points, closed);
+  for (const Point& p : logical) points.push_back(smooth ? ToPictureExact(p) : ToPicture(p));
+  StrokePicture(points, closed, smooth);
 }
 
 void Canvas::StrokeFigures(const Path& path, bool smooth) {
@@ -311,12 +325,14 @@ void Canvas::PolyPolygon(std::span<const Ring> rings) {
     return;
   }
   if (HasBrush()) {
+    const bool smooth = FineUnits();
     std::vector<Ring> picture_rings;
     for (const Ring& ring : rings) {
       Ring& out = picture_rings.emplace_back();
-      for (const Point& p : ring) out.push_back(ToPicture(p));
+      for (const Point& p : ring) out.push_back(smooth ? ToPictureExact(p) : ToPicture(p));
     }
-    Fill(picture_rings, state_.fill_mode == kFillWinding ? FillRule::kNonZero : FillRule::kEvenOdd, state_.brush);
+    if (smooth) FillSmooth(picture_rings, PathRule(), state_.brush);
+    else Fill(picture_rings, PathRule(), state_.brush);
   }
   for (const Ring& ring : rings) Stroke(ring, true);
 }
@@ -393,20 +409,7 @@ void Canvas::PaintCoverage(int y, int x0, int x1, std::uint8_t coverage, std::ui
   ClipRow(y, x0, x1, [&](int from, int to) {
     budget_.Spend(to - from);
     std::uint32_t* row = &picture_.At(0, y);
-    for (int x = from; x < to; ++x) {
-      const std::uint32_t below = row[x];
-      if ((below & kOpaque) == 0) {
-        if (coverage >= 128) row[x] = color;
-        continue;
-      }
-      std::uint32_t mixed = kOpaque;
-      for (int shift = 0; shift < 24; shift += 8) {
-        const std::uint32_t top = (color >> shift) & 0xFF;
-        const std::uint32_t bottom = (below >> shift) & 0xFF;
-        mixed |= ((top * coverage + bottom * (255 - coverage) + 127) / 255) << shift;
-      }
-      row[x] = mixed;
-    }
+    for (int x = from; x < to; ++x) Blend(row[x], color, coverage / 255.0f);
   });
 }
 

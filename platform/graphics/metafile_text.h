@@ -5,9 +5,9 @@
 // draws it in the text colour over its background box when the background
 // is opaque. Private to platform/graphics.
 //
-// Glyph edges are anti-aliased where they fall on painted pixels; where
-// nothing is painted yet a pixel takes the text colour when at least half
-// covered, as a picture's mask has no partial transparency.
+// Glyph edges are anti-aliased as the canvas blends any smooth edge: over
+// painted pixels they mix, over nothing a pixel shows in the text colour
+// once covered half, as a picture's mask has no partial transparency.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

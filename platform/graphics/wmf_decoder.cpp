@@ -27,6 +27,9 @@ constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr std::size_t kPlaceableSize = 22;
 constexpr std::size_t kHeaderSize = 18;
 constexpr std::size_t kRecordHeaderSize = 6;
+// The one escape that changes the drawing: drawing programs write it for
+// mitred pens.
+constexpr std::uint16_t kEscapeSetMiterLimit = 0x0017;
 
 enum Function : std::uint16_t {
   kEof = 0x0000,
@@ -67,6 +70,7 @@ enum Function : std::uint16_t {
   kPolyPolygon = 0x0538,
   kRoundRect = 0x061C,
   kCreateRegion = 0x06FF,
+  kEscape = 0x0626,
   kDibBitBlt = 0x0940,
   kDibStretchBlt = 0x0B41,
   kStretchDib = 0x0F43,
@@ -307,6 +311,10 @@ void Player::Play(const Record& record) {
     case kDibBitBlt:
     case kDibStretchBlt:
     case kStretchDib: Blit(record, p); break;
+    case kEscape:
+      // Other escapes, and one cut short, are skipped as before.
+      if (p.remaining() >= 8 && p.U16() == kEscapeSetMiterLimit && p.U16() >= 4) canvas_.SetMiterLimit(p.I32());
+      break;
     case kTextOut: text_.Draw(canvas_, metafile::ReadWmfTextOut(p)); break;
     case kExtTextOut: text_.Draw(canvas_, metafile::ReadWmfExtTextOut(p)); break;
     default: break;  // palettes, regions and the rest draw nothing here

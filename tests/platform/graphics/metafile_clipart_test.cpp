@@ -1,6 +1,7 @@
-// Real clip art exported to EMF by drawing programs (clipart/README.md),
-// against the source SVG's render: the picture paints what the SVG paints
-// and, where the SVG is wholly opaque, in the same colours.
+// Real clip art exported to EMF and WMF by drawing programs
+// (clipart/README.md), against the source SVG's render: the picture paints
+// what the SVG paints and, where the SVG is wholly opaque, in the same
+// colours.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/graphics/emf_decoder.h"
+#include "platform/graphics/wmf_decoder.h"
 #include "support/test_support.h"
 
 namespace platform {
@@ -44,23 +46,39 @@ int OverWhite(int value, int alpha) { return (value * alpha + 255 * (255 - alpha
 
 TEST(MetafileClipart, RealExportsLookLikeTheirSvg) {
   // Each file's shares of pixels off by more than 32 in a channel, now
-  // under a percent: a shape drawn wrong or left out takes several.
-  for (const char* name : {"flag-tajikistan-inkscape", "flag-tajikistan-libreoffice", "no-smoking-inkscape",
-                           "scissors-inkscape"}) {
-    const std::string data = testing_support::ReadFile(kClipart / (std::string(name) + ".emf"));
-    const Picture picture = DecodeEmf(std::vector<std::uint8_t>(data.begin(), data.end()));
-    const Rgba svg = ReadRgba(kClipart / (std::string(name) + ".png"));
-    ASSERT_EQ(picture.width, svg.width) << name;
-    ASSERT_EQ(picture.height, svg.height) << name;
+  // under a percent: a shape drawn wrong or left out takes several. A
+  // render may be larger than the picture (Inkscape's WMF page is a few
+  // pixels smaller than its EMF's); the picture then lies on its top left.
+  const struct {
+    const char* file;
+    const char* render;
+  } cases[] = {
+      {"flag-tajikistan-inkscape.emf", "flag-tajikistan-inkscape.png"},
+      {"flag-tajikistan-libreoffice.emf", "flag-tajikistan-libreoffice.png"},
+      {"no-smoking-inkscape.emf", "no-smoking-inkscape.png"},
+      {"scissors-inkscape.emf", "scissors-inkscape.png"},
+      {"scissors-inkscape.wmf", "scissors-inkscape.png"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.file;
+    const std::string data = testing_support::ReadFile(kClipart / name);
+    const std::vector<std::uint8_t> bytes(data.begin(), data.end());
+    const Picture picture = name.ends_with(".wmf") ? DecodeWmf(bytes) : DecodeEmf(bytes);
+    const Rgba svg = ReadRgba(kClipart / c.render);
+    ASSERT_GE(svg.width, picture.width) << name;
+    ASSERT_GE(svg.height, picture.height) << name;
+    ASSERT_LE(svg.width, picture.width + 8) << name;
+    ASSERT_LE(svg.height, picture.height + 8) << name;
     long differ = 0, opaque = 0, differ_opaque = 0, painted_svg = 0, painted = 0;
     for (int i = 0; i < picture.width * picture.height; ++i) {
-      const std::uint8_t* s = &svg.bytes[static_cast<std::size_t>(i) * 4];
+      const std::size_t x = static_cast<std::size_t>(i % picture.width), y = static_cast<std::size_t>(i / picture.width);
+      const std::uint8_t* s = &svg.bytes[(y * static_cast<std::size_t>(svg.width) + x) * 4];
       const std::uint32_t p = picture.pixels[static_cast<std::size_t>(i)];
       const int alpha = (p >> 24) != 0 ? 255 : 0;
       bool differs = false;
-      for (int c = 0; c < 3; ++c) {
-        const int ours = OverWhite((p >> (16 - 8 * c)) & 0xFF, alpha);
-        differs |= std::abs(ours - OverWhite(s[c], s[3])) > 32;
+      for (int channel = 0; channel < 3; ++channel) {
+        const int ours = OverWhite((p >> (16 - 8 * channel)) & 0xFF, alpha);
+        differs |= std::abs(ours - OverWhite(s[channel], s[3])) > 32;
       }
       differ += differs;
       opaque += s[3] == 255;

@@ -205,6 +205,85 @@ TEST(WmfDecoder, MapsLogicalUnitsToPixels) {
   }
 }
 
+// Drawing programs export in units far finer than the picture's pixels
+// (here 12 to the pixel, 16 x 16 pixels): their lines and polygons keep
+// their sub-pixel places and widths, as paths do, instead of snapping to
+// whole pixels; what partly covers a pixel over nothing adds up with what
+// else does, and the pixel shows once covered half.
+TEST(WmfDecoder, DrawsFineUnitsToTheSubPixel) {
+  constexpr std::uint32_t kHalfRedHalfGreen = Argb(128, 128, 0);
+  const DrawCase cases[] = {
+      {"a polygon's edge halfway across a pixel mixes there",
+       [](WmfBuilder& b) {
+         b.CreatePen(kNullPen, 0, 0).Select(2).Rectangle(0, 0, 192, 192);
+         b.CreateBrush(0, Rgb(0, 255, 0)).Select(3).Polygon({{0, 0}, {30, 0}, {30, 192}, {0, 192}});
+       },
+       {{1, 8, kGreen}, {2, 8, kHalfRedHalfGreen}, {3, 8, kRed}}},
+      {"a poly-polygon's hole edges mix the same way",
+       [](WmfBuilder& b) {
+         b.CreatePen(kNullPen, 0, 0).Select(2).Rectangle(0, 0, 192, 192);
+         b.CreateBrush(0, Rgb(0, 255, 0)).Select(3);
+         b.PolyPolygon({{{0, 0}, {192, 0}, {192, 192}, {0, 192}}, {{30, 30}, {162, 30}, {162, 162}, {30, 162}}});
+       },
+       {{1, 8, kGreen}, {2, 8, kHalfRedHalfGreen}, {8, 8, kRed}, {13, 8, kHalfRedHalfGreen}, {14, 8, kGreen}}},
+      {"a pen a unit wide is a hairline: it tints what it crosses and alone is not drawn over nothing",
+       [](WmfBuilder& b) {
+         b.CreatePen(kNullPen, 0, 0).Select(2).Rectangle(0, 0, 96, 192);
+         b.Select(1).MoveTo(0, 78).LineTo(192, 78);
+       },
+       {{4, 5, kRed}, {4, 6, kRed}, {4, 7, kRed}, {12, 5, kNone}, {12, 6, kNone}, {12, 7, kNone}}},
+      {"a sliver a third of a pixel wide is left out over nothing",
+       [](WmfBuilder& b) { b.CreatePen(kNullPen, 0, 0).Select(2).Polygon({{24, 0}, {28, 0}, {28, 192}, {24, 192}}); },
+       {{2, 8, kNone}}},
+      {"two such slivers over each other add up to more than half and show",
+       [](WmfBuilder& b) {
+         b.CreatePen(kNullPen, 0, 0).Select(2).Polygon({{24, 0}, {28, 0}, {28, 192}, {24, 192}});
+         b.Polygon({{24, 0}, {28, 0}, {28, 192}, {24, 192}});
+       },
+       {{2, 8, kRed}, {1, 8, kNone}, {3, 8, kNone}}},
+      {"a pen of width 0 is still a whole pixel",
+       [](WmfBuilder& b) { b.CreatePen(0, 0, Rgb(0, 0, 255)).Select(2).MoveTo(0, 78).LineTo(192, 78); },
+       {{4, 5, kNone}, {4, 6, kBlue}, {4, 7, kNone}}},
+      {"a wide pen keeps its width to the sub-pixel (3.5 pixels: a quarter over each row it ends in)",
+       [](WmfBuilder& b) { b.CreatePen(0, 42, Rgb(0, 0, 255)).Select(2).Polyline({{0, 78}, {192, 78}}); },
+       {{8, 4, kNone}, {8, 5, kBlue}, {8, 7, kBlue}, {8, 8, kNone}}},
+  };
+  for (const auto& c : cases) {
+    WmfBuilder b = RedOnBlue();
+    c.draw(b);
+    const Picture picture = DecodeWmf(b.Build(Placeable{0, 0, 192, 192, 1152}));
+    ASSERT_EQ(picture.width, 16) << c.name;
+    ExpectPixels(picture, c.checks, c.name);
+  }
+}
+
+// A six-pixel mitred pen along y = 12, then down x = 16: its outer corner
+// reaches (18, 9) unless an escape record lowers the miter limit.
+TEST(WmfDecoder, EscapeSetsTheMiterLimit) {
+  const struct {
+    const char* name;
+    std::vector<int> escape;  // function, byte count, data words
+    std::uint32_t corner;
+  } cases[] = {
+      {"the default limit keeps the miter", {}, kBlue},
+      {"a limit of 1 bevels it", {0x0017, 4, 1, 0}, kNone},
+      {"another escape changes nothing", {0x000F, 4, 1, 0}, kBlue},
+      {"a miter-limit escape cut short changes nothing", {0x0017}, kBlue},
+  };
+  for (const auto& c : cases) {
+    WmfBuilder b = RedOnBlue();
+    if (!c.escape.empty()) {
+      Writer params;
+      for (int word : c.escape) params.I16(word);
+      b.Record(0x0626, params.bytes);
+    }
+    b.CreatePen(0x2200, 6, Rgb(0, 0, 255)).Select(2).Polyline({{4, 12}, {16, 12}, {16, 22}});
+    const Picture picture = DecodeWmf(b.Build(kSquare24));
+    EXPECT_EQ(picture.At(18, 9), c.corner) << c.name;
+    EXPECT_EQ(picture.At(16, 12), kBlue) << c.name;
+  }
+}
+
 TEST(WmfDecoder, StretchesDeviceIndependentBitmaps) {
   // Red green / blue white, stored bottom row first.
   const Bytes dib = Dib24({{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}});
