@@ -105,6 +105,10 @@ std::string DesktopControls::TrackId() {
 
 platform::MprisState DesktopControls::State() {
   platform::MprisState state;
+  // After a failed open, and while one waits, there is no track and
+  // nothing plays, whatever the menu and the transport show.
+  state.has_track = playback_.IsOpen();
+  if (!state.has_track) return state;
   switch (playback_.State()) {
     case playback::PlaybackState::kPlaying:
       state.playback_status = "Playing";
@@ -116,9 +120,6 @@ platform::MprisState DesktopControls::State() {
       state.playback_status = "Stopped";
       break;
   }
-  // After a failed open there is no track, whatever the menu still shows.
-  state.has_track = playback_.IsOpen();
-  if (!state.has_track) return state;
   state.track_id = TrackId();
   const std::string path = platform::ResolveFileName(playback_.Item());
   state.url = FileUri(path);

@@ -14,6 +14,11 @@ void TMediaPlayer::Open(const std::string& file_name) {
   device_ = system_.Open(file_name);
 }
 
+void TMediaPlayer::Take(std::unique_ptr<MediaDevice> device) {
+  Close();
+  device_ = std::move(device);
+}
+
 void TMediaPlayer::Close() { device_.reset(); }
 
 void TMediaPlayer::Play() {
