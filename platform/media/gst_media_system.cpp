@@ -1,5 +1,11 @@
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
 
 #include <thread>
 
@@ -26,15 +32,29 @@ std::string AbsolutePath(std::string_view file_name) {
 struct FileKind {
   bool exists = false;  // as something a media can be read from
   bool empty = false;
+  bool pipe = false;
 };
 
 // A regular file, or a named pipe whose writer streams the media.
 FileKind KindOf(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return {};
-  if (S_ISFIFO(info.st_mode)) return {true, false};
+  if (S_ISFIFO(info.st_mode)) return {.exists = true, .pipe = true};
   if (!S_ISREG(info.st_mode)) return {};
-  return {true, info.st_size == 0};
+  return {.exists = true, .empty = info.st_size == 0};
+}
+
+// A named pipe is opened here, once, and read through its descriptor: the
+// file source opens a file again when it finds it cannot seek, and a pipe
+// whose writer has gone would then never open, its data lost. Waits until
+// a writer comes.
+gst::SharedFd OpenPipe(const std::string& path) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw EMediaError("the file cannot be read");
+  return gst::SharedFd(fd);
 }
 
 std::string FileUri(const std::string& path) {
@@ -53,13 +73,15 @@ std::unique_ptr<MediaDevice> OpenFile(std::string_view file_name) {
   const FileKind kind = KindOf(path);
   if (!kind.exists) throw EMediaError("the file does not exist");
   if (kind.empty) throw EMediaError("the file is empty");
-  const std::string uri = FileUri(path);
+  std::optional<gst::SharedFd> stream;
+  if (kind.pipe) stream = OpenPipe(path);
+  const std::string uri = stream ? "fd://" + std::to_string(stream->Get()) : FileUri(path);
   try {
-    return std::make_unique<gst::GstMediaDevice>(uri);
+    return std::make_unique<gst::GstMediaDevice>(uri, stream);
   } catch (const gst::EAudioOutputError&) {
     if (!gst::UsesRealAudioOutput()) throw;
     gst::FallBackToSilentAudio();
-    return std::make_unique<gst::GstMediaDevice>(uri);
+    return std::make_unique<gst::GstMediaDevice>(uri, stream);
   }
 }
 

@@ -156,7 +156,7 @@ TEST_F(WaitingOpen, APipeWhoseWriterComesLatePlaysOnceItWrites) {
   EXPECT_TRUE(player.WaitForPixel(kPipeX, kPipeY, kSelected, 1500)) << "the window is not drawn while the open waits";
   if (Clock::now() - chosen < milliseconds(1800)) ExpectQuickStatus("Stopped");
 
-  EXPECT_TRUE(WaitForStatus("Playing", 10000)) << "the pipe's media does not play once written";
+  EXPECT_TRUE(WaitForStatus("Playing", 10000)) << "the pipe's media does not play once written: " << Status();
   EXPECT_TRUE(player.WaitForPixel(kSecondsX, kDigitsY, SkinColour(18), 4000)) << "no 1 s on the time display";
   EXPECT_TRUE(player.WaitForPixel(kPlayX, kTransportY, SkinColour(4), 1000));
   writer.join();
