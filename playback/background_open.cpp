@@ -12,7 +12,7 @@ struct BackgroundOpen::Mailbox {
   std::mutex mutex;
   BackgroundOpen* owner = nullptr;  // null once it is gone
   platform::TApplication* application = nullptr;
-  std::uint64_t ticket = 0;  // the open that counts
+  std::uint64_t ticket = 0;                    // the open that counts
   std::optional<platform::OpenResult> result;  // its outcome, not collected yet
   // The thread inside Start(): an outcome given on it came at once.
   std::thread::id starting_on;
@@ -39,7 +39,6 @@ void BackgroundOpen::Deliver(const std::shared_ptr<Mailbox>& mailbox, std::uint6
     owner->Collect();
   });
 }
-
 
 BackgroundOpen::BackgroundOpen(platform::TApplication& application, platform::MediaSystem& system)
     : system_(system), mailbox_(std::make_shared<Mailbox>()) {

@@ -90,9 +90,8 @@ std::optional<gint64> Mp3HeaderDuration(const std::string& uri) {
   head.resize(file.ReadAt(0, head));
   std::optional<int> ms = Mp3Length(head, file.Size());
   if (!ms) {
-    ms = Mp3FramesLength(file.Size(), [&file](std::uint64_t offset, std::span<std::uint8_t> into) {
-      return file.ReadAt(offset, into);
-    });
+    ms = Mp3FramesLength(
+        file.Size(), [&file](std::uint64_t offset, std::span<std::uint8_t> into) { return file.ReadAt(offset, into); });
   }
   if (!ms) return std::nullopt;
   return static_cast<gint64>(*ms) * GST_MSECOND;

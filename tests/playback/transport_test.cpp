@@ -8,8 +8,8 @@ namespace testing_support {
 namespace {
 
 // Slot n plays kMusic[n - 1].
-const std::vector<std::string> kMusic = {"a.wav",    "b.wav",    "zero.wav",
-                                         "instant.wav", "bad.wav", "slow.wav", "slow bad.wav"};
+const std::vector<std::string> kMusic = {"a.wav",   "b.wav",    "zero.wav",    "instant.wav",
+                                         "bad.wav", "slow.wav", "slow bad.wav"};
 constexpr int kA = 1, kB = 2, kZero = 3, kInstant = 4, kBad = 5, kSlow = 6, kSlowBad = 7;
 const char kBadText[] = "The file cannot be played.";
 const char kBadBox[] = "Cannot play \"bad.wav\": The file cannot be played.";

@@ -15,11 +15,11 @@
 namespace testing_support {
 
 struct MediaScript {
-  int length = 0;                      // what Length() reports
-  std::optional<int> plays_for{};      // how long playback runs, if not `length`
-  bool ends_on_play = false;           // playback reaches its end at once
+  int length = 0;                        // what Length() reports
+  std::optional<int> plays_for{};        // how long playback runs, if not `length`
+  bool ends_on_play = false;             // playback reaches its end at once
   std::optional<std::string> failure{};  // Open raises EMediaError with this text
-  bool waits = false;  // an open in the background waits until FinishOpens()
+  bool waits = false;                    // an open in the background waits until FinishOpens()
 };
 
 class ScriptedMediaSystem : public platform::MediaSystem {

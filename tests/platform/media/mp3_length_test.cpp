@@ -210,8 +210,8 @@ constexpr std::uint8_t kFreeFormat[] = {0xFF, 0xFB, 0x00, 0x00};
 int FramesMs(std::int64_t frames) { return static_cast<int>(frames * 1152 * 1000 / 44100); }
 
 TEST(Mp3LengthTest, WalkSumsTheFramesOfAWholeFile) {
-  const Bytes abr = Join({Frames(kStereo128, kFrame128, 3), Frames(kStereo160, kFrame160, 4),
-                          Frames(kStereo128, kFrame128, 2)});
+  const Bytes abr =
+      Join({Frames(kStereo128, kFrame128, 3), Frames(kStereo160, kFrame160, 4), Frames(kStereo128, kFrame128, 2)});
   const Bytes junk(300, 0x00);
   Bytes cut_last = abr;
   cut_last.resize(cut_last.size() - 100);
