@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
-
+#include <system_error>
 #include <thread>
 
 #include "platform/files/files.h"
