@@ -107,8 +107,11 @@ void PlaybackModel::Choose(const std::string& item) {
     Opened(item, std::move(*result));
     return;
   }
+  // Nothing plays until it has opened, and nothing shows that it does.
   ticks_.SetEnabled(false);
   length_ = 0;
+  state_ = PlaybackState::kIdle;
+  Tell([](PlaybackObserver& o) { o.StateChanged(PlaybackState::kIdle); });
   Tell([](PlaybackObserver& o) { o.OpenWaits(); });
   Tell([](PlaybackObserver& o) { o.Changed(); });
 }
@@ -126,6 +129,11 @@ void PlaybackModel::Opened(const std::string& item, platform::OpenResult result)
     }
   }
   media_.Take(std::move(result.device));
+  // An open that waited left the start look meanwhile.
+  if (state_ != PlaybackState::kPlaying) {
+    state_ = PlaybackState::kPlaying;
+    Tell([](PlaybackObserver& o) { o.StateChanged(PlaybackState::kPlaying); });
+  }
   media_.Play();
   length_ = media_.Length();
   Tell([this](PlaybackObserver& o) { o.ItemOpened(length_); });

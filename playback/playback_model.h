@@ -22,11 +22,12 @@
 // ticks, length 0, and the presses do nothing until an item opens.
 //
 // A media opens in the background; until it has opened the window and the
-// desktop are answered as usual. Meanwhile the transport shows Playing (the
-// choice is taken), nothing plays, the thumb is hidden and the times show
-// zero; play and pause do nothing, stop gives the open up and goes to Idle,
-// and another item gives it up for its own. A media system that opens at
-// once (the scripted one of the tests) goes through none of this. A thumb
+// desktop are answered as usual. Meanwhile nothing plays and nothing shows
+// that it does: the model is Idle with the start look (the slot shows the
+// choice), the thumb is hidden and the times show zero; play and pause do
+// nothing, stop gives the open up, and another item gives it up for its
+// own. Once it opens it plays, as a quick open does. A media system that
+// opens at once (the scripted one of the tests) goes through none of this. A thumb
 // released after a drag plays, so it leads to Playing; a seek that lands on
 // the end of a playing media ends it as its natural end does (Paused).
 #include <cstdint>
@@ -73,7 +74,8 @@ class PlaybackObserver {
   // The chosen item's media failed to open, or its open was given up: back
   // to the start look.
   virtual void ItemFailed() {}
-  // The chosen item's media takes a while to open: nothing plays meanwhile.
+  // The chosen item's media takes a while to open: nothing plays meanwhile
+  // (the state has gone back to Idle).
   virtual void OpenWaits() {}
   // What the desktop is shown changed: the state after a press, or the item
   // once its media has opened or failed to.

@@ -119,8 +119,8 @@ const Check kStartShown = [](PlaybackPlayer& p) {
   EXPECT_EQ(p.Playback().Length(), 0);
   EXPECT_FALSE(p.Playback().IsOpen());
 };
-// While an open waits: the Playing look, and nothing else that could
-// pretend to play.
+// While an open waits: the start look, and nothing that could pretend to
+// play.
 const Check kWaitingShown = [](PlaybackPlayer& p) {
   kStartShown(p);
   EXPECT_TRUE(p.Playback().Opening());
@@ -286,12 +286,13 @@ TEST(TransportTest, StateTable) {
       {"Failed open", kFailedOpen, "item chosen", Choose(kA), kPlayingLook, V{"open a.wav", "play"}, true, none,
        [](PlaybackPlayer& p) { EXPECT_TRUE(p.Main().Images().thumb->Visible()); }},
 
-      // An open that waits: the window goes on; play and pause do nothing,
-      // stop gives it up, another item wins over it, and its outcome, once
-      // it comes, counts only while it is still the open waited for.
-      {"Playing", kPlaying, "slow item chosen", Choose(kSlow), kPlayingLook, V{"close", "open slow.wav"}, false, none,
+      // An open that waits: the window goes on with the start look; play and
+      // pause do nothing, stop gives it up, another item wins over it, and
+      // its outcome, once it comes, counts only while it is still the open
+      // waited for; then it plays as a quick open does.
+      {"Playing", kPlaying, "slow item chosen", Choose(kSlow), kIdleLook, V{"close", "open slow.wav"}, false, none,
        kWaitingShown},
-      {"Idle", kIdle, "slow item chosen", Choose(kSlow), kPlayingLook, V{"open slow.wav"}, false, none, kWaitingShown},
+      {"Idle", kIdle, "slow item chosen", Choose(kSlow), kIdleLook, V{"open slow.wav"}, false, none, kWaitingShown},
       {"Waiting", kWaiting, "its open ends", kOpensEnd, kPlayingLook, V{"play"}, true, none,
        [](PlaybackPlayer& p) {
          EXPECT_TRUE(p.Main().Images().thumb->Visible());
@@ -304,10 +305,10 @@ TEST(TransportTest, StateTable) {
        }},
       {"Waiting", Then(kIdle, Choose(kSlowBad)), "its open fails", kOpensEnd, kIdleLook, none, false, V{kSlowBadBox},
        kStartShown},
-      {"Waiting", kWaiting, "ticks", Then(kOneTick, kOneTick), kPlayingLook, none, false, none, kWaitingShown},
-      {"Waiting", kWaiting, "play press", kPlay, kPlayingLook, none, false, none, kWaitingShown},
-      {"Waiting", kWaiting, "pause press", kPause, kPlayingLook, none, false, none, kWaitingShown},
-      {"Waiting", kWaiting, "track press", kTrackAtEnd, kPlayingLook, none, false, none, kWaitingShown},
+      {"Waiting", kWaiting, "ticks", Then(kOneTick, kOneTick), kIdleLook, none, false, none, kWaitingShown},
+      {"Waiting", kWaiting, "play press", kPlay, kIdleLook, none, false, none, kWaitingShown},
+      {"Waiting", kWaiting, "pause press", kPause, kIdleLook, none, false, none, kWaitingShown},
+      {"Waiting", kWaiting, "track press", kTrackAtEnd, kIdleLook, none, false, none, kWaitingShown},
       {"Waiting", kWaiting, "stop press", kStop, kIdleLook, none, false, none,
        [](PlaybackPlayer& p) {
          kStartShown(p);

@@ -36,7 +36,7 @@ constexpr std::uint32_t kSelected = 0x5588CC;
 constexpr int kPipeX = 160, kPipeY = 30;
 constexpr int kToneX = 160, kToneY = 70;
 // Where the looks show (the test skin's places).
-constexpr int kPlayX = 12, kTransportY = 152;
+constexpr int kPlayX = 12, kStopX = 52, kTransportY = 152;
 constexpr int kSecondsX = 190, kDigitsY = 132;
 
 class WaitingOpen : public ::testing::Test {
@@ -98,10 +98,11 @@ class WaitingOpen : public ::testing::Test {
 
 TEST_F(WaitingOpen, WindowAndDesktopGoOnAnotherItemWinsAndClosingDoesNotWait) {
   player.Click(kPipeX, kPipeY);  // no writer ever comes to the pipe
-  // Drawn after the choice, while the open waits: the chosen slot, the
-  // Playing look, and the other item's hover look under the pointer.
+  // Drawn after the choice, while the open waits: the chosen slot, the start
+  // look (nothing plays), and the other item's hover look under the pointer.
   EXPECT_TRUE(player.WaitForPixel(kPipeX, kPipeY, kSelected, 3000)) << "the window is not drawn while the open waits";
-  EXPECT_TRUE(player.WaitForPixel(kPlayX, kTransportY, SkinColour(4), 3000));
+  EXPECT_EQ(player.Pixel(kPlayX, kTransportY), SkinColour(3));
+  EXPECT_EQ(player.Pixel(kStopX, kTransportY), SkinColour(8));
   MovePointerTo(kToneX, kToneY);
   EXPECT_TRUE(player.WaitForPixel(kToneX, kToneY, kHover, 3000)) << "the pointer's move is not drawn";
   // Nothing plays meanwhile, and the desktop is told so at once.
@@ -154,7 +155,10 @@ TEST_F(WaitingOpen, APipeWhoseWriterComesLatePlaysOnceItWrites) {
   const auto chosen = Clock::now();
   player.Click(kPipeX, kPipeY);
   EXPECT_TRUE(player.WaitForPixel(kPipeX, kPipeY, kSelected, 1500)) << "the window is not drawn while the open waits";
-  if (Clock::now() - chosen < milliseconds(1800)) ExpectQuickStatus("Stopped");
+  if (Clock::now() - chosen < milliseconds(1800)) {
+    ExpectQuickStatus("Stopped");
+    EXPECT_EQ(player.Pixel(kPlayX, kTransportY), SkinColour(3)) << "Playing shown before anything plays";
+  }
 
   EXPECT_TRUE(WaitForStatus("Playing", 10000)) << "the pipe's media does not play once written: " << Status();
   EXPECT_TRUE(player.WaitForPixel(kSecondsX, kDigitsY, SkinColour(18), 4000)) << "no 1 s on the time display";
