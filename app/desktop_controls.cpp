@@ -116,6 +116,10 @@ platform::MprisState DesktopControls::State() {
   state.volume = playback_.Volume();
   state.can_go_next = menu_.LeafSlot(1).has_value();
   state.can_go_previous = menu_.LeafSlot(-1).has_value();
+  // After a failed open, and while one waits, there is no track and
+  // nothing plays, whatever the menu and the transport show.
+  state.has_track = playback_.IsOpen();
+  if (!state.has_track) return state;
   switch (playback_.State()) {
     case playback::PlaybackState::kPlaying:
       state.playback_status = "Playing";
@@ -127,9 +131,6 @@ platform::MprisState DesktopControls::State() {
       state.playback_status = "Stopped";
       break;
   }
-  // After a failed open there is no track, whatever the menu still shows.
-  state.has_track = playback_.IsOpen();
-  if (!state.has_track) return state;
   state.track_id = TrackId();
   const std::string path = platform::ResolveFileName(playback_.Item());
   state.url = FileUri(path);

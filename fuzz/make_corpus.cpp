@@ -288,8 +288,9 @@ void Skins(const fs::path& out) {
   Write(out / "skin_file", "test-skin.ini", std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-// MP3 heads: constant-bitrate frames after an ID3v2 tag, and frames whose
-// first carries a Xing header with a frame count and a LAME header.
+// MP3 heads: constant-bitrate frames after an ID3v2 tag, frames whose first
+// carries a Xing header with a frame count and a LAME header, and frames of
+// changing bitrate to walk.
 void Mp3Heads(const fs::path& out) {
   const std::uint8_t header[] = {0xFF, 0xFB, 0x90, 0x00};  // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz
   auto frames = [&](std::vector<std::uint8_t> bytes) {
@@ -312,6 +313,20 @@ void Mp3Heads(const fs::path& out) {
   xing[36 + 120 + 22] = 0x03;
   xing[36 + 120 + 23] = 0xE8;
   Write(out / "mp3_head", "xing-lame.mp3", xing);
+  // Average bitrate without a header: 128 and 160 kbit/s frames, junk
+  // between them, a last frame cut short and an ID3v1 tag.
+  const std::uint8_t header160[] = {0xFF, 0xFB, 0xA0, 0x00};
+  std::vector<std::uint8_t> abr = frames(tag);
+  for (int i = 0; i < 6; ++i) {
+    const std::size_t at = abr.size();
+    abr.resize(at + (i == 3 ? 37 : 0) + 522);
+    std::copy(std::begin(header160), std::end(header160), abr.end() - 522);
+  }
+  abr.resize(abr.size() - 200);
+  const std::string id3v1 = "TAG";
+  abr.insert(abr.end(), id3v1.begin(), id3v1.end());
+  abr.resize(abr.size() + 125);
+  Write(out / "mp3_head", "abr-junk-id3v1.mp3", abr);
 }
 
 // As much drawing as a metafile on the largest canvas can ask for.

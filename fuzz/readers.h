@@ -4,6 +4,7 @@
 // live in fuzz/corpus/<name>/ and fuzz/regressions/<name>/. A reader returns
 // normally or raises a platform::Exception for damaged input; anything else
 // (a crash, another exception, a sanitizer report) is a finding.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -88,10 +89,20 @@ inline void ReadSkinFile(std::span<const std::uint8_t> data) {
   field([&] { file.SplashTime(); });
 }
 
-// The head as a whole small file and as the start of a large one.
+// The head as a whole small file and as the start of a large one, and the
+// walk over the frames of the whole file, read in short pieces as from a
+// file that may also end sooner than its size said.
 inline void ReadMp3Head(std::span<const std::uint8_t> data) {
   platform::Mp3Length(data, data.size());
   platform::Mp3Length(data, data.size() + (std::uint64_t{1} << 32));
+  const auto read = [data](std::uint64_t offset, std::span<std::uint8_t> into) -> std::size_t {
+    if (offset >= data.size()) return 0;
+    const std::size_t n = std::min<std::size_t>(into.size(), data.size() - static_cast<std::size_t>(offset));
+    std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(offset), n, into.begin());
+    return n;
+  };
+  platform::Mp3FramesLength(data.size(), read);
+  platform::Mp3FramesLength(data.size() + 1000, read);
 }
 
 inline constexpr Reader kReaders[] = {

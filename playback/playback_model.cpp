@@ -1,6 +1,8 @@
 #include "playback/playback_model.h"
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 #include "platform/errors.h"
 
@@ -34,7 +36,7 @@ PlaybackState NextState(PlaybackState from, PlaybackPress press) {
 }
 
 PlaybackModel::PlaybackModel(platform::TApplication& application, platform::MediaSystem& media)
-    : media_(media), ticks_(application) {
+    : media_(media), opening_(application, media), ticks_(application) {
   ticks_.SetInterval(kTickMs);
   ticks_.OnTimer = [this](platform::TTimer*) { BeginTick(); };
   ticks_.OnAfterInput = [this](platform::TTimer*) { EndTick(); };
@@ -78,6 +80,11 @@ void PlaybackModel::Pause() {
 }
 
 void PlaybackModel::Stop() {
+  if (opening_.Waiting()) {
+    opening_.GiveUp();
+    BackToStart();
+    return;
+  }
   if (!Allowed(PlaybackPress::kStop) || !media_.IsOpen()) return;
   SetState(PlaybackState::kStopped);
   media_.Stop();
@@ -101,21 +108,45 @@ void PlaybackModel::SetVolume(double level) {
 }
 
 // The desktop is told once the item is open (or has failed to open), not on
-// the way.
+// the way; an open that waits tells it that nothing plays meanwhile.
 void PlaybackModel::Choose(const std::string& item) {
   state_ = PlaybackState::kPlaying;
   Tell([](PlaybackObserver& o) { o.StateChanged(PlaybackState::kPlaying); });
   Tell([](PlaybackObserver& o) { o.ItemChosen(); });
   media_.Close();
   item_ = item;
-  try {
-    media_.Open(item_);
-  } catch (const platform::EMediaError& error) {
-    Fail();
-    throw platform::EMediaError("Cannot play \"" + item + "\": " + error.what());
-  } catch (...) {
-    Fail();
-    throw;
+  std::optional<platform::OpenResult> result =
+      opening_.Start(item, [this, item](platform::OpenResult outcome) { Opened(item, std::move(outcome)); });
+  if (result) {
+    Opened(item, std::move(*result));
+    return;
+  }
+  // Nothing plays until it has opened, and nothing shows that it does.
+  ticks_.SetEnabled(false);
+  length_ = 0;
+  state_ = PlaybackState::kIdle;
+  Tell([](PlaybackObserver& o) { o.StateChanged(PlaybackState::kIdle); });
+  Tell([](PlaybackObserver& o) { o.OpenWaits(); });
+  Tell([](PlaybackObserver& o) { o.Changed(); });
+}
+
+void PlaybackModel::Opened(const std::string& item, platform::OpenResult result) {
+  if (result.error) {
+    try {
+      std::rethrow_exception(result.error);
+    } catch (const platform::EMediaError& error) {
+      BackToStart();
+      throw platform::EMediaError("Cannot play \"" + item + "\": " + error.what());
+    } catch (...) {
+      BackToStart();
+      throw;
+    }
+  }
+  media_.Take(std::move(result.device));
+  // An open that waited left the start look meanwhile.
+  if (state_ != PlaybackState::kPlaying) {
+    state_ = PlaybackState::kPlaying;
+    Tell([](PlaybackObserver& o) { o.StateChanged(PlaybackState::kPlaying); });
   }
   media_.Play();
   length_ = media_.Length();
@@ -126,7 +157,7 @@ void PlaybackModel::Choose(const std::string& item) {
 }
 
 // Nothing is left that could pretend to play.
-void PlaybackModel::Fail() {
+void PlaybackModel::BackToStart() {
   ticks_.SetEnabled(false);
   length_ = 0;
   state_ = PlaybackState::kIdle;
@@ -192,6 +223,7 @@ void PlaybackModel::HoldingTicks(const std::function<void()>& seek) {
 }
 
 void PlaybackModel::SeekHoldingTicks(std::optional<int> target) {
+  if (!media_.IsOpen()) return;
   HoldingTicks([this, target] {
     if (target) SeekMedia(*target);
   });
@@ -222,6 +254,7 @@ void PlaybackModel::SeekTo(std::int64_t ms) {
 }
 
 void PlaybackModel::Close() {
+  opening_.GiveUp();
   ticks_.SetEnabled(false);
   media_.Close();
 }

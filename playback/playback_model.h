@@ -19,7 +19,15 @@
 //   item    any                Playing   close, open, play, ticks on
 //
 // An item whose media fails to open leaves the start: Idle, no media, no
-// ticks, length 0, and the presses do nothing until an item opens. A thumb
+// ticks, length 0, and the presses do nothing until an item opens.
+//
+// A media opens in the background; until it has opened the window and the
+// desktop are answered as usual. Meanwhile nothing plays and nothing shows
+// that it does: the model is Idle with the start look (the slot shows the
+// choice), the thumb is hidden and the times show zero; play and pause do
+// nothing, stop gives the open up, and another item gives it up for its
+// own. Once it opens it plays, as a quick open does. A media system that
+// opens at once (the scripted one of the tests) goes through none of this. A thumb
 // released after a drag plays, so it leads to Playing; a seek that lands on
 // the end of a playing media ends it as its natural end does (Paused).
 #include <cstdint>
@@ -32,6 +40,7 @@
 #include "platform/media/media_player.h"
 #include "platform/ui/application.h"
 #include "platform/ui/timer.h"
+#include "playback/background_open.h"
 
 namespace playback {
 
@@ -62,8 +71,12 @@ class PlaybackObserver {
   virtual void Ticked() {}
   // The media was moved to `position` ms.
   virtual void Seeked(int /*position*/) {}
-  // The chosen item's media failed to open: back to the start look.
+  // The chosen item's media failed to open, or its open was given up: back
+  // to the start look.
   virtual void ItemFailed() {}
+  // The chosen item's media takes a while to open: nothing plays meanwhile
+  // (the state has gone back to Idle).
+  virtual void OpenWaits() {}
   // What the desktop is shown changed: the state after a press, or the item
   // once its media has opened or failed to.
   virtual void Changed() {}
@@ -84,6 +97,8 @@ class PlaybackModel {
   // The media name of the item chosen last, as the menu gives it; "" before.
   const std::string& Item() const { return item_; }
   bool IsOpen() const { return media_.IsOpen(); }
+  // The chosen item's media is still opening.
+  bool Opening() const { return opening_.Waiting(); }
   // The length in ms of the open media; 0 without one.
   int Length() const { return length_; }
   // The open media's position in ms; 0 without one.
@@ -106,7 +121,8 @@ class PlaybackModel {
   void SetVolume(double level);
   // Opens and plays `item` (a media name as the menu gives it). A media that
   // cannot open leaves the model at its start and raises EMediaError
-  // `Cannot play "item": reason`.
+  // `Cannot play "item": reason`: from here when it failed at once, else
+  // from the event loop's task that brings the outcome.
   void Choose(const std::string& item);
   // Both steps of a tick at once, as the stop press runs them: the position
   // is told, the time is told, and the end of the media pauses.
@@ -124,7 +140,8 @@ class PlaybackModel {
   // is told as a tick tells it.
   void SeekTo(std::int64_t ms);
 
-  // Closes the media and stops the ticks, at the end of the program.
+  // Closes the media and stops the ticks, at the end of the program; an
+  // open still waiting is given up, not waited for.
   void Close();
 
  private:
@@ -134,13 +151,15 @@ class PlaybackModel {
   bool Allowed(PlaybackPress press) const { return NextState(state_, press) != state_; }
   bool AtEnd();
   void SeekMedia(int target);
-  void Fail();
+  void Opened(const std::string& item, platform::OpenResult result);
+  void BackToStart();
   void EndAt(int length);
   void HoldingTicks(const std::function<void()>& seek);
   template <class Event>
   void Tell(const Event& event);
 
   platform::TMediaPlayer media_;
+  BackgroundOpen opening_;
   platform::TTimer ticks_;
   std::vector<PlaybackObserver*> observers_;
   PlaybackState state_ = PlaybackState::kIdle;

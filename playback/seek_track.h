@@ -31,12 +31,17 @@ class SeekTrack : public PlaybackObserver {
 
   // The thumb shows from the first chosen item on, and follows the media.
   void ItemChosen() override { thumb_.SetVisible(true); }
-  void ItemOpened(int length) override { Scale(length); }
+  // Also after an open that waited, which hid it.
+  void ItemOpened(int length) override {
+    thumb_.SetVisible(true);
+    Scale(length);
+  }
   void PositionChanged(int position) override { PlaceThumb(position); }
   void ItemFailed() override {
     Scale(0);
     Reset();
   }
+  void OpenWaits() override { ItemFailed(); }
 
  private:
   // The scale for a media of `length` ms; without a length there is none:

@@ -43,6 +43,7 @@ class TimeDisplays : public PlaybackObserver {
   void ItemOpened(int length) override { total_.ShowTime(length); }
   void Ticked() override { Refresh(); }
   void ItemFailed() override;
+  void OpenWaits() override { ItemFailed(); }
 
  private:
   // Elapsed or, with the mode button active, remaining time.

@@ -68,10 +68,23 @@ std::string ProbeDeviceSinkFactory() {
   return factory == "fakesink" ? std::string() : factory;
 }
 
-// "" means the silent sink.
-std::string& ChosenFactory() {
-  static std::string factory = AudioOutputMayExist() ? ProbeDeviceSinkFactory() : std::string();
-  return factory;
+// The sink chosen for the run; "" means the silent sink. Opens run on
+// threads of their own, so it is read and changed under its lock. Never
+// destroyed: an open left waiting at exit may still come to read it.
+struct AudioChoice {
+  std::mutex mutex;
+  std::string factory = AudioOutputMayExist() ? ProbeDeviceSinkFactory() : std::string();
+};
+
+AudioChoice& Choice() {
+  static AudioChoice* choice = new AudioChoice;
+  return *choice;
+}
+
+std::string ChosenFactory() {
+  AudioChoice& choice = Choice();
+  std::lock_guard lock(choice.mutex);
+  return choice.factory;
 }
 
 // Once a run: the listener should know why nothing is heard.
@@ -104,19 +117,23 @@ void UseLargeSegments(GstElement* sink) {
 }  // namespace
 
 GstElement* MakeAudioSink() {
-  const std::string& factory = ChosenFactory();
+  const std::string factory = ChosenFactory();
   if (!factory.empty()) {
     if (GstElement* sink = gst_element_factory_make(factory.c_str(), nullptr)) {
       UseLargeSegments(sink);
       return sink;
     }
-    ChosenFactory().clear();
+    FallBackToSilentAudio();
   }
   return MakeSilentSink();
 }
 
 bool UsesRealAudioOutput() { return !ChosenFactory().empty(); }
 
-void FallBackToSilentAudio() { ChosenFactory().clear(); }
+void FallBackToSilentAudio() {
+  AudioChoice& choice = Choice();
+  std::lock_guard lock(choice.mutex);
+  choice.factory.clear();
+}
 
 }  // namespace platform::gst

@@ -1,5 +1,7 @@
 #include "platform/media/gst_media_device.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -35,7 +37,13 @@ bool ComesFrom(GstMessage* message, GstElement* element) {
 
 }  // namespace
 
-GstMediaDevice::GstMediaDevice(const std::string& uri) {
+SharedFd::SharedFd(int fd)
+    : fd_(new int(fd), [](const int* held) {
+        ::close(*held);
+        delete held;
+      }) {}
+
+GstMediaDevice::GstMediaDevice(const std::string& uri, std::optional<SharedFd> stream) : stream_(std::move(stream)) {
   pipeline_.reset(gst_element_factory_make("playbin", nullptr));
   if (!pipeline_) throw EMediaError("Unknown error code");
   gst_object_ref_sink(pipeline_.get());

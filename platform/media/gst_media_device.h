@@ -2,6 +2,8 @@
 // One open media over its own playbin. Every call first takes the messages
 // that are waiting on the pipeline's bus (end of stream, errors), so the state
 // it answers with is current without a main loop or a thread of ours.
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/media/gst_support.h"
@@ -16,12 +18,23 @@ class EAudioOutputError : public EMediaError {
   using EMediaError::EMediaError;
 };
 
+// A file descriptor closed with the last holder.
+class SharedFd {
+ public:
+  explicit SharedFd(int fd);
+  int Get() const { return *fd_; }
+
+ private:
+  std::shared_ptr<const int> fd_;
+};
+
 class GstMediaDevice : public MediaDevice {
  public:
-  // Opens `uri` (a file URI) and waits until it is ready to play and its
-  // length is known. Raises EMediaError with GStreamer's text, or
+  // Opens `uri` (a file URI, or fd://N for `stream`, a stream already open,
+  // which it holds until it goes) and waits until it is ready to play and
+  // its length is known. Raises EMediaError with GStreamer's text, or
   // EAudioOutputError when the audio sink was what failed.
-  explicit GstMediaDevice(const std::string& uri);
+  explicit GstMediaDevice(const std::string& uri, std::optional<SharedFd> stream = std::nullopt);
 
   void Play() override;
   void Stop() override;
@@ -44,6 +57,8 @@ class GstMediaDevice : public MediaDevice {
   void WaitForAsyncDone();
   int ClampPosition(int ms) const;
 
+  // Before the pipeline: closed only once the pipeline has stopped reading.
+  std::optional<SharedFd> stream_;
   PipelinePtr pipeline_;
   ElementPtr audio_sink_;
   BusPtr bus_;

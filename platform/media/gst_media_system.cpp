@@ -1,5 +1,13 @@
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/files/files.h"
 #include "platform/media/gst_audio_sink.h"
@@ -21,9 +29,32 @@ std::string AbsolutePath(std::string_view file_name) {
   return joined.get();
 }
 
-bool IsRegularFile(const std::string& path) {
+struct FileKind {
+  bool exists = false;  // as something a media can be read from
+  bool empty = false;
+  bool pipe = false;
+};
+
+// A regular file, or a named pipe whose writer streams the media.
+FileKind KindOf(const std::string& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  if (::stat(path.c_str(), &info) != 0) return {};
+  if (S_ISFIFO(info.st_mode)) return {.exists = true, .pipe = true};
+  if (!S_ISREG(info.st_mode)) return {};
+  return {.exists = true, .empty = info.st_size == 0};
+}
+
+// A named pipe is opened here, once, and read through its descriptor: the
+// file source opens a file again when it finds it cannot seek, and a pipe
+// whose writer has gone would then never open, its data lost. Waits until
+// a writer comes.
+gst::SharedFd OpenPipe(const std::string& path) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw EMediaError("the file cannot be read");
+  return gst::SharedFd(fd);
 }
 
 std::string FileUri(const std::string& path) {
@@ -32,27 +63,51 @@ std::string FileUri(const std::string& path) {
   return uri.get();
 }
 
-bool IsEmptyFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && info.st_size == 0;
+// Touches nothing of the system's, so that an open left waiting on another
+// thread may outlive it.
+std::unique_ptr<MediaDevice> OpenFile(std::string_view file_name) {
+  gst::EnsureInitialized();
+  const std::string path = AbsolutePath(file_name);
+  // Checked here: a pipeline for a missing file would only say it later,
+  // and less clearly.
+  const FileKind kind = KindOf(path);
+  if (!kind.exists) throw EMediaError("the file does not exist");
+  if (kind.empty) throw EMediaError("the file is empty");
+  std::optional<gst::SharedFd> stream;
+  if (kind.pipe) stream = OpenPipe(path);
+  const std::string uri = stream ? "fd://" + std::to_string(stream->Get()) : FileUri(path);
+  try {
+    return std::make_unique<gst::GstMediaDevice>(uri, stream);
+  } catch (const gst::EAudioOutputError&) {
+    if (!gst::UsesRealAudioOutput()) throw;
+    gst::FallBackToSilentAudio();
+    return std::make_unique<gst::GstMediaDevice>(uri, stream);
+  }
+}
+
+OpenResult TryOpen(std::string_view file_name) {
+  OpenResult result;
+  try {
+    result.device = OpenFile(file_name);
+  } catch (...) {
+    result.error = std::current_exception();
+  }
+  return result;
 }
 
 class GstMediaSystem : public MediaSystem {
  public:
-  std::unique_ptr<MediaDevice> Open(std::string_view file_name) override {
-    gst::EnsureInitialized();
-    const std::string path = AbsolutePath(file_name);
-    // Checked here: a pipeline for a missing file would only say it later,
-    // and less clearly.
-    if (!IsRegularFile(path)) throw EMediaError("the file does not exist");
-    if (IsEmptyFile(path)) throw EMediaError("the file is empty");
-    const std::string uri = FileUri(path);
+  std::unique_ptr<MediaDevice> Open(std::string_view file_name) override { return OpenFile(file_name); }
+
+  // A thread per open, left to itself: an open blocked in the kernel (a
+  // pipe with no writer, a share that does not answer) cannot be called
+  // off, so nobody waits for it, and it ends with the process if not before.
+  // Opens come one per choice of a person, so the threads stay few.
+  void OpenInBackground(const std::string& file_name, OpenDone done) override {
     try {
-      return std::make_unique<gst::GstMediaDevice>(uri);
-    } catch (const gst::EAudioOutputError&) {
-      if (!gst::UsesRealAudioOutput()) throw;
-      gst::FallBackToSilentAudio();
-      return std::make_unique<gst::GstMediaDevice>(uri);
+      std::thread([file_name, done]() mutable { done(TryOpen(file_name)); }).detach();
+    } catch (const std::system_error&) {
+      done(TryOpen(file_name));
     }
   }
 };

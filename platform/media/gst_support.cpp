@@ -25,8 +25,9 @@ std::string InitializeOnce() {
 void EnsureInitialized() {
   // The player's first frame must not wait for GStreamer, so this runs on the
   // first open rather than at program start.
-  static const std::string failure = InitializeOnce();
-  if (!failure.empty()) throw EMediaError(failure);
+  // Kept to the end of the process: opens left waiting may still ask.
+  static const std::string* const failure = new std::string(InitializeOnce());
+  if (!failure->empty()) throw EMediaError(*failure);
 }
 
 std::string ErrorText(GstMessage* error) {

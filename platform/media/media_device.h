@@ -1,6 +1,8 @@
 #pragma once
 // The media system under the media player component: it opens one media file
 // at a time and drives it. Positions and lengths are integer milliseconds.
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,12 +37,35 @@ class MediaDevice {
   virtual Streams StreamCount() { return {}; }
 };
 
+// What an open gave: the device, or the error it raised.
+struct OpenResult {
+  std::unique_ptr<MediaDevice> device;
+  std::exception_ptr error;
+};
+
 class MediaSystem {
  public:
+  using OpenDone = std::function<void(OpenResult)>;
+
   virtual ~MediaSystem() = default;
   // Opens a local file (a name, never a URI); blocks until the
   // media is ready. Raises EMediaError with the media system's text.
   virtual std::unique_ptr<MediaDevice> Open(std::string_view file_name) = 0;
+  // Opens without holding up the caller where an open may wait long (a slow
+  // share, a pipe whose writer has not come): `done` is given the outcome
+  // once, on a thread of the system's own, and neither it nor that thread
+  // may count on this system, or on anything of the caller's but what `done`
+  // holds, still being there. This one opens at once and calls `done`
+  // before it returns.
+  virtual void OpenInBackground(const std::string& file_name, OpenDone done) {
+    OpenResult result;
+    try {
+      result.device = Open(file_name);
+    } catch (...) {
+      result.error = std::current_exception();
+    }
+    done(std::move(result));
+  }
 };
 
 // The real media system over GStreamer.

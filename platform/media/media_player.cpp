@@ -25,6 +25,11 @@ void TMediaPlayer::SetVolume(double level) {
   if (device_ && volume_ != before) device_->SetVolume(volume_);
 }
 
+void TMediaPlayer::Take(std::unique_ptr<MediaDevice> device) {
+  Close();
+  device_ = std::move(device);
+}
+
 void TMediaPlayer::Close() { device_.reset(); }
 
 void TMediaPlayer::Play() {

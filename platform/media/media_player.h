@@ -15,6 +15,8 @@ class TMediaPlayer {
   // Closes any open media, then opens `file_name` (handed to the
   // media system unchanged). EMediaError on failure.
   void Open(const std::string& file_name);
+  // Closes any open media and takes `device`, opened elsewhere, as its own.
+  void Take(std::unique_ptr<MediaDevice> device);
   // Does nothing when no media is open.
   void Close();
   // Play, Stop, Seek and Length raise EMediaError "No MCI device open"

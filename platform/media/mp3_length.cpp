@@ -4,12 +4,15 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace platform {
 namespace {
 
-// Padding or junk tolerated between the ID3v2 tag and the first frame.
+// Padding or junk tolerated between the ID3v2 tag and the first frame, and
+// between frames further on.
 constexpr std::size_t kSyncSearchBytes = 4096;
+constexpr std::size_t kId3v1Bytes = 128;
 
 struct FrameHeader {
   int version = 0;  // 1 for MPEG-1, 2 for MPEG-2 and MPEG-2.5
@@ -134,7 +137,111 @@ std::optional<std::uint64_t> HeaderSamples(std::span<const std::uint8_t> bytes, 
   return std::nullopt;
 }
 
+// The first frame at or after `from` and within the search distance that
+// starts a stream (another frame of its kind follows it within `bytes`), or
+// that ends exactly at `stream_end` when the stream's end is known to be
+// there; `like`, when given, is the kind the frame must be of.
+std::optional<std::size_t> FindStream(std::span<const std::uint8_t> bytes, std::size_t from,
+                                      std::optional<std::size_t> stream_end, const FrameHeader* like) {
+  const std::size_t search_end = std::min(bytes.size(), from + kSyncSearchBytes);
+  for (std::size_t at = from; at < search_end; ++at) {
+    if (bytes[at] != 0xFF) continue;
+    const auto header = ReadFrameHeader(bytes, at);
+    if (!header) continue;
+    if (like && (header->version != like->version || header->layer != like->layer ||
+                 header->sample_rate != like->sample_rate)) {
+      continue;
+    }
+    if (at + header->size == stream_end || BeginsStream(bytes, at, *header)) return at;
+  }
+  return std::nullopt;
+}
+
+// The largest frame (MPEG-2.5 Layer II at 160 kbit/s and 8 kHz) is 2,881
+// bytes; a step of the walk looks at most at a sync search and two frames.
+constexpr std::size_t kStepBytes = kSyncSearchBytes + 2 * 2900 + 4;
+constexpr std::size_t kWindowBytes = 64 * 1024;
+
+// The part of the file the walk stands in, read a window at a time.
+class FileWindow {
+ public:
+  FileWindow(std::uint64_t end, const Mp3ReadAt& read) : end_(end), read_(read), buffer_(kWindowBytes) {}
+
+  // Makes the bytes from `at` on (kStepBytes of them, or up to the end)
+  // part of the window.
+  void Reach(std::uint64_t at) {
+    if (at >= base_ && (at + kStepBytes <= base_ + size_ || base_ + size_ >= end_)) return;
+    base_ = at;
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kWindowBytes, end_ - at));
+    size_ = 0;
+    while (size_ < want) {
+      const std::size_t got = read_(at + size_, std::span(buffer_).subspan(size_, want - size_));
+      if (got == 0) break;
+      size_ += std::min(got, want - size_);
+    }
+    // A file that shrank ends where the reading did.
+    if (size_ < want) end_ = base_ + size_;
+  }
+  std::span<const std::uint8_t> Bytes() const { return std::span(buffer_).first(size_); }
+  std::size_t Offset(std::uint64_t at) const { return static_cast<std::size_t>(at - base_); }
+  std::uint64_t Base() const { return base_; }
+  std::uint64_t End() const { return end_; }
+  // Where the stream ends, in the window, when the window reaches it.
+  std::optional<std::size_t> EndInWindow() const {
+    if (base_ + size_ < end_) return std::nullopt;
+    return size_;
+  }
+
+ private:
+  std::uint64_t end_;
+  const Mp3ReadAt& read_;
+  std::vector<std::uint8_t> buffer_;
+  std::uint64_t base_ = 0;
+  std::size_t size_ = 0;
+};
+
+bool SameKind(const FrameHeader& a, const FrameHeader& b) {
+  return a.version == b.version && a.layer == b.layer && a.sample_rate == b.sample_rate;
+}
+
 }  // namespace
+
+std::optional<int> Mp3FramesLength(std::uint64_t file_size, const Mp3ReadAt& read) {
+  std::uint64_t end = file_size;
+  std::array<std::uint8_t, 3> id3v1{};
+  if (end >= kId3v1Bytes && read(end - kId3v1Bytes, id3v1) == id3v1.size() && HasTag(id3v1, 0, "TAG")) {
+    end -= kId3v1Bytes;
+  }
+  FileWindow window(end, read);
+  window.Reach(0);
+  const std::uint64_t tag = Id3v2Size(window.Bytes());
+  if (tag >= window.End()) return std::nullopt;
+  window.Reach(tag);
+  const auto start = FindStream(window.Bytes(), window.Offset(tag), window.EndInWindow(), nullptr);
+  if (!start) return std::nullopt;
+  const FrameHeader first = *ReadFrameHeader(window.Bytes(), *start);
+  std::uint64_t at = window.Base() + *start;
+  // An encoder's header frame holds no audio.
+  if (HeaderSamples(window.Bytes(), *start, first)) at += first.size;
+  std::uint64_t samples = 0;
+  while (at < window.End()) {
+    window.Reach(at);
+    const std::span<const std::uint8_t> bytes = window.Bytes();
+    const std::size_t offset = window.Offset(at);
+    const auto header = ReadFrameHeader(bytes, offset);
+    if (header && SameKind(*header, first)) {
+      // A frame cut short by the end of the file is not played.
+      if (at + header->size > window.End()) break;
+      samples += static_cast<std::uint64_t>(header->samples);
+      at += header->size;
+      continue;
+    }
+    const auto next = FindStream(bytes, offset + 1, window.EndInWindow(), &first);
+    if (!next) break;
+    at = window.Base() + *next;
+  }
+  return Milliseconds(samples, static_cast<std::uint64_t>(first.sample_rate));
+}
 
 std::optional<int> Mp3Length(std::span<const std::uint8_t> head, std::uint64_t file_size) {
   const std::size_t tag = Id3v2Size(head);

@@ -542,6 +542,33 @@ TEST_F(DesktopControlsTest, AFinishedPieceIsPausedAtItsEnd) {
     }
     return false;
   }));
+// While an open waits nothing plays, and the desktop hears so at once; its
+// Stop gives the open up, as the stop press does.
+TEST_F(DesktopControlsTest, WhileAnOpenWaitsTheDesktopSeesNothingPlaying) {
+  StartRemote();
+  remote->media.Set("music/n.wav", {.length = kLength, .waits = true});
+  remote->Choose(1);
+  remote->Tick(1'000);
+  client->ClearSignals();
+  remote->Choose(2);
+  EXPECT_TRUE(client->WaitFor([this] { return !client->signals.empty(); })) << "the desktop was not told";
+  EXPECT_EQ(Value(Get(kPlayerInterface, "PlaybackStatus")).String(), "Stopped");
+  EXPECT_EQ(TrackId(), "/org/mpris/MediaPlayer2/TrackList/NoTrack");
+  EXPECT_FALSE(Value(Get(kPlayerInterface, "CanPause")).Bool());
+
+  Call("PlayPause");
+  EXPECT_TRUE(remote->Playback().Opening());
+  Call("Stop");
+  EXPECT_FALSE(remote->Playback().Opening());
+  remote->media.FinishOpens();
+  remote->Pump();
+  EXPECT_EQ(Value(Get(kPlayerInterface, "PlaybackStatus")).String(), "Stopped");
+  EXPECT_STREQ(LookName(remote->ModelLook()), "Idle");
+
+  remote->Choose(2);
+  remote->media.FinishOpens();
+  EXPECT_TRUE(client->WaitFor([this] { return Value(Get(kPlayerInterface, "PlaybackStatus")).String() == "Playing"; }));
+  EXPECT_NE(TrackId(), "/org/mpris/MediaPlayer2/TrackList/NoTrack");
 }
 
 TEST_F(DesktopControlsTest, QuitEndsThePlayerAsTheCloseButtonDoes) {

@@ -8,10 +8,12 @@ namespace testing_support {
 namespace {
 
 // Slot n plays kMusic[n - 1].
-const std::vector<std::string> kMusic = {"a.wav", "b.wav", "zero.wav", "instant.wav", "bad.wav"};
-constexpr int kA = 1, kB = 2, kZero = 3, kInstant = 4, kBad = 5;
+const std::vector<std::string> kMusic = {"a.wav",   "b.wav",    "zero.wav",    "instant.wav",
+                                         "bad.wav", "slow.wav", "slow bad.wav"};
+constexpr int kA = 1, kB = 2, kZero = 3, kInstant = 4, kBad = 5, kSlow = 6, kSlowBad = 7;
 const char kBadText[] = "The file cannot be played.";
 const char kBadBox[] = "Cannot play \"bad.wav\": The file cannot be played.";
+const char kSlowBadBox[] = "Cannot play \"slow bad.wav\": The file cannot be played.";
 
 void Prepare(PlaybackPlayer& p) {
   p.media.Add("a.wav", 10'000);
@@ -19,7 +21,17 @@ void Prepare(PlaybackPlayer& p) {
   p.media.Add("zero.wav", 0);
   p.media.Set("instant.wav", {.length = 4'000, .ends_on_play = true});
   p.media.AddFailing("bad.wav", kBadText);
+  // Opens that wait in the background until the test ends them.
+  p.media.Set("slow.wav", {.length = 20'000, .waits = true});
+  p.media.Set("slow bad.wav", {.failure = kBadText, .waits = true});
 }
+
+// The opens waiting in the background end, and the event loop brings their
+// outcome.
+const Step kOpensEnd = [](PlaybackPlayer& p) {
+  p.media.FinishOpens();
+  p.Pump();
+};
 
 const Step kEndOfMedia = [](PlaybackPlayer& p) { p.Tick(100'000); };
 const Step kOneTick = [](PlaybackPlayer& p) { p.Tick(); };
@@ -80,6 +92,7 @@ const Step kPausedAtEnd = Then(kPlaying, kEndOfMedia);
 const Step kPausedAfterDrag = Then(kPaused, kDragThumb);
 const Step kStoppedAfterDrag = Then(kStopped, kDragThumb);
 const Step kFailedOpen = Then(kPlaying, Choose(kBad));
+const Step kWaiting = Then(kPlaying, Choose(kSlow));
 
 // Checks a row makes beyond the common columns.
 using Check = std::function<void(PlaybackPlayer&)>;
@@ -105,6 +118,18 @@ const Check kStartShown = [](PlaybackPlayer& p) {
   EXPECT_EQ(p.TotalTime(), "00 00 00");
   EXPECT_EQ(p.Playback().Length(), 0);
   EXPECT_FALSE(p.Playback().IsOpen());
+};
+// While an open waits: the start look, and nothing that could pretend to
+// play.
+const Check kWaitingShown = [](PlaybackPlayer& p) {
+  kStartShown(p);
+  EXPECT_TRUE(p.Playback().Opening());
+  EXPECT_EQ(p.media.OpenDevices(), 0);
+};
+// What is left once a late open's outcome was dropped.
+const Check kLateOpenDropped = [](PlaybackPlayer& p) {
+  EXPECT_FALSE(p.Playback().Opening());
+  EXPECT_EQ(p.media.WaitingOpens(), 0);
 };
 Check StillPlaying() {
   return [](PlaybackPlayer& p) { EXPECT_TRUE(p.Playback().MediaPlaying()); };
@@ -260,6 +285,61 @@ TEST(TransportTest, StateTable) {
       {"Failed open", kFailedOpen, "track press", kTrackAtEnd, kIdleLook, none, false, none, kStartShown},
       {"Failed open", kFailedOpen, "item chosen", Choose(kA), kPlayingLook, V{"open a.wav", "play"}, true, none,
        [](PlaybackPlayer& p) { EXPECT_TRUE(p.Main().Images().thumb->Visible()); }},
+
+      // An open that waits: the window goes on with the start look; play and
+      // pause do nothing, stop gives it up, another item wins over it, and
+      // its outcome, once it comes, counts only while it is still the open
+      // waited for; then it plays as a quick open does.
+      {"Playing", kPlaying, "slow item chosen", Choose(kSlow), kIdleLook, V{"close", "open slow.wav"}, false, none,
+       kWaitingShown},
+      {"Idle", kIdle, "slow item chosen", Choose(kSlow), kIdleLook, V{"open slow.wav"}, false, none, kWaitingShown},
+      {"Waiting", kWaiting, "its open ends", kOpensEnd, kPlayingLook, V{"play"}, true, none,
+       [](PlaybackPlayer& p) {
+         EXPECT_TRUE(p.Main().Images().thumb->Visible());
+         EXPECT_EQ(p.TotalTime(), "00 00 20");
+         EXPECT_EQ(p.Playback().Length(), 20'000);
+         EXPECT_FALSE(p.Playback().Opening());
+         p.Tick(1'000);
+         EXPECT_EQ(p.CurrentTime(), "00 00 01");
+         EXPECT_EQ(p.ThumbOffset(), 5);
+       }},
+      {"Waiting", Then(kIdle, Choose(kSlowBad)), "its open fails", kOpensEnd, kIdleLook, none, false, V{kSlowBadBox},
+       kStartShown},
+      {"Waiting", kWaiting, "ticks", Then(kOneTick, kOneTick), kIdleLook, none, false, none, kWaitingShown},
+      {"Waiting", kWaiting, "play press", kPlay, kIdleLook, none, false, none, kWaitingShown},
+      {"Waiting", kWaiting, "pause press", kPause, kIdleLook, none, false, none, kWaitingShown},
+      {"Waiting", kWaiting, "track press", kTrackAtEnd, kIdleLook, none, false, none, kWaitingShown},
+      {"Waiting", kWaiting, "stop press", kStop, kIdleLook, none, false, none,
+       [](PlaybackPlayer& p) {
+         kStartShown(p);
+         EXPECT_FALSE(p.Playback().Opening());
+       }},
+      {"Waiting", kWaiting, "other item chosen", Choose(kA), kPlayingLook, V{"open a.wav", "play"}, true, none,
+       [](PlaybackPlayer& p) { EXPECT_EQ(p.TotalTime(), "00 00 10"); }},
+      {"Waiting, then stopped", Then(kWaiting, kStop), "the late open ends", kOpensEnd, kIdleLook, V{"close"}, false,
+       none,
+       [](PlaybackPlayer& p) {
+         kStartShown(p);
+         kLateOpenDropped(p);
+         EXPECT_EQ(p.media.OpenDevices(), 0);
+       }},
+      {"Waiting, then another item", Then(kWaiting, Choose(kA)), "the late open ends", kOpensEnd, kPlayingLook,
+       V{"close"}, true, none,
+       [](PlaybackPlayer& p) {
+         kLateOpenDropped(p);
+         EXPECT_EQ(p.media.OpenDevices(), 1);
+         EXPECT_EQ(p.Playback().Item(), "a.wav");
+         EXPECT_EQ(p.TotalTime(), "00 00 10");
+       }},
+      {"Waiting, then a failing item", Then(kWaiting, Choose(kBad)), "the late open ends", kOpensEnd, kIdleLook,
+       V{"close"}, false, none, kStartShown},
+      // Two opens wait; only the later one's outcome counts.
+      {"Waiting, then the slow item again", Then(kWaiting, Choose(kSlow)), "both opens end", kOpensEnd,
+       kPlayingLook, V{"close", "play"}, true, none,
+       [](PlaybackPlayer& p) {
+         kLateOpenDropped(p);
+         EXPECT_EQ(p.media.OpenDevices(), 1);
+       }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.from_name) + " | " + row.event_name);
@@ -371,6 +451,20 @@ TEST(TransportTest, ShutdownWhilePlayingClosesTheMediaAndStopsTheTicks) {
   EXPECT_EQ(p.media.Log().back(), "close");
   p.player.display.Advance(1'000);
   p.player.run->Application().ProcessMessages();  // no timer, no tick left
+  EXPECT_TRUE(p.Boxes().empty());
+}
+
+// Closing the player gives up an open that waits; its outcome, should it
+// still come, finds nobody and is dropped.
+TEST(TransportTest, ShutdownWhileAnOpenWaitsGivesItUp) {
+  PlaybackPlayer p(LeafMenu(kMusic));
+  Prepare(p);
+  p.Choose(kSlow);
+  p.player.run->Shutdown();
+  p.media.FinishOpens();
+  p.player.run->Application().ProcessMessages();
+  EXPECT_EQ(p.media.OpenDevices(), 0);
+  EXPECT_EQ(p.media.Log().back(), "close");
   EXPECT_TRUE(p.Boxes().empty());
 }
 

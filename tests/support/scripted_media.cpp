@@ -14,6 +14,7 @@ struct ScriptedMediaSystem::State {
   std::vector<std::string> log;
   int open_devices = 0;
   std::function<void()> on_next_position;
+  std::vector<std::pair<std::string, platform::MediaSystem::OpenDone>> waiting;
 };
 
 namespace {
@@ -105,6 +106,34 @@ void ScriptedMediaSystem::Set(const std::string& name, const MediaScript& script
 std::unique_ptr<platform::MediaDevice> ScriptedMediaSystem::Open(std::string_view file_name) {
   const std::string name(file_name);
   state_->log.push_back("open " + name);
+  return Opened(name);
+}
+
+void ScriptedMediaSystem::OpenInBackground(const std::string& file_name, OpenDone done) {
+  auto it = state_->scripts.find(file_name);
+  if (it == state_->scripts.end() || !it->second.waits) {
+    MediaSystem::OpenInBackground(file_name, std::move(done));
+    return;
+  }
+  state_->log.push_back("open " + file_name);
+  state_->waiting.emplace_back(file_name, std::move(done));
+}
+
+void ScriptedMediaSystem::FinishOpens() {
+  for (auto& [name, done] : std::exchange(state_->waiting, {})) {
+    platform::OpenResult result;
+    try {
+      result.device = Opened(name);
+    } catch (...) {
+      result.error = std::current_exception();
+    }
+    done(std::move(result));
+  }
+}
+
+int ScriptedMediaSystem::WaitingOpens() const { return static_cast<int>(state_->waiting.size()); }
+
+std::unique_ptr<platform::MediaDevice> ScriptedMediaSystem::Opened(const std::string& name) {
   auto it = state_->scripts.find(name);
   // The media system's text for a file it cannot find.
   if (it == state_->scripts.end()) throw platform::EMediaError("The specified file was not found.");

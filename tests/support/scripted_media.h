@@ -15,10 +15,11 @@
 namespace testing_support {
 
 struct MediaScript {
-  int length = 0;                      // what Length() reports
-  std::optional<int> plays_for{};      // how long playback runs, if not `length`
-  bool ends_on_play = false;           // playback reaches its end at once
+  int length = 0;                        // what Length() reports
+  std::optional<int> plays_for{};        // how long playback runs, if not `length`
+  bool ends_on_play = false;             // playback reaches its end at once
   std::optional<std::string> failure{};  // Open raises EMediaError with this text
+  bool waits = false;                    // an open in the background waits until FinishOpens()
 };
 
 class ScriptedMediaSystem : public platform::MediaSystem {
@@ -33,6 +34,12 @@ class ScriptedMediaSystem : public platform::MediaSystem {
   void Set(const std::string& name, const MediaScript& script);
 
   std::unique_ptr<platform::MediaDevice> Open(std::string_view file_name) override;
+  void OpenInBackground(const std::string& file_name, OpenDone done) override;
+  // Ends the opens in the background that wait, in the order they began,
+  // as their scripts say; each outcome reaches the player through its event
+  // loop, as from a thread of the media system's.
+  void FinishOpens();
+  int WaitingOpens() const;
 
   // Commands in order: "open x.wav" (also when it fails), "play", "stop",
   // "seek 1500", "volume 40%", "close". Queries are not logged.
@@ -47,6 +54,9 @@ class ScriptedMediaSystem : public platform::MediaSystem {
   struct State;
 
  private:
+  // The device of `name`'s script, or its error.
+  std::unique_ptr<platform::MediaDevice> Opened(const std::string& name);
+
   std::shared_ptr<State> state_;  // shared with the devices, which may outlive this
 };
 

@@ -1,9 +1,17 @@
 // Opening media: the formats that must play, the file names the back end
 // takes (always local files, any case), and what fails.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <iterator>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "media_files.h"
 #include "platform/media/media_device.h"
@@ -160,6 +168,42 @@ TEST_F(MediaOpenInFolderTest, NamesAreRelativeAndFoundInAnyCase) {
     }
     EXPECT_EQ(device->Length(), 1500) << name;
   }
+}
+
+// A named pipe opens on a thread of the media system's own, waiting there
+// for its writer, and plays what the writer wrote: the stream is read once,
+// so nothing written is lost to a second open.
+TEST_F(MediaOpenTest, APipeOpensInTheBackgroundOnceItsWriterComes) {
+  const auto tone = dir_.path() / "tone.wav";
+  media_testing::WriteToneWav(tone, 1500, 8000);  // small enough for the pipe's buffer
+  std::ifstream file(tone, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const auto pipe = dir_.path() / "pipe.wav";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+
+  // Shared with the open, which may outlive a failed test.
+  auto outcome = std::make_shared<std::promise<OpenResult>>();
+  std::future<OpenResult> opened = outcome->get_future();
+  system_->OpenInBackground(pipe.string(), [outcome](OpenResult result) { outcome->set_value(std::move(result)); });
+  EXPECT_EQ(opened.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout) << "opened without a writer";
+
+  // The writer comes, writes it all at once and goes before the player reads.
+  int fd = -1;
+  // Without a reader yet a writer's open fails rather than waiting.
+  for (int tries = 0; tries < 100 && fd < 0; ++tries) {
+    fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_GE(fd, 0) << "the pipe was never opened for reading";
+  EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(fd);
+
+  ASSERT_EQ(opened.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  OpenResult result = opened.get();
+  ASSERT_FALSE(result.error);
+  ASSERT_TRUE(result.device);
+  result.device->Play();
+  EXPECT_TRUE(WaitUntil([&] { return result.device->Position() >= 300; }, 5000)) << "nothing plays";
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -169,6 +173,103 @@ TEST(Mp3LengthTest, SizesTheHeadCannotHoldAreNotTrusted) {
   PutXing(counted, 4 + 32, "Xing", 0xFFFFFFFF);
   EXPECT_EQ(Mp3Length(counted, 5'000'000), std::nullopt);
   EXPECT_EQ(Mp3Length(head, std::uint64_t{1} << 50), std::nullopt);
+}
+
+// The walk over every frame of a whole file, read through `read_limit`-byte
+// pieces at most (short reads, as a pipe or a share may give).
+std::optional<int> Walk(const Bytes& file, std::size_t read_limit = SIZE_MAX) {
+  return Mp3FramesLength(file.size(), [&](std::uint64_t offset, std::span<std::uint8_t> into) -> std::size_t {
+    if (offset >= file.size()) return 0;
+    const std::size_t n = std::min({into.size(), file.size() - static_cast<std::size_t>(offset), read_limit});
+    std::memcpy(into.data(), file.data() + offset, n);
+    return n;
+  });
+}
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes joined;
+  for (const Bytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+  return joined;
+}
+
+Bytes Id3v1() {
+  Bytes tag(128, 0);
+  PutText(tag, 0, "TAG");
+  return tag;
+}
+
+// MPEG-1 Layer III, 160 kbit/s, 44.1 kHz: 522-byte frames.
+constexpr std::uint8_t kStereo160[] = {0xFF, 0xFB, 0xA0, 0x00};
+constexpr std::size_t kFrame160 = 522;
+// MPEG-1 Layer III at 48 kHz: another kind of stream.
+constexpr std::uint8_t kStereo128At48k[] = {0xFF, 0xFB, 0x94, 0x00};
+constexpr std::size_t kFrame128At48k = 384;
+constexpr std::uint8_t kFreeFormat[] = {0xFF, 0xFB, 0x00, 0x00};
+
+// Milliseconds of `frames` MPEG-1 Layer III frames at 44.1 kHz.
+int FramesMs(std::int64_t frames) { return static_cast<int>(frames * 1152 * 1000 / 44100); }
+
+TEST(Mp3LengthTest, WalkSumsTheFramesOfAWholeFile) {
+  const Bytes abr =
+      Join({Frames(kStereo128, kFrame128, 3), Frames(kStereo160, kFrame160, 4), Frames(kStereo128, kFrame128, 2)});
+  const Bytes junk(300, 0x00);
+  Bytes cut_last = abr;
+  cut_last.resize(cut_last.size() - 100);
+  Bytes cut_before_id3v1 = Join({abr, Frames(kStereo160, kFrame160, 1)});
+  cut_before_id3v1.resize(cut_before_id3v1.size() - 128);  // the tag would make up the frame's size
+  Bytes xing_first = Join({Frames(kStereo128, kFrame128, 1), abr});
+  PutXing(xing_first, 4 + 32, "Xing", 0);
+  Bytes far_junk(kFrame128 * 12, 0x11);  // past the distance a new run of frames is looked for
+  // Long enough for many reading windows, with junk across their borders.
+  Bytes long_abr;
+  int long_frames = 0;
+  for (int run = 0; run < 60; ++run) {
+    long_abr = Join({long_abr, Frames(run % 2 ? kStereo160 : kStereo128, run % 2 ? kFrame160 : kFrame128, 40),
+                     Bytes(static_cast<std::size_t>(run * 7 % 50), 0x00)});
+    long_frames += 40;
+  }
+  const struct {
+    const char* name;
+    Bytes file;
+    std::optional<int> length_ms;
+  } cases[] = {
+      {"frames of mixed bitrates", abr, FramesMs(9)},
+      {"after an ID3v2 tag", Join({Id3v2(700), abr}), FramesMs(9)},
+      {"before an ID3v1 tag", Join({abr, Id3v1()}), FramesMs(9)},
+      {"junk between frames", Join({Frames(kStereo128, kFrame128, 3), junk, Frames(kStereo160, kFrame160, 4)}),
+       FramesMs(7)},
+      {"last frame cut short", cut_last, FramesMs(8)},
+      {"last frame cut short before an ID3v1 tag", Join({cut_before_id3v1, Id3v1()}), FramesMs(9)},
+      {"a Xing frame counts as no audio", xing_first, FramesMs(9)},
+      {"a single whole frame", Frames(kStereo128, kFrame128, 1), FramesMs(1)},
+      {"ends where the frames stop", Join({abr, far_junk, Frames(kStereo128, kFrame128, 5)}), FramesMs(9)},
+      {"ends at a stream of another kind", Join({abr, Frames(kStereo128At48k, kFrame128At48k, 5)}), FramesMs(9)},
+      {"many windows long", long_abr, FramesMs(long_frames)},
+      {"empty", {}, std::nullopt},
+      {"not MP3", Bytes(20'000, 0x5A), std::nullopt},
+      {"a sync word without a frame after it", Join({Bytes(100, 0), Bytes(kStereo128, kStereo128 + 4), Bytes(900, 0)}),
+       std::nullopt},
+      {"an ID3v2 tag and nothing after", Id3v2(300), std::nullopt},
+      {"free format", Frames(kFreeFormat, kFrame128, 4), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Walk(c.file), c.length_ms);
+    EXPECT_EQ(Walk(c.file, 1000), c.length_ms) << "read in short pieces";
+  }
+}
+
+// A file that ends sooner than its stated size (it shrank while read) is
+// walked as far as it goes.
+TEST(Mp3LengthTest, WalkStopsWhereTheFileEnds) {
+  const Bytes file = Frames(kStereo160, kFrame160, 300);
+  const auto length = Mp3FramesLength(file.size() * 2, [&](std::uint64_t offset, std::span<std::uint8_t> into) {
+    if (offset >= file.size()) return std::size_t{0};
+    const std::size_t n = std::min(into.size(), file.size() - static_cast<std::size_t>(offset));
+    std::memcpy(into.data(), file.data() + offset, n);
+    return n;
+  });
+  EXPECT_EQ(length, FramesMs(300));
 }
 
 }  // namespace
