@@ -542,6 +542,8 @@ TEST_F(DesktopControlsTest, AFinishedPieceIsPausedAtItsEnd) {
     }
     return false;
   }));
+}
+
 // While an open waits nothing plays, and the desktop hears so at once; its
 // Stop gives the open up, as the stop press does.
 TEST_F(DesktopControlsTest, WhileAnOpenWaitsTheDesktopSeesNothingPlaying) {
