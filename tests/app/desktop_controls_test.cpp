@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "app/desktop_controls.h"
 #include "app/main_window.h"
@@ -350,19 +351,16 @@ std::vector<GVariant*> ChangesOf(const BusClient& client, const char* key) {
   return values;
 }
 
-bool ChangedTo(const BusClient& client, const char* key, double value) {
+// Whether a PropertiesChanged signal set `key` to `value`.
+template <typename T>
+bool ChangedTo(const BusClient& client, const char* key, T value) {
   bool found = false;
   for (GVariant* entry : ChangesOf(client, key)) {
-    found = found || (g_variant_is_of_type(entry, G_VARIANT_TYPE_DOUBLE) && g_variant_get_double(entry) == value);
-    g_variant_unref(entry);
-  }
-  return found;
-}
-
-bool ChangedTo(const BusClient& client, const char* key, bool value) {
-  bool found = false;
-  for (GVariant* entry : ChangesOf(client, key)) {
-    found = found || (g_variant_is_of_type(entry, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(entry) == value);
+    if constexpr (std::is_same_v<T, bool>) {
+      found = found || (g_variant_is_of_type(entry, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(entry) == value);
+    } else {
+      found = found || (g_variant_is_of_type(entry, G_VARIANT_TYPE_DOUBLE) && g_variant_get_double(entry) == value);
+    }
     g_variant_unref(entry);
   }
   return found;

@@ -13,19 +13,6 @@
 namespace testing_support {
 namespace {
 
-struct ItemLook {
-  std::string name;
-  std::uint32_t normal, hover, selected;
-};
-
-std::string ItemText(RealPlayer& player, const ItemLook& look, const std::string& music, int left, int top) {
-  const std::string dir = player.skin.dir.dir();
-  player.skin.dir.Write(look.name + "1.bmp", MakeKeyedBmp(40, 20, look.normal));
-  player.skin.dir.Write(look.name + "2.bmp", MakeKeyedBmp(40, 20, look.hover));
-  player.skin.dir.Write(look.name + "3.bmp", MakeKeyedBmp(40, 20, look.selected));
-  return Pairs(dir + look.name + "1.bmp", dir + look.name + "2.bmp", dir + look.name + "3.bmp", music, left, top);
-}
-
 // Without a window manager nothing gives the window the keyboard; the test
 // does, as a desktop would on a click. The window on show is the main one
 // (the first one found may have been the splash).

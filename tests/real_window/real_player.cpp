@@ -15,6 +15,14 @@
 
 namespace testing_support {
 
+std::string ItemText(RealPlayer& player, const ItemLook& look, const std::string& music, int left, int top) {
+  const std::string dir = player.skin.dir.dir();
+  player.skin.dir.Write(look.name + "1.bmp", MakeKeyedBmp(40, 20, look.normal));
+  player.skin.dir.Write(look.name + "2.bmp", MakeKeyedBmp(40, 20, look.hover));
+  player.skin.dir.Write(look.name + "3.bmp", MakeKeyedBmp(40, 20, look.selected));
+  return Pairs(dir + look.name + "1.bmp", dir + look.name + "2.bmp", dir + look.name + "3.bmp", music, left, top);
+}
+
 RealPlayer::RealPlayer(const std::string& folder_label) : skin(folder_label) { skin.WriteSkin(DefaultSkinLines()); }
 
 RealPlayer::~RealPlayer() {

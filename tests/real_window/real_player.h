@@ -13,6 +13,18 @@
 
 namespace testing_support {
 
+class RealPlayer;
+
+// A menu item whose three 40 x 20 pictures are solid colours of their own.
+struct ItemLook {
+  std::string name;
+  std::uint32_t normal, hover, selected;
+};
+
+// Writes the item's pictures into the player's skin folder and gives its
+// menu text, playing `music` (empty: a folder) at (`left`, `top`).
+std::string ItemText(RealPlayer& player, const ItemLook& look, const std::string& music, int left, int top);
+
 class RealPlayer {
  public:
   static constexpr int kScreenWidth = 800;
