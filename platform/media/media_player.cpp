@@ -14,8 +14,7 @@ MediaDevice& TMediaPlayer::Device() {
 
 void TMediaPlayer::Open(const std::string& file_name) {
   Close();
-  device_ = system_.Open(file_name);
-  if (volume_ != 1.0) device_->SetVolume(volume_);
+  Take(system_.Open(file_name));
 }
 
 void TMediaPlayer::SetVolume(double level) {
@@ -25,9 +24,11 @@ void TMediaPlayer::SetVolume(double level) {
   if (device_ && volume_ != before) device_->SetVolume(volume_);
 }
 
+// The loudness is the session's, whichever way the media was opened.
 void TMediaPlayer::Take(std::unique_ptr<MediaDevice> device) {
   Close();
   device_ = std::move(device);
+  if (device_ && volume_ != 1.0) device_->SetVolume(volume_);
 }
 
 void TMediaPlayer::Close() { device_.reset(); }
