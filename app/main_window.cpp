@@ -156,12 +156,7 @@ void MainWindow::BindEvents() {
   images_.back->OnMouseDown = [this](TImage*, MouseButton, int, int) { skinned_->back.Toggle(); };
   images_.back->OnMouseUp = [this](TImage*, MouseButton, int, int) { skinned_->back.Toggle(); };
   images_.help->OnClick = [this](TImage*) { OpenHelp(); };
-  images_.close->OnClick = [this](TImage*) { RequestClose(); };
-}
-
-void MainWindow::RequestClose() {
-  if (OnCloseQuery && !OnCloseQuery()) return;
-  Application().RequestClose();
+  images_.close->OnClick = [this](TImage*) { Application().RequestClose(); };
 }
 
 void MainWindow::AttachMenu(menu::MenuNavigation& menu) {
@@ -240,7 +235,7 @@ void MainWindow::HandleKey(const platform::DisplayEvent& key) {
       if (images_.help->OnClick) images_.help->OnClick(images_.help);
       break;
     case KeyAction::kClose:
-      RequestClose();
+      Application().RequestClose();
       break;
     case KeyAction::kVolumeUp:
       StepVolume(1);

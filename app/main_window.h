@@ -58,11 +58,6 @@ class MainWindow : public platform::TForm {
 
   const MainImages& Images() const { return images_; }
 
-  // Every way of closing the player from the window (the close button,
-  // Ctrl+Q) comes here. OnCloseQuery, when set, is asked first; false keeps
-  // the player open.
-  void RequestClose();
-  std::function<bool()> OnCloseQuery;
 
  private:
   // Everything made from the skin file, in the order it depends on itself.

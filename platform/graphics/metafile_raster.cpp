@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "platform/errors.h"
 
@@ -143,6 +145,20 @@ void RowSpans(std::vector<std::pair<std::int64_t, int>>& crossings, FillRule rul
   }
 }
 
+// The rows the edges cross inside the picture, the edges that cross none
+// dropped and the rest sorted by their first row; nothing when none is left.
+struct RowRange {
+  std::int64_t begin, end;
+};
+std::optional<RowRange> SortedRows(std::vector<Edge>& edges, int height) {
+  std::erase_if(edges, [](const Edge& e) { return e.first_row > e.last_row; });
+  if (edges.empty()) return std::nullopt;
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.first_row < b.first_row; });
+  std::int64_t last = 0;
+  for (const Edge& e : edges) last = std::max(last, e.last_row);
+  return RowRange{std::max<std::int64_t>(0, edges.front().first_row), std::min<std::int64_t>(height - 1, last)};
+}
+
 }  // namespace
 
 void WorkBudget::Spend(std::int64_t units) {
@@ -153,13 +169,9 @@ void WorkBudget::Spend(std::int64_t units) {
 void FillRings(std::span<const Ring> rings, FillRule rule, int width, int height, WorkBudget& budget,
                const std::function<void(int y, std::span<const Span> spans)>& row) {
   std::vector<Edge> edges = EdgesOf(rings, width, height, budget);
-  std::erase_if(edges, [](const Edge& e) { return e.first_row > e.last_row; });
-  if (edges.empty()) return;
-  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.first_row < b.first_row; });
-  std::int64_t last = 0;
-  for (const Edge& e : edges) last = std::max(last, e.last_row);
-  const std::int64_t begin = std::max<std::int64_t>(0, edges.front().first_row);
-  const std::int64_t end = std::min<std::int64_t>(height - 1, last);
+  const std::optional<RowRange> rows = SortedRows(edges, height);
+  if (!rows) return;
+  const auto [begin, end] = *rows;
 
   std::vector<const Edge*> active;
   std::vector<std::pair<std::int64_t, int>> crossings;
@@ -186,13 +198,9 @@ void FillRingsSmooth(std::span<const Ring> rings, FillRule rule, int width, int 
     e.first_row = CeilDiv(e.y0 - kSubRows[3], kSub);
     e.last_row = FloorDiv(bottom - kSubRows[0] - 1, kSub);
   }
-  std::erase_if(edges, [](const Edge& e) { return e.first_row > e.last_row; });
-  if (edges.empty()) return;
-  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.first_row < b.first_row; });
-  std::int64_t last = 0;
-  for (const Edge& e : edges) last = std::max(last, e.last_row);
-  const std::int64_t begin = std::max<std::int64_t>(0, edges.front().first_row);
-  const std::int64_t end = std::min<std::int64_t>(height - 1, last);
+  const std::optional<RowRange> rows = SortedRows(edges, height);
+  if (!rows) return;
+  const auto [begin, end] = *rows;
 
   // Coverage of each pixel of the row, the wholly covered runs kept as
   // steps (`whole`) so a wide span costs two entries.

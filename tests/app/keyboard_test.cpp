@@ -156,7 +156,7 @@ TEST(KeyboardTest, CtrlQClosesThroughTheCloseButtonsPath) {
   }
   auto p = StartPlayer();
   int asked = 0;
-  p->Main().OnCloseQuery = [&asked] {
+  p->player.run->Application().MayClose = [&asked] {
     ++asked;
     return false;
   };
