@@ -53,16 +53,29 @@ DesktopControls::DesktopControls(platform::TApplication& application, playback::
       playback_(playback),
       menu_(menu),
       raise_(std::move(raise)),
+      bus_address_(bus_address),
       cache_folder_(std::move(cache_folder)) {
+  playback_.AddObserver(*this);
+}
+
+void DesktopControls::Connect() {
+  if (service_) return;
+  platform::TApplication& application = application_;
   service_ = std::make_unique<platform::MprisService>(
       *this, [&application](std::function<void()> task) { application.PostAnswer(std::move(task)); }, Identity(),
-      bus_address);
-  playback_.AddObserver(*this);
+      bus_address_);
+}
+
+std::string DesktopControls::WaitUntilReady() {
+  Connect();
+  return service_->WaitUntilReady();
 }
 
 DesktopControls::~DesktopControls() { playback_.RemoveObserver(*this); }
 
-void DesktopControls::Seeked(int position) { service_->Seeked(std::min(position, playback_.Length()) * kUsPerMs); }
+void DesktopControls::Seeked(int position) {
+  if (service_) service_->Seeked(std::min(position, playback_.Length()) * kUsPerMs);
+}
 
 void DesktopControls::Raise() { raise_(); }
 

@@ -20,15 +20,20 @@ class DesktopControls : public platform::MprisPlayer, public playback::PlaybackO
  public:
   // `raise` brings the player to the front; `bus_address` empty: the
   // session bus. The item pictures shown beside a track go to
-  // `cache_folder` ("": none are shown).
+  // `cache_folder` ("": none are shown). Nothing is offered on the bus
+  // until Connect().
   DesktopControls(platform::TApplication& application, playback::PlaybackModel& playback, menu::MenuNavigation& menu,
                   std::function<void()> raise, const std::string& bus_address, std::string cache_folder);
   ~DesktopControls() override;
   DesktopControls(const DesktopControls&) = delete;
   DesktopControls& operator=(const DesktopControls&) = delete;
 
-  // The bus name owned, or "" when there is no bus.
-  std::string WaitUntilReady() { return service_->WaitUntilReady(); }
+  // Starts offering the transport on the bus, in the background; once is
+  // enough. The player does it when its window is on screen, as finding
+  // the bus may start other programs.
+  void Connect();
+  // The bus name owned, or "" when there is no bus; connects first if need be.
+  std::string WaitUntilReady();
 
   void Raise() override;
   void Quit() override;
@@ -46,7 +51,9 @@ class DesktopControls : public platform::MprisPlayer, public playback::PlaybackO
   platform::MprisState State() override;
   bool ShowsMessage() override;
 
-  void Changed() override { service_->StateChanged(); }
+  void Changed() override {
+    if (service_) service_->StateChanged();
+  }
   void Seeked(int position) override;
 
  private:
@@ -57,12 +64,13 @@ class DesktopControls : public platform::MprisPlayer, public playback::PlaybackO
   playback::PlaybackModel& playback_;
   menu::MenuNavigation& menu_;
   std::function<void()> raise_;
+  std::string bus_address_;
   std::string cache_folder_;
   const menu::MenuNode* art_item_ = nullptr;  // the item art_url_ was made for
   std::string art_url_;
   std::string last_item_;  // the media name the track number was given for
   int track_number_ = 0;
-  std::unique_ptr<platform::MprisService> service_;
+  std::unique_ptr<platform::MprisService> service_;  // from Connect()
 };
 
 // file:// and the absolute path, escaped where a URI needs it.

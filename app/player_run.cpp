@@ -68,10 +68,18 @@ bool PlayerRun::Start() {
   if (application_.Terminated()) ended_by_fault_ = true;
   try {
     main_window_->OnPaint = [this](platform::TForm*) {
-      if (!splash_begun_) BeginSplash();
+      if (!splash_begun_) {
+        BeginSplash();
+      } else {
+        ConnectDesktopOnceShown();
+      }
     };
     main_window_->Show();
     splash_ = std::make_unique<SplashWindow>(application_, *main_window_);
+    // A splash that stays a while is the player on screen meanwhile.
+    splash_->OnPaint = [this](platform::TForm*) {
+      if (splash_lasts_) ConnectDesktopOnceShown();
+    };
     splash_->Open();
   } catch (const std::exception& error) {
     // Without its windows (the window system refused them) the program
@@ -156,11 +164,24 @@ void PlayerRun::BeginSplash() {
   try {
     if (splash_) splash_->Picture().LoadFromFile(options_.program_dir + skin_file_->Picture(skin::Element::kSplash));
     line = skin::kSplashTimeLine;
-    splash_timer_.StartOnce(skin_file_->SplashTime());
+    const int splash_ms = skin_file_->SplashTime();
+    splash_lasts_ = splash_ms > 0;
+    splash_timer_.StartOnce(splash_ms);
   } catch (const std::exception& error) {
     application_.HandleException(error, SkinLineLabel(line));
     EndSplash();
   }
+}
+
+// Finding the session bus may start other programs (a bus launcher) and
+// its thread competes for the processor: it waits until the window being
+// painted is on screen, as the task posted here runs after the paint.
+void PlayerRun::ConnectDesktopOnceShown() {
+  if (!desktop_ || desktop_connect_posted_) return;
+  desktop_connect_posted_ = true;
+  application_.Post([this] {
+    if (desktop_) desktop_->Connect();
+  });
 }
 
 void PlayerRun::EndSplash() {

@@ -75,6 +75,7 @@ class PlayerRun {
   auto ReadSkinLines(const Read& read) -> decltype(read());
   void BeginSplash();
   void EndSplash();
+  void ConnectDesktopOnceShown();
   void Raise();
 
   platform::TApplication application_;
@@ -87,6 +88,8 @@ class PlayerRun {
   std::unique_ptr<SplashWindow> splash_;
   platform::TTimer splash_timer_;
   bool splash_begun_ = false;
+  bool splash_lasts_ = false;  // its time is more than 0 ms
+  bool desktop_connect_posted_ = false;
   std::unique_ptr<DesktopControls> desktop_;
   std::unique_ptr<Kiosk> kiosk_;
   bool ended_by_fault_ = false;
