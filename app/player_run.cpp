@@ -156,7 +156,10 @@ void PlayerRun::CheckPictures(const std::vector<std::string>& names) {
 
 // The main window hides while the splash shows for the skin's time, and the
 // loop goes on meanwhile; a splash that cannot be shown is reported and the
-// main window comes at once.
+// main window comes at once. A splash of no time is loaded, so that a
+// picture that cannot be is reported as for any other, but not painted:
+// nobody could see it, and painting it cost the first window a frame and a
+// window surface of its own.
 void PlayerRun::BeginSplash() {
   splash_begun_ = true;
   main_window_->Hide();
@@ -165,7 +168,11 @@ void PlayerRun::BeginSplash() {
     if (splash_) splash_->Picture().LoadFromFile(options_.program_dir + skin_file_->Picture(skin::Element::kSplash));
     line = skin::kSplashTimeLine;
     const int splash_ms = skin_file_->SplashTime();
-    splash_lasts_ = splash_ms > 0;
+    if (splash_ms == 0) {
+      EndSplash();
+      return;
+    }
+    splash_lasts_ = true;
     splash_timer_.StartOnce(splash_ms);
   } catch (const std::exception& error) {
     application_.HandleException(error, SkinLineLabel(line));

@@ -108,7 +108,22 @@ class Session {
   RenderedState Capture(std::string name, std::string title) {
     return Capture(Main().WindowId(), std::move(name), std::move(title));
   }
-  RenderedState CaptureSplash() { return Capture(run_.Splash()->WindowId(), "splash", "the splash picture"); }
+  // The player never paints a splash of no time, as nobody could see it;
+  // it is drawn here as a splash that lasts shows it, by the same window.
+  RenderedState CaptureSplash(const std::string& dir) {
+    const platform::MemoryDisplay::WindowState* shown = display_.Window(run_.Splash()->WindowId());
+    if (shown && !shown->frame.empty()) return Capture(run_.Splash()->WindowId(), "splash", "the splash picture");
+    platform::MemoryDisplay display;
+    platform::TApplication application(display);
+    platform::TForm sized(application, "main", Main().Width(), Main().Height());
+    app::SplashWindow splash(application, sized);
+    splash.Picture().LoadFromFile(dir + skin::SkinFile::Load(dir + "player.ini").Picture(skin::Element::kSplash));
+    splash.Open();
+    application.ProcessMessages();
+    const platform::MemoryDisplay::WindowState* state = display.Window(splash.WindowId());
+    if (!state || state->frame.empty()) throw platform::Exception("the player showed no frame for splash");
+    return {"splash", "the splash picture", state->bounds.width, state->bounds.height, state->frame};
+  }
 
   // Up to the root, then down `path` by clicks, as a user would.
   void OpenLevel(const Path& path) {
@@ -185,7 +200,7 @@ std::vector<RenderedState> RenderStates(const std::string& program_dir, std::vec
   std::vector<RenderedState> states;
   {
     Session session(program_dir, boxes);
-    states.push_back(session.CaptureSplash());
+    states.push_back(session.CaptureSplash(program_dir));
     states.push_back(session.Capture("start", "the window at start"));
     std::vector<Path> levels;
     Path path;
