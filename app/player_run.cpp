@@ -8,6 +8,7 @@
 #include "menu/menu_loader.h"
 #include "menu/menu_navigation.h"
 #include "platform/files/files.h"
+#include "platform/graphics/picture_loader.h"
 #include "platform/text/convert.h"
 #include "skin/skin_lines.h"
 
@@ -71,14 +72,14 @@ bool PlayerRun::Start() {
       if (!splash_begun_) {
         BeginSplash();
       } else {
-        ConnectDesktopOnceShown();
+        AfterFirstFrame();
       }
     };
     main_window_->Show();
     splash_ = std::make_unique<SplashWindow>(application_, *main_window_);
     // A splash that stays a while is the player on screen meanwhile.
     splash_->OnPaint = [this](platform::TForm*) {
-      if (splash_lasts_) ConnectDesktopOnceShown();
+      if (splash_lasts_) AfterFirstFrame();
     };
     splash_->Open();
   } catch (const std::exception& error) {
@@ -156,22 +157,24 @@ void PlayerRun::CheckPictures(const std::vector<std::string>& names) {
 
 // The main window hides while the splash shows for the skin's time, and the
 // loop goes on meanwhile; a splash that cannot be shown is reported and the
-// main window comes at once. A splash of no time is loaded, so that a
-// picture that cannot be is reported as for any other, but not painted:
-// nobody could see it, and painting it cost the first window a frame and a
-// window surface of its own.
+// main window comes at once. A splash of no time is not painted, as nobody
+// could see it: the main window comes at once, and the picture is only
+// checked once it is on screen.
 void PlayerRun::BeginSplash() {
   splash_begun_ = true;
   main_window_->Hide();
+  if (SplashOfNoTime()) {
+    splash_unchecked_ = true;
+    EndSplash();
+    // The paint that began the splash goes on to paint the main window.
+    AfterFirstFrame();
+    return;
+  }
   int line = skin::kFirstPictureLine;  // the splash picture
   try {
     if (splash_) splash_->Picture().LoadFromFile(options_.program_dir + skin_file_->Picture(skin::Element::kSplash));
     line = skin::kSplashTimeLine;
     const int splash_ms = skin_file_->SplashTime();
-    if (splash_ms == 0) {
-      EndSplash();
-      return;
-    }
     splash_lasts_ = true;
     splash_timer_.StartOnce(splash_ms);
   } catch (const std::exception& error) {
@@ -180,14 +183,32 @@ void PlayerRun::BeginSplash() {
   }
 }
 
-// Finding the session bus may start other programs (a bus launcher) and
-// its thread competes for the processor: it waits until the window being
-// painted is on screen, as the task posted here runs after the paint.
-void PlayerRun::ConnectDesktopOnceShown() {
-  if (!desktop_ || desktop_connect_posted_) return;
-  desktop_connect_posted_ = true;
+// A time that cannot be read is reported after the picture, as in a splash
+// that lasts.
+bool PlayerRun::SplashOfNoTime() const {
+  try {
+    return skin_file_->SplashTime() == 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// What the first window does not need waits until it is on screen (the
+// task posted here runs after the paint that called this). Finding the
+// session bus may start other programs, such as a bus launcher.
+void PlayerRun::AfterFirstFrame() {
+  if (first_frame_seen_) return;
+  first_frame_seen_ = true;
   application_.Post([this] {
     if (desktop_) desktop_->Connect();
+    if (splash_unchecked_ && skin_file_) {
+      splash_unchecked_ = false;
+      try {
+        platform::LoadPictureFile(options_.program_dir + skin_file_->Picture(skin::Element::kSplash));
+      } catch (const std::exception& error) {
+        application_.HandleException(error, SkinLineLabel(skin::kFirstPictureLine));
+      }
+    }
   });
 }
 

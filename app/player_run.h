@@ -75,7 +75,8 @@ class PlayerRun {
   auto ReadSkinLines(const Read& read) -> decltype(read());
   void BeginSplash();
   void EndSplash();
-  void ConnectDesktopOnceShown();
+  bool SplashOfNoTime() const;
+  void AfterFirstFrame();
   void Raise();
 
   platform::TApplication application_;
@@ -88,8 +89,9 @@ class PlayerRun {
   std::unique_ptr<SplashWindow> splash_;
   platform::TTimer splash_timer_;
   bool splash_begun_ = false;
-  bool splash_lasts_ = false;  // its time is more than 0 ms
-  bool desktop_connect_posted_ = false;
+  bool splash_lasts_ = false;      // its time is more than 0 ms
+  bool splash_unchecked_ = false;  // a splash of no time: its picture is not loaded yet
+  bool first_frame_seen_ = false;
   std::unique_ptr<DesktopControls> desktop_;
   std::unique_ptr<Kiosk> kiosk_;
   bool ended_by_fault_ = false;

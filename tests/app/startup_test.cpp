@@ -134,6 +134,22 @@ TEST_F(StartupTest, SplashShowsItsPictureForTheConfiguredTime) {
   EXPECT_EQ(Shown(5, 5), SkinColour(2));
 }
 
+// Nobody could see a splash of no time: the main window comes at once, and
+// the splash window never costs a frame.
+TEST_F(StartupTest, SplashOfNoTimeIsNeverPainted) {
+  fixture.WriteSkin(DefaultSkinLines());
+  ASSERT_TRUE(fixture.Start());
+  fixture.Pump();
+  EXPECT_TRUE(fixture.display.Boxes().empty());
+  EXPECT_TRUE(Main().Visible());
+  EXPECT_EQ(Shown(5, 5), SkinColour(2));
+  const auto* splash = fixture.display.Window(fixture.run->Splash()->WindowId());
+  ASSERT_NE(splash, nullptr);
+  EXPECT_EQ(splash->presents, 0);
+  EXPECT_FALSE(splash->visible);
+  EXPECT_EQ(fixture.run->Splash()->Picture().GetPicture(), nullptr);
+}
+
 TEST_F(StartupTest, BadSplashShowsTheErrorAndThenTheWindowAtOnce) {
   const struct {
     const char* duration;
@@ -143,6 +159,7 @@ TEST_F(StartupTest, BadSplashShowsTheErrorAndThenTheWindowAtOnce) {
       {"abc", false, "'abc' is not a valid integer value"},
       {"-5", false, "'-5' is not a valid splash duration: it is negative"},
       {"100", true, nullptr},
+      {"0", true, nullptr},  // checked once the main window is on screen
   };
   for (const auto& c : cases) {
     PlayerFixture local;
