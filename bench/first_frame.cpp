@@ -20,6 +20,7 @@ class FirstFrameWindow : public platform::NativeWindow {
   void Show() override { inner_->Show(); }
   void Hide() override { inner_->Hide(); }
   void Raise() override { inner_->Raise(); }
+  std::uint32_t* Pixels(int w, int h, bool& fresh) override { return inner_->Pixels(w, h, fresh); }
   void Present(const std::uint32_t* pixels, int w, int h, std::span<const platform::Rect> dirty) override {
     inner_->Present(pixels, w, h, dirty);
     if (!*done_) {

@@ -86,6 +86,12 @@ class NativeWindow {
   // byte means nothing), `width` pixels a row;
   // only the `dirty` rectangles need to reach the screen.
   virtual void Present(const std::uint32_t* pixels, int width, int height, std::span<const Rect> dirty) = 0;
+  // The pixels the window shows, `width` x `height` at `width` a row, for
+  // the program to draw into and then Present, so that the frame is not
+  // kept twice; null where the window shows its content otherwise (larger,
+  // in another format). `fresh` is set when they are not what was presented
+  // last (the window's buffer was made anew), so all must be drawn.
+  virtual std::uint32_t* Pixels(int /*width*/, int /*height*/, bool& /*fresh*/) { return nullptr; }
 };
 
 // An error box on the screen, up until the person closes it.

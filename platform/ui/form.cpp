@@ -128,18 +128,30 @@ void TForm::Invalidate(const Rect& client_rect) {
 void TForm::Paint() {
   if (OnPaint) OnPaint(this);
   if (!visible_ || dirty_.empty()) return;
-  const std::vector<Rect> dirty = std::move(dirty_);
+  std::vector<Rect> dirty = std::move(dirty_);
   dirty_.clear();
-  if (frame_.size() != static_cast<std::size_t>(view_width_) * view_height_) {
-    frame_.assign(static_cast<std::size_t>(view_width_) * view_height_, Color);
+  // Drawn where the window shows it when it can, or else kept here.
+  bool fresh = false;
+  std::uint32_t* target = window_ ? window_->Pixels(view_width_, view_height_, fresh) : nullptr;
+  if (target) {
+    std::vector<std::uint32_t>().swap(frame_);
+    if (fresh) dirty.assign(1, Rect{0, 0, view_width_, view_height_});
+  } else {
+    // Every pixel is drawn below before it is shown: the first paint after
+    // the frame is made covers it all.
+    if (frame_.size() != static_cast<std::size_t>(view_width_) * view_height_) {
+      frame_.resize(static_cast<std::size_t>(view_width_) * view_height_);
+      dirty.assign(1, Rect{0, 0, view_width_, view_height_});
+    }
+    target = frame_.data();
   }
   for (const Rect& rect : dirty) {
     for (int y = rect.top; y < rect.bottom(); ++y) {
-      std::fill_n(frame_.begin() + static_cast<std::ptrdiff_t>(y) * view_width_ + rect.left, rect.width, Color);
+      std::fill_n(target + static_cast<std::ptrdiff_t>(y) * view_width_ + rect.left, rect.width, Color);
     }
-    for (const auto& image : images_) image->PaintInto(frame_.data(), view_width_, rect);
+    for (const auto& image : images_) image->PaintInto(target, view_width_, rect);
   }
-  if (window_) window_->Present(frame_.data(), view_width_, view_height_, dirty);
+  if (window_) window_->Present(target, view_width_, view_height_, dirty);
 }
 
 TImage* TForm::ImageAt(int x, int y) const {

@@ -61,7 +61,8 @@ class TForm {
   void HandleKey(const DisplayEvent& event);
   int WindowId() const;
   // The last composited frame, for tests: 0xRRGGBB in the low 24 bits (the
-  // top byte is not shown and may be anything).
+  // top byte is not shown and may be anything). Empty while the window
+  // shows the frame itself (see NativeWindow::Pixels).
   const std::vector<std::uint32_t>& Frame() const { return frame_; }
   std::uint32_t FramePixel(int x, int y) const {
     return frame_[static_cast<std::size_t>(y) * view_width_ + x] & 0xFFFFFFu;

@@ -30,9 +30,13 @@ bool DrawsNowhere(const char* driver) {
 
 // Copies pixels 0xRRGGBB, `stride` a row, from `source` (the first) onto
 // `rect` of the surface.
+bool IsXrgb(const SDL_PixelFormat& format) {
+  return format.BytesPerPixel == 4 && format.Rmask == 0x00FF0000 && format.Gmask == 0x0000FF00 &&
+         format.Bmask == 0x000000FF;
+}
+
 void CopyToSurface(SDL_Surface* surface, const std::uint32_t* source, int stride, const Rect& rect) {
-  const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000 &&
-                      surface->format->Gmask == 0x0000FF00 && surface->format->Bmask == 0x000000FF;
+  const bool direct = IsXrgb(*surface->format);
   auto* target = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(rect.top) * surface->pitch +
                  rect.left * surface->format->BytesPerPixel;
   if (direct) {
@@ -97,9 +101,34 @@ class SdlWindow : public NativeWindow {
   void Hide() override { SDL_HideWindow(window_); }
   void Raise() override { SDL_RaiseWindow(window_); }
 
+  // A window shown at the content's own size in the content's own format
+  // shows the frame itself.
+  std::uint32_t* Pixels(int width, int height, bool& fresh) override {
+    if (mode_.fullscreen || mode_.scale > 1) return nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->w != width || surface->h != height || SDL_MUSTLOCK(surface) ||
+        surface->pitch != width * 4 || !IsXrgb(*surface->format)) {
+      return nullptr;
+    }
+    fresh = surface != drawn_surface_;
+    drawn_surface_ = surface;
+    return static_cast<std::uint32_t*>(surface->pixels);
+  }
+
   void Present(const std::uint32_t* pixels, int width, int height, std::span<const Rect> dirty) override {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
+    if (pixels == surface->pixels) {
+      // Drawn in place: only the screen is left to update.
+      std::vector<SDL_Rect> rects;
+      rects.reserve(dirty.size());
+      for (const Rect& wanted : dirty) {
+        const Rect rect = wanted.Intersect({0, 0, surface->w, surface->h});
+        if (!rect.Empty()) rects.push_back({rect.left, rect.top, rect.width, rect.height});
+      }
+      if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+      return;
+    }
     const bool scaled = mode_.fullscreen || mode_.scale > 1;
     // The window manager may have sized a full-screen window otherwise
     // than asked; the content is fitted into what the window is.
@@ -173,6 +202,7 @@ class SdlWindow : public NativeWindow {
   Rect bounds_;  // in the program's pixels
   ViewTransform view_;
   std::vector<std::uint32_t> scaled_;  // the window pixels of one repaint
+  const SDL_Surface* drawn_surface_ = nullptr;  // the surface Pixels() last gave out
   std::shared_ptr<WindowRegistry> registry_;
 };
 
