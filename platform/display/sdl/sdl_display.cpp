@@ -98,7 +98,18 @@ class SdlWindow : public NativeWindow {
     SDL_SetWindowPosition(window_, bounds.left * mode_.scale, bounds.top * mode_.scale);
   }
   void Show() override { SDL_ShowWindow(window_); }
-  void Hide() override { SDL_HideWindow(window_); }
+  // SDL 2.26 frees a window's surface only with the window itself, or when
+  // the window's size changes: a hidden window that had one is made one
+  // pixel large, so that its surface shrinks with it; showing it again sets
+  // its size (SetBounds comes first) and the next paint draws it all.
+  void Hide() override {
+    SDL_HideWindow(window_);
+    if (mode_.fullscreen || !surface_made_) return;
+    surface_made_ = false;
+    drawn_surface_ = nullptr;
+    SDL_SetWindowSize(window_, 1, 1);
+    SDL_GetWindowSurface(window_);
+  }
   void Raise() override { SDL_RaiseWindow(window_); }
 
   // A window shown at the content's own size in the content's own format
@@ -106,6 +117,7 @@ class SdlWindow : public NativeWindow {
   std::uint32_t* Pixels(int width, int height, bool& fresh) override {
     if (mode_.fullscreen || mode_.scale > 1) return nullptr;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    surface_made_ = true;
     if (!surface || surface->w != width || surface->h != height || SDL_MUSTLOCK(surface) ||
         surface->pitch != width * 4 || !IsXrgb(*surface->format)) {
       return nullptr;
@@ -117,6 +129,7 @@ class SdlWindow : public NativeWindow {
 
   void Present(const std::uint32_t* pixels, int width, int height, std::span<const Rect> dirty) override {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    surface_made_ = true;
     if (!surface) return;
     if (pixels == surface->pixels) {
       // Drawn in place: only the screen is left to update.
@@ -203,6 +216,7 @@ class SdlWindow : public NativeWindow {
   ViewTransform view_;
   std::vector<std::uint32_t> scaled_;  // the window pixels of one repaint
   const SDL_Surface* drawn_surface_ = nullptr;  // the surface Pixels() last gave out
+  bool surface_made_ = false;                   // at the window's size, since it was last shown
   std::shared_ptr<WindowRegistry> registry_;
 };
 
