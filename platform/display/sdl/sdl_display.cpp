@@ -28,13 +28,14 @@ bool DrawsNowhere(const char* driver) {
   return false;
 }
 
-// Copies pixels 0xRRGGBB, `stride` a row, from `source` (the first) onto
-// `rect` of the surface.
+// Our own pixel layout, 0xRRGGBB in 32 bits (the top byte ignored).
 bool IsXrgb(const SDL_PixelFormat& format) {
   return format.BytesPerPixel == 4 && format.Rmask == 0x00FF0000 && format.Gmask == 0x0000FF00 &&
          format.Bmask == 0x000000FF;
 }
 
+// Copies pixels 0xRRGGBB, `stride` a row, from `source` (the first) onto
+// `rect` of the surface.
 void CopyToSurface(SDL_Surface* surface, const std::uint32_t* source, int stride, const Rect& rect) {
   const bool direct = IsXrgb(*surface->format);
   auto* target = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(rect.top) * surface->pitch +
