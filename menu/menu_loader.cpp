@@ -30,7 +30,7 @@ void Check(PendingPicture& picture) {
   try {
     const std::string extension(platform::PictureFileExtension(picture.name));
     std::vector<std::uint8_t> bytes = platform::ReadFileOrThrow(picture.name);
-    platform::DecodePicture(extension, bytes);
+    platform::CheckPicture(extension, bytes);
     picture.encoded->extension = extension;
     picture.encoded->bytes = std::move(bytes);
   } catch (...) {
