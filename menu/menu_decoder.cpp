@@ -30,30 +30,48 @@ std::string ReadCodedFile(const std::string& file_name) {
 std::string JoinCodedLines(std::string_view file_bytes) {
   std::string joined;
   joined.reserve(file_bytes.size());
-  bool line_start = true;
-  for (const char c : file_bytes) {
-    if (line_start && c == kCtrlZ) break;
-    if (c == '\n') {
-      line_start = true;
-    } else if (c != '\r') {
-      // A CR never ends a line on its own; with or without its LF it is dropped.
-      joined.push_back(c);
-      line_start = false;
-    }
+  std::size_t p = 0;
+  while (p < file_bytes.size()) {
+    // p is at the start of a line; CRs there are dropped and keep it so.
+    while (p < file_bytes.size() && file_bytes[p] == '\r') ++p;
+    if (p == file_bytes.size() || file_bytes[p] == kCtrlZ) break;
+    std::size_t end = file_bytes.find('\n', p);
+    if (end == std::string_view::npos) end = file_bytes.size();
+    // A CR never ends a line on its own; with or without its LF it is dropped.
+    for (std::size_t cr; (cr = file_bytes.find('\r', p)) < end; p = cr + 1) joined.append(file_bytes.substr(p, cr - p));
+    joined.append(file_bytes.substr(p, end - p));
+    p = end + 1;
   }
   return joined;
 }
 
+namespace {
+
+// StrToInt, quick for the common case of 1 to 9 plain digits, which never
+// overflow; StrToInt itself judges anything else.
+std::int32_t ToInt(std::string_view text) {
+  if (text.empty() || text.size() > 9) return platform::StrToInt(text);
+  std::int32_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return platform::StrToInt(text);
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
 std::string DecodeText(std::string_view coded) {
   const std::int32_t modulus = (kFactorP - 1) * (kFactorQ - 1);
   std::string result;
+  result.reserve(coded.size() / 4);
   std::size_t p = 0;
   while (p < coded.size()) {
     // A single character converts only when it is a digit, so length is 0..9.
-    const std::int32_t length = platform::StrToInt(coded.substr(p, 1));
+    const std::int32_t length = ToInt(coded.substr(p, 1));
     const std::string_view digits = coded.substr(p + 1, static_cast<std::size_t>(length));
     p += static_cast<std::size_t>(length) + 1;
-    const std::int32_t number = platform::StrToInt(digits);
+    const std::int32_t number = ToInt(digits);
     result.push_back(static_cast<char>(MulMod(number, kMultiplier, modulus) & 0xFF));
   }
   return result;
