@@ -9,15 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/byte_blocks.h"
 #include "platform/graphics/picture.h"
 
 namespace menu {
 
 // A picture file's bytes and the extension that picks its decoder, read and
-// decoded once without error before they are kept.
+// checked once without error before they are kept.
 struct EncodedPicture {
   std::string extension;
-  std::vector<std::uint8_t> bytes;
+  platform::KeptBytes bytes;
 };
 
 class MenuPicture {

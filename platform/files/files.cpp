@@ -70,39 +70,55 @@ bool FileExists(std::string_view name) {
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(std::string_view name) {
+namespace {
+
+bool ReadInto(std::string_view name, std::vector<std::uint8_t>& bytes) {
   std::string path(name);
   std::replace(path.begin(), path.end(), '\\', '/');
-  if (path.empty()) return std::nullopt;
+  if (path.empty()) return false;
   // A name that exists as it is needs no look-up; without O_NONBLOCK a FIFO
   // would block the open before it could be refused.
   constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
   int fd = ::open(path.c_str(), kFlags);
   if (fd < 0) fd = ::open(ResolveFileName(path).c_str(), kFlags);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return false;
   std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* open_fd) { ::close(*open_fd); });
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
   // Read to the end whatever the size said, so a file that grows or shrinks
-  // meanwhile is read as it then is.
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size) + 1);
+  // meanwhile is read as it then is; a regular file gives less than asked
+  // only at its end.
+  bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
   std::size_t size = 0;
   for (;;) {
     if (size == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
+    const std::size_t wanted = bytes.size() - size;
+    const ssize_t got = ::read(fd, bytes.data() + size, wanted);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) break;
+    if (got < 0) return false;
     size += static_cast<std::size_t>(got);
+    if (static_cast<std::size_t>(got) < wanted) break;
   }
   bytes.resize(size);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(std::string_view name) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadInto(name, bytes)) return std::nullopt;
   return bytes;
 }
 
 std::vector<std::uint8_t> ReadFileOrThrow(std::string_view name) {
-  auto bytes = ReadFileBytes(name);
-  if (!bytes) throw EFOpenError("Cannot open file " + std::string(name));
-  return std::move(*bytes);
+  std::vector<std::uint8_t> bytes;
+  ReadFileOrThrow(name, bytes);
+  return bytes;
+}
+
+void ReadFileOrThrow(std::string_view name, std::vector<std::uint8_t>& bytes) {
+  if (!ReadInto(name, bytes)) throw EFOpenError("Cannot open file " + std::string(name));
 }
 
 std::string ExecutableDir() {
