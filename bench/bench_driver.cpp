@@ -292,7 +292,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot code the bench menus\n");
     return 1;
   }
-  std::vector<double> small_ms, small_mb, big_ms, big_mb;
+  // One start of each first, uncounted: the first start of a fresh copy of
+  // the player reads pictures and libraries no start before it has read.
+  MedianFrame(one_item, 1);
+  MedianFrame(big, 1);
+  std::vector<double> small_ms, small_mb, big_ms, big_mb, over_ms;
   for (int i = 0; i < 9; ++i) {
     const FrameRun small_run = MedianFrame(one_item, 1);
     const FrameRun big_run = MedianFrame(big, 1);
@@ -300,9 +304,16 @@ int main(int argc, char** argv) {
     small_mb.push_back(small_run.peak_mb);
     big_ms.push_back(big_run.ms);
     big_mb.push_back(big_run.peak_mb);
+    over_ms.push_back(big_run.ms - small_run.ms);
   }
   std::printf("%-44s %12.1f %12.1f %8.2f %8s\n", "start, 462-item menu, ms (median of 9)", Median(big_ms),
               Median(small_ms), Median(big_ms) / Median(small_ms), "<= 100");
+  // What the big menu itself costs. The goal of 100 ms was set where the
+  // 1-item menu started in 18.5 ms, leaving 81.5 ms for the menu; here a bare
+  // window alone takes several times that, so only the difference compares.
+  // Each difference is of a pair of starts run back to back.
+  std::printf("%-44s %12.1f %12s %8s %8s\n", "start, 462-item menu, ms over the 1-item menu", Median(over_ms), "", "",
+              "<= 81");
   std::printf("%-44s %12.1f %12.1f %8.2f %8s\n", "start, 462-item menu, peak MB (1,389 JPEGs)", Median(big_mb),
               Median(small_mb), Median(big_mb) / Median(small_mb), "<= 40");
   if (start_only) return 0;
