@@ -1,5 +1,6 @@
 #include "menu/menu_decoder.h"
 
+#include <cstring>
 #include <filesystem>
 
 #include "menu/menu_constants.h"
@@ -11,37 +12,52 @@
 namespace menu {
 
 namespace {
+
 constexpr char kCtrlZ = 26;
+
+// Joins the lines of [data, data + size) where they lie, as JoinCodedLines
+// does, and gives the joined length: a joined text is never longer.
+std::size_t JoinInPlace(char* data, std::size_t size) {
+  const std::string_view file_bytes(data, size);
+  std::size_t out = 0;
+  auto keep = [&](std::size_t from, std::size_t to) {
+    std::memmove(data + out, data + from, to - from);
+    out += to - from;
+  };
+  std::size_t p = 0;
+  while (p < size) {
+    // p is at the start of a line; CRs there are dropped and keep it so.
+    while (p < size && file_bytes[p] == '\r') ++p;
+    if (p == size || file_bytes[p] == kCtrlZ) break;
+    std::size_t end = file_bytes.find('\n', p);
+    if (end == std::string_view::npos) end = size;
+    // A CR never ends a line on its own; with or without its LF it is dropped.
+    for (std::size_t cr; (cr = file_bytes.find('\r', p)) < end; p = cr + 1) keep(p, cr);
+    keep(p, end);
+    p = end + 1;
+  }
+  return out;
 }
+
+}  // namespace
 
 std::string ReadMenuText(const std::string& file_name) { return platform::DecodeFileText(ReadCodedFile(file_name)); }
 
 std::string ReadCodedFile(const std::string& file_name) {
-  const auto bytes = platform::ReadFileBytes(file_name);
+  auto bytes = platform::ReadFileBytes(file_name);
   if (!bytes) {
     std::error_code ignored;
     const bool exists = std::filesystem::exists(platform::ResolveFileName(file_name), ignored);
     throw platform::EInOutError(exists ? "Access denied" : "File not found");
   }
-  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  return DecodeText(JoinCodedLines(text));
+  // In place: a big menu's file is the largest thing read at start.
+  char* text = reinterpret_cast<char*>(bytes->data());
+  return DecodeText(std::string_view(text, JoinInPlace(text, bytes->size())));
 }
 
 std::string JoinCodedLines(std::string_view file_bytes) {
-  std::string joined;
-  joined.reserve(file_bytes.size());
-  std::size_t p = 0;
-  while (p < file_bytes.size()) {
-    // p is at the start of a line; CRs there are dropped and keep it so.
-    while (p < file_bytes.size() && file_bytes[p] == '\r') ++p;
-    if (p == file_bytes.size() || file_bytes[p] == kCtrlZ) break;
-    std::size_t end = file_bytes.find('\n', p);
-    if (end == std::string_view::npos) end = file_bytes.size();
-    // A CR never ends a line on its own; with or without its LF it is dropped.
-    for (std::size_t cr; (cr = file_bytes.find('\r', p)) < end; p = cr + 1) joined.append(file_bytes.substr(p, cr - p));
-    joined.append(file_bytes.substr(p, end - p));
-    p = end + 1;
-  }
+  std::string joined(file_bytes);
+  joined.resize(JoinInPlace(joined.data(), joined.size()));
   return joined;
 }
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +73,23 @@ bool FileExists(std::string_view name) {
 
 namespace {
 
+// A large buffer's pages made present at once rather than one fault at a time
+// as they are first written, which costs many times more on a virtual
+// machine; where the system cannot, they come as they are written.
+void PopulatePages(void* buffer, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+  constexpr std::size_t kWorthIt = 64 * 1024;
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  if (size < kWorthIt) return;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(buffer) + page - 1) / page * page;
+  const auto end = (reinterpret_cast<std::uintptr_t>(buffer) + size) / page * page;
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)buffer;
+  (void)size;
+#endif
+}
+
 bool ReadInto(std::string_view name, std::vector<std::uint8_t>& bytes) {
   std::string path(name);
   std::replace(path.begin(), path.end(), '\\', '/');
@@ -88,7 +106,13 @@ bool ReadInto(std::string_view name, std::vector<std::uint8_t>& bytes) {
   // Read to the end whatever the size said, so a file that grows or shrinks
   // meanwhile is read as it then is; a regular file gives less than asked
   // only at its end.
-  bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
+  const std::size_t expected = static_cast<std::size_t>(info.st_size) + 1;
+  if (expected > bytes.capacity()) {
+    bytes = {};
+    bytes.reserve(expected);
+    PopulatePages(bytes.data(), expected);
+  }
+  bytes.resize(expected);
   std::size_t size = 0;
   for (;;) {
     if (size == bytes.size()) bytes.resize(bytes.size() * 2);
