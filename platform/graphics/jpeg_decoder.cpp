@@ -237,7 +237,8 @@ Picture Decode(std::span<const std::uint8_t> data, bool eighth) {
 
   JDIMENSION width = d.cinfo.image_width;
   JDIMENSION height = d.cinfo.image_height;
-  if (eighth && CoefficientBytes(d.cinfo) + kScaledDecodeMargin <= std::uint64_t{kMaxDecoderMemory}) {
+  const bool scaled = eighth && CoefficientBytes(d.cinfo) + kScaledDecodeMargin <= std::uint64_t{kMaxDecoderMemory};
+  if (scaled) {
     // libjpeg then takes each block's DC value alone and rounds up as here.
     d.cinfo.scale_num = 1;
     d.cinfo.scale_denom = 8;
@@ -246,7 +247,12 @@ Picture Decode(std::span<const std::uint8_t> data, bool eighth) {
   }
   Picture picture = AllocatePicture(width, height, kOpaque);
   std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.width) * 4);
-  if (!ReadPixels(&d.cinfo, output, picture.pixels.data(), row.data(), width, height)) d.Fail();
+  if (!ReadPixels(&d.cinfo, output, picture.pixels.data(), row.data(), width, height)) {
+    // The whole decode has the last word on data it refuses: a libjpeg that
+    // cannot scale some kind of picture must not make the check refuse it.
+    if (scaled) return Decode(data, false);
+    d.Fail();
+  }
   return picture;
 }
 

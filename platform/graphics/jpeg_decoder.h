@@ -22,7 +22,8 @@ Picture DecodeJpeg(std::span<const std::uint8_t> data);
 // its mean colour. The data is read and entropy-decoded exactly as for the
 // whole picture, so the same data is refused with the same message, at a
 // fraction of the cost: what checks a picture without showing it decodes it
-// so.
+// so. Should libjpeg refuse to make an eighth of data, the whole picture is
+// decoded (and refused or given whole) in its place.
 Picture DecodeJpegEighth(std::span<const std::uint8_t> data);
 
 }  // namespace platform
