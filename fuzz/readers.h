@@ -53,7 +53,9 @@ inline void ReadJpeg(std::span<const std::uint8_t> data) {
   try {
     platform::DecodePicture(kJpeg, data);
   } catch (const platform::Exception& error) {
-    if (eighth != error.what()) throw std::logic_error("the check says \"" + eighth + "\", the decode \"" + error.what() + "\"");
+    if (eighth != error.what()) {
+      throw std::logic_error("the check says \"" + eighth + "\", the decode \"" + error.what() + "\"");
+    }
     throw;
   }
   if (eighth != "taken") throw std::logic_error("the check refuses what the decode takes: " + eighth);

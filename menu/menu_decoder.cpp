@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "menu/menu_constants.h"
-#include "platform/files/files.h"
 #include "platform/errors.h"
+#include "platform/files/files.h"
 #include "platform/text/convert.h"
 #include "platform/text/file_text.h"
 

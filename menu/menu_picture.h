@@ -3,8 +3,8 @@
 // tools, which look at every picture), or kept as the file's bytes and
 // decoded when a level shows it, so that a big menu does not keep every
 // picture's pixels for the whole run.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>

@@ -24,8 +24,8 @@ struct DecoderEntry {
 };
 
 constexpr DecoderEntry kDecoders[] = {
-    {"bmp", DecodeBmp, DecodeBmp},   {"ico", DecodeIco, DecodeIco},        {"wmf", DecodeWmf, DecodeWmf},
-    {"emf", DecodeEmf, DecodeEmf},   {"jpg", DecodeJpeg, DecodeJpegEighth}, {"jpeg", DecodeJpeg, DecodeJpegEighth},
+    {"bmp", DecodeBmp, DecodeBmp}, {"ico", DecodeIco, DecodeIco},         {"wmf", DecodeWmf, DecodeWmf},
+    {"emf", DecodeEmf, DecodeEmf}, {"jpg", DecodeJpeg, DecodeJpegEighth}, {"jpeg", DecodeJpeg, DecodeJpegEighth},
     {"gif", DecodeGif, DecodeGif},
 };
 
@@ -61,9 +61,7 @@ Picture DecodePicture(std::string_view extension, std::span<const std::uint8_t> 
   return FindDecoder(extension)(data);
 }
 
-void CheckPicture(std::string_view extension, std::span<const std::uint8_t> data) {
-  FindEntry(extension).check(data);
-}
+void CheckPicture(std::string_view extension, std::span<const std::uint8_t> data) { FindEntry(extension).check(data); }
 
 void CheckPictureExtension(std::string_view file_name) { FindDecoder(ExtensionOf(file_name)); }
 

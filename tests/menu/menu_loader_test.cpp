@@ -72,8 +72,8 @@ TEST(MenuLoaderTest, FailsWhereThePlainLoadFails) {
   dir.Write("ok.jpg", jpeg);
   dir.Write("empty.jpg", std::string());
   dir.Write("cut.jpg", std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(middle)));
-  dir.Write("marker.jpg", changed(middle, {0xFF, 0xC4}));           // a table's marker inside the scan
-  dir.Write("not-jpeg.jpg", changed(0, {0xFF, 0xD9}));              // no start-of-image marker
+  dir.Write("marker.jpg", changed(middle, {0xFF, 0xC4}));            // a table's marker inside the scan
+  dir.Write("not-jpeg.jpg", changed(0, {0xFF, 0xD9}));               // no start-of-image marker
   dir.Write("bad-table.jpg", changed(2, {0xFF, 0xC4, 0x00, 0x03}));  // a table too short to hold anything
   dir.Write("scrambled.jpg", changed(middle, {0x13, 0x57, 0x9B}));   // damaged scan data libjpeg steps over
   const std::string missing = Pairs("ok.bmp", "gone.bmp", "ok.bmp", "", 1, 1);
@@ -88,8 +88,8 @@ TEST(MenuLoaderTest, FailsWhereThePlainLoadFails) {
       {"a missing picture before a damaged one", BigMenu(3, 50, Pairs("ok.bmp", "gone.bmp", "broken.bmp", "", 1, 1))},
       {"an unknown extension", BigMenu(2, 30, Pairs("ok.png", "gone.bmp", "", "", 1, 1))},
       // The text's own fault after a picture's, and before one.
-      {"a bad place after a missing picture", BigMenu(2, 5, Pairs("gone.bmp", "", "", "", 1, 1) + "[" +
-                                                              Pairs("ok.bmp", "", "", "", 0, 0) + "left=x;")},
+      {"a bad place after a missing picture",
+       BigMenu(2, 5, Pairs("gone.bmp", "", "", "", 1, 1) + "[" + Pairs("ok.bmp", "", "", "", 0, 0) + "left=x;")},
       {"a bad place before a missing picture",
        BigMenu(2, 5, Pairs("ok.bmp", "", "", "", 1, 1) + "[" + Pairs("", "", "", "", 0, 0) + "]x")},
       {"an unclosed bracket after the pictures", BigMenu(1, -1, "") + "["},

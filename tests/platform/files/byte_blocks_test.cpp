@@ -17,9 +17,15 @@ std::vector<std::uint8_t> Bytes(std::size_t size, std::uint8_t seed) {
 // copy stays whole and its own while every block grows and after the store
 // itself is gone.
 TEST(ByteBlocks, KeepsEachCopyWholeAcrossBlocks) {
-  const std::size_t sizes[] = {1,     3000, ByteBlocks::kFirstBlock - 1, ByteBlocks::kFirstBlock,
-                               4096,  ByteBlocks::kMaxBlock / 4, ByteBlocks::kMaxBlock / 4 + 1,
-                               17,    ByteBlocks::kMaxBlock + 5};
+  const std::size_t sizes[] = {1,
+                               3000,
+                               ByteBlocks::kFirstBlock - 1,
+                               ByteBlocks::kFirstBlock,
+                               4096,
+                               ByteBlocks::kMaxBlock / 4,
+                               ByteBlocks::kMaxBlock / 4 + 1,
+                               17,
+                               ByteBlocks::kMaxBlock + 5};
   std::vector<std::vector<std::uint8_t>> originals;
   std::vector<KeptBytes> kept;
   {

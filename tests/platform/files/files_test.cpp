@@ -1,7 +1,6 @@
 #include "platform/files/files.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
