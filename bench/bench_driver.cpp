@@ -227,7 +227,14 @@ bool MakeMenuFolder(const fs::path& demo, const fs::path& folder, const std::str
   for (const auto& entry : fs::directory_iterator(demo)) {
     const std::string name = entry.path().filename().string();
     if (name == "tree.ini") continue;
-    if (name == "bench_first_frame" || name == "player.ini") {
+    if (name == "bench_first_frame") {
+      // A link of its own (the player's folder is the one it was started
+      // from), not a copy: 17 MB more written just before the runs would be
+      // written back to disk during them.
+      std::error_code linked;
+      fs::create_hard_link(entry.path(), folder / name, linked);
+      if (linked) fs::copy_file(entry.path(), folder / name, fs::copy_options::overwrite_existing);
+    } else if (name == "player.ini") {
       fs::copy_file(entry.path(), folder / name, fs::copy_options::overwrite_existing);
     } else {
       fs::create_symlink(fs::absolute(entry.path()), folder / name);
