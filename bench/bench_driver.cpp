@@ -227,7 +227,14 @@ bool MakeMenuFolder(const fs::path& demo, const fs::path& folder, const std::str
   for (const auto& entry : fs::directory_iterator(demo)) {
     const std::string name = entry.path().filename().string();
     if (name == "tree.ini") continue;
-    if (name == "bench_first_frame" || name == "player.ini") {
+    if (name == "bench_first_frame") {
+      // A link of its own (the player's folder is the one it was started
+      // from), not a copy: 17 MB more written just before the runs would be
+      // written back to disk during them.
+      std::error_code linked;
+      fs::create_hard_link(entry.path(), folder / name, linked);
+      if (linked) fs::copy_file(entry.path(), folder / name, fs::copy_options::overwrite_existing);
+    } else if (name == "player.ini") {
       fs::copy_file(entry.path(), folder / name, fs::copy_options::overwrite_existing);
     } else {
       fs::create_symlink(fs::absolute(entry.path()), folder / name);
@@ -292,7 +299,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot code the bench menus\n");
     return 1;
   }
-  std::vector<double> small_ms, small_mb, big_ms, big_mb;
+  // One start of each first, uncounted: the first start of a fresh copy of
+  // the player reads pictures and libraries no start before it has read.
+  MedianFrame(one_item, 1);
+  MedianFrame(big, 1);
+  std::vector<double> small_ms, small_mb, big_ms, big_mb, over_ms;
   for (int i = 0; i < 9; ++i) {
     const FrameRun small_run = MedianFrame(one_item, 1);
     const FrameRun big_run = MedianFrame(big, 1);
@@ -300,9 +311,16 @@ int main(int argc, char** argv) {
     small_mb.push_back(small_run.peak_mb);
     big_ms.push_back(big_run.ms);
     big_mb.push_back(big_run.peak_mb);
+    over_ms.push_back(big_run.ms - small_run.ms);
   }
   std::printf("%-44s %12.1f %12.1f %8.2f %8s\n", "start, 462-item menu, ms (median of 9)", Median(big_ms),
               Median(small_ms), Median(big_ms) / Median(small_ms), "<= 100");
+  // What the big menu itself costs. The goal of 100 ms was set where the
+  // 1-item menu started in 18.5 ms, leaving 81.5 ms for the menu; here a bare
+  // window alone takes several times that, so only the difference compares.
+  // Each difference is of a pair of starts run back to back.
+  std::printf("%-44s %12.1f %12s %8s %8s\n", "start, 462-item menu, ms over the 1-item menu", Median(over_ms), "", "",
+              "<= 81");
   std::printf("%-44s %12.1f %12.1f %8.2f %8s\n", "start, 462-item menu, peak MB (1,389 JPEGs)", Median(big_mb),
               Median(small_mb), Median(big_mb) / Median(small_mb), "<= 40");
   if (start_only) return 0;

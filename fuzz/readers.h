@@ -41,6 +41,26 @@ inline constexpr char kJpeg[] = "jpg";
 inline constexpr char kWmf[] = "wmf";
 inline constexpr char kEmf[] = "emf";
 
+// The whole picture and the eighth that the menu's check decodes must take
+// the same data, and refuse the same data with the same message.
+inline void ReadJpeg(std::span<const std::uint8_t> data) {
+  std::string eighth = "taken";
+  try {
+    platform::CheckPicture(kJpeg, data);
+  } catch (const platform::Exception& error) {
+    eighth = error.what();
+  }
+  try {
+    platform::DecodePicture(kJpeg, data);
+  } catch (const platform::Exception& error) {
+    if (eighth != error.what()) {
+      throw std::logic_error("the check says \"" + eighth + "\", the decode \"" + error.what() + "\"");
+    }
+    throw;
+  }
+  if (eighth != "taken") throw std::logic_error("the check refuses what the decode takes: " + eighth);
+}
+
 inline std::string_view Text(std::span<const std::uint8_t> data) {
   return {reinterpret_cast<const char*>(data.data()), data.size()};
 }
@@ -107,7 +127,7 @@ inline void ReadMp3Head(std::span<const std::uint8_t> data) {
 
 inline constexpr Reader kReaders[] = {
     {"bmp", ReadPicture<kBmp>}, {"ico", ReadPicture<kIco>}, {"gif", ReadPicture<kGif>},
-    {"jpeg", ReadPicture<kJpeg>}, {"wmf", ReadPicture<kWmf>}, {"emf", ReadPicture<kEmf>},
+    {"jpeg", ReadJpeg}, {"wmf", ReadPicture<kWmf>}, {"emf", ReadPicture<kEmf>},
     {"coded_menu", ReadCodedMenu}, {"menu_tree", ReadMenuTree}, {"menu_check", ReadMenuCheck},
     {"skin_file", ReadSkinFile}, {"mp3_head", ReadMp3Head},
 };

@@ -25,18 +25,25 @@ struct PendingPicture {
   std::exception_ptr error;
 };
 
-// The same steps as LoadPictureFile, so the same errors, keeping the bytes.
-void Check(PendingPicture& picture) {
-  try {
-    const std::string extension(platform::PictureFileExtension(picture.name));
-    std::vector<std::uint8_t> bytes = platform::ReadFileOrThrow(picture.name);
-    platform::DecodePicture(extension, bytes);
-    picture.encoded->extension = extension;
-    picture.encoded->bytes = std::move(bytes);
-  } catch (...) {
-    picture.error = std::current_exception();
+// What one thread needs to check pictures: the buffer each file is read
+// into, and the blocks that keep the files that pass.
+struct Checker {
+  std::vector<std::uint8_t> file;
+  platform::ByteBlocks kept;
+
+  // The same steps as LoadPictureFile, so the same errors, keeping the bytes.
+  void Check(PendingPicture& picture) {
+    try {
+      const std::string_view extension = platform::PictureFileExtension(picture.name);
+      platform::ReadFileOrThrow(picture.name, file);
+      platform::CheckPicture(extension, file);
+      picture.encoded->extension = extension;
+      picture.encoded->bytes = kept.Keep(file);
+    } catch (...) {
+      picture.error = std::current_exception();
+    }
   }
-}
+};
 
 // Checks every picture, in parallel; a picture after one that failed needs
 // no check, as only the first fault is raised.
@@ -44,9 +51,10 @@ void CheckAll(std::vector<PendingPicture>& pictures) {
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> first_fault{pictures.size()};
   auto work = [&] {
+    Checker checker;
     for (std::size_t i; (i = next++) < pictures.size();) {
       if (i > first_fault.load()) return;
-      Check(pictures[i]);
+      checker.Check(pictures[i]);
       if (pictures[i].error) {
         std::size_t known = first_fault.load();
         while (i < known && !first_fault.compare_exchange_weak(known, i)) {

@@ -1,7 +1,8 @@
 #pragma once
 // The menu as the player loads it at start: every picture is read and
-// decoded once, on all cores, to check it; only the files' bytes are kept,
-// and a level's pictures are decoded again when it is shown.
+// checked once, on all cores (a JPEG by decoding an eighth of it, which
+// refuses what the whole decode refuses); only the files' bytes are kept,
+// and a level's pictures are decoded whole when it is shown.
 #include <memory>
 #include <string>
 

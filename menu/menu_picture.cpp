@@ -13,7 +13,8 @@ MenuPicture MenuPicture::Encoded(std::shared_ptr<const EncodedPicture> encoded) 
 std::shared_ptr<const platform::Picture> MenuPicture::Get() const {
   if (held_ || !encoded_) return held_;
   if (auto shown = decoded_.lock()) return shown;
-  auto picture = std::make_shared<const platform::Picture>(platform::DecodePicture(encoded_->extension, encoded_->bytes));
+  auto picture =
+      std::make_shared<const platform::Picture>(platform::DecodePicture(encoded_->extension, encoded_->bytes.bytes));
   decoded_ = picture;
   return picture;
 }

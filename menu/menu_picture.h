@@ -3,21 +3,22 @@
 // tools, which look at every picture), or kept as the file's bytes and
 // decoded when a level shows it, so that a big menu does not keep every
 // picture's pixels for the whole run.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/files/byte_blocks.h"
 #include "platform/graphics/picture.h"
 
 namespace menu {
 
 // A picture file's bytes and the extension that picks its decoder, read and
-// decoded once without error before they are kept.
+// checked once without error before they are kept.
 struct EncodedPicture {
   std::string extension;
-  std::vector<std::uint8_t> bytes;
+  platform::KeptBytes bytes;
 };
 
 class MenuPicture {

@@ -1,11 +1,13 @@
 #include "platform/files/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <memory>
 
 #include "platform/errors.h"
@@ -69,26 +71,78 @@ bool FileExists(std::string_view name) {
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(std::string_view name) {
-  const std::string path = ResolveFileName(name);
+namespace {
+
+// A large buffer's pages made present at once rather than one fault at a time
+// as they are first written, which costs many times more on a virtual
+// machine; where the system cannot, they come as they are written.
+void PopulatePages(void* buffer, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+  constexpr std::size_t kWorthIt = 64 * 1024;
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  if (size < kWorthIt) return;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(buffer) + page - 1) / page * page;
+  const auto end = (reinterpret_cast<std::uintptr_t>(buffer) + size) / page * page;
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)buffer;
+  (void)size;
+#endif
+}
+
+bool ReadInto(std::string_view name, std::vector<std::uint8_t>& bytes) {
+  std::string path(name);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (path.empty()) return false;
+  // A name that exists as it is needs no look-up; without O_NONBLOCK a FIFO
+  // would block the open before it could be refused.
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::open(path.c_str(), kFlags);
+  if (fd < 0) fd = ::open(ResolveFileName(path).c_str(), kFlags);
+  if (fd < 0) return false;
+  std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* open_fd) { ::close(*open_fd); });
   struct stat info {};
-  if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[65536];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + got);
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  // Read to the end whatever the size said, so a file that grows or shrinks
+  // meanwhile is read as it then is; a regular file gives less than asked
+  // only at its end.
+  const std::size_t expected = static_cast<std::size_t>(info.st_size) + 1;
+  if (expected > bytes.capacity()) {
+    bytes = {};
+    bytes.reserve(expected);
+    PopulatePages(bytes.data(), expected);
   }
-  if (std::ferror(file.get())) return std::nullopt;
+  bytes.resize(expected);
+  std::size_t size = 0;
+  for (;;) {
+    if (size == bytes.size()) bytes.resize(bytes.size() * 2);
+    const std::size_t wanted = bytes.size() - size;
+    const ssize_t got = ::read(fd, bytes.data() + size, wanted);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    size += static_cast<std::size_t>(got);
+    if (static_cast<std::size_t>(got) < wanted) break;
+  }
+  bytes.resize(size);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(std::string_view name) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadInto(name, bytes)) return std::nullopt;
   return bytes;
 }
 
 std::vector<std::uint8_t> ReadFileOrThrow(std::string_view name) {
-  auto bytes = ReadFileBytes(name);
-  if (!bytes) throw EFOpenError("Cannot open file " + std::string(name));
-  return std::move(*bytes);
+  std::vector<std::uint8_t> bytes;
+  ReadFileOrThrow(name, bytes);
+  return bytes;
+}
+
+void ReadFileOrThrow(std::string_view name, std::vector<std::uint8_t>& bytes) {
+  if (!ReadInto(name, bytes)) throw EFOpenError("Cannot open file " + std::string(name));
 }
 
 std::string ExecutableDir() {

@@ -26,6 +26,8 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(std::string_view name);
 
 // The whole file; raises EFOpenError "Cannot open file %s" with the name as given.
 std::vector<std::uint8_t> ReadFileOrThrow(std::string_view name);
+// The same into `bytes`, whose memory is used again: for reading many files.
+void ReadFileOrThrow(std::string_view name, std::vector<std::uint8_t>& bytes);
 
 // The folder of the running executable, with a trailing "/".
 std::string ExecutableDir();

@@ -31,6 +31,12 @@ constexpr int kMaxScans = 500;
 // 4000 progressive photograph needs well under half of it.
 constexpr long kMaxDecoderMemory = 256L * 1024 * 1024;
 
+// libjpeg counts its smaller buffers (which shrink with the output) against
+// the limit too, so near it an eighth could fit where the whole picture does
+// not; the whole picture is decoded when its coefficients alone come this
+// close to the limit.
+constexpr std::uint64_t kScaledDecodeMargin = 64u * 1024 * 1024;
+
 struct ErrorManager {
   jpeg_error_mgr pub;  // first, so libjpeg's pointer to it is one to this
   std::jmp_buf jump;
@@ -158,9 +164,20 @@ struct Decompressor {
   [[noreturn]] void Fail() const { throw EInvalidGraphic(std::string("JPEG: ") + errors.message); }
 };
 
-}  // namespace
+// The bytes libjpeg needs to keep every coefficient of the picture, as it
+// keeps them for a progressive or multi-scan file.
+std::uint64_t CoefficientBytes(const jpeg_decompress_struct& cinfo) {
+  std::uint64_t bytes = 0;
+  for (int i = 0; i < cinfo.num_components; ++i) {
+    const jpeg_component_info& c = cinfo.comp_info[i];
+    const std::uint64_t across = (c.width_in_blocks + c.h_samp_factor - 1) / c.h_samp_factor * c.h_samp_factor;
+    const std::uint64_t down = (c.height_in_blocks + c.v_samp_factor - 1) / c.v_samp_factor * c.v_samp_factor;
+    bytes += across * down * sizeof(JBLOCK);
+  }
+  return bytes;
+}
 
-Picture DecodeJpeg(std::span<const std::uint8_t> data) {
+Picture Decode(std::span<const std::uint8_t> data, bool eighth) {
   if (data.empty()) throw EInvalidGraphic("JPEG: the file is empty");
   Decompressor d;
   if (!ReadHeader(&d.cinfo, data.data(), data.size())) d.Fail();
@@ -218,13 +235,31 @@ Picture DecodeJpeg(std::span<const std::uint8_t> data) {
     throw EInvalidGraphic(message);
   }
 
-  Picture picture = AllocatePicture(d.cinfo.image_width, d.cinfo.image_height, kOpaque);
+  JDIMENSION width = d.cinfo.image_width;
+  JDIMENSION height = d.cinfo.image_height;
+  const bool scaled = eighth && CoefficientBytes(d.cinfo) + kScaledDecodeMargin <= std::uint64_t{kMaxDecoderMemory};
+  if (scaled) {
+    // libjpeg then takes each block's DC value alone and rounds up as here.
+    d.cinfo.scale_num = 1;
+    d.cinfo.scale_denom = 8;
+    width = (width + 7) / 8;
+    height = (height + 7) / 8;
+  }
+  Picture picture = AllocatePicture(width, height, kOpaque);
   std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.width) * 4);
-  if (!ReadPixels(&d.cinfo, output, picture.pixels.data(), row.data(), d.cinfo.image_width,
-                  d.cinfo.image_height)) {
+  if (!ReadPixels(&d.cinfo, output, picture.pixels.data(), row.data(), width, height)) {
+    // The whole decode has the last word on data it refuses: a libjpeg that
+    // cannot scale some kind of picture must not make the check refuse it.
+    if (scaled) return Decode(data, false);
     d.Fail();
   }
   return picture;
 }
+
+}  // namespace
+
+Picture DecodeJpeg(std::span<const std::uint8_t> data) { return Decode(data, false); }
+
+Picture DecodeJpegEighth(std::span<const std::uint8_t> data) { return Decode(data, true); }
 
 }  // namespace platform

@@ -18,4 +18,12 @@ namespace platform {
 // over decodes as libjpeg decodes it.
 Picture DecodeJpeg(std::span<const std::uint8_t> data);
 
+// The picture an eighth of its size each way (rounded up), each 8 x 8 block
+// its mean colour. The data is read and entropy-decoded exactly as for the
+// whole picture, so the same data is refused with the same message, at a
+// fraction of the cost: what checks a picture without showing it decodes it
+// so. Should libjpeg refuse to make an eighth of data, the whole picture is
+// decoded (and refused or given whole) in its place.
+Picture DecodeJpegEighth(std::span<const std::uint8_t> data);
+
 }  // namespace platform

@@ -20,11 +20,13 @@ using Decoder = Picture (*)(std::span<const std::uint8_t>);
 struct DecoderEntry {
   const char* extension;
   Decoder decode;
+  Decoder check;  // the same faults, less work
 };
 
 constexpr DecoderEntry kDecoders[] = {
-    {"bmp", DecodeBmp}, {"ico", DecodeIco},  {"wmf", DecodeWmf}, {"emf", DecodeEmf},
-    {"jpg", DecodeJpeg}, {"jpeg", DecodeJpeg}, {"gif", DecodeGif},
+    {"bmp", DecodeBmp, DecodeBmp}, {"ico", DecodeIco, DecodeIco},         {"wmf", DecodeWmf, DecodeWmf},
+    {"emf", DecodeEmf, DecodeEmf}, {"jpg", DecodeJpeg, DecodeJpegEighth}, {"jpeg", DecodeJpeg, DecodeJpegEighth},
+    {"gif", DecodeGif, DecodeGif},
 };
 
 std::string Lower(std::string_view text) {
@@ -34,13 +36,15 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-Decoder FindDecoder(std::string_view extension) {
+const DecoderEntry& FindEntry(std::string_view extension) {
   const std::string wanted = Lower(extension);
   for (const auto& entry : kDecoders) {
-    if (wanted == entry.extension) return entry.decode;
+    if (wanted == entry.extension) return entry;
   }
   throw EInvalidGraphic("Unknown picture file extension (." + std::string(extension) + ")");
 }
+
+Decoder FindDecoder(std::string_view extension) { return FindEntry(extension).decode; }
 
 std::string_view ExtensionOf(std::string_view file_name) {
   const std::size_t dot = file_name.rfind('.');
@@ -56,6 +60,8 @@ std::string_view ExtensionOf(std::string_view file_name) {
 Picture DecodePicture(std::string_view extension, std::span<const std::uint8_t> data) {
   return FindDecoder(extension)(data);
 }
+
+void CheckPicture(std::string_view extension, std::span<const std::uint8_t> data) { FindEntry(extension).check(data); }
 
 void CheckPictureExtension(std::string_view file_name) { FindDecoder(ExtensionOf(file_name)); }
 

@@ -27,4 +27,9 @@ std::string_view PictureFileExtension(std::string_view file_name);
 // given without its dot.
 Picture DecodePicture(std::string_view extension, std::span<const std::uint8_t> data);
 
+// Raises exactly what DecodePicture raises for the same bytes, keeping no
+// pixels; quicker where a decoder can find every fault without making the
+// whole picture (JPEG decodes an eighth of it).
+void CheckPicture(std::string_view extension, std::span<const std::uint8_t> data);
+
 }  // namespace platform

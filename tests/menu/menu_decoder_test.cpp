@@ -151,6 +151,7 @@ TEST_F(ReadCodedFileTest, LineBreaksAnywhereAndCtrlZ) {
       {"Ctrl+Z line ends the file", coded + "\r\n" + ctrl_z + "junk\r\nmore junk"},
       {"Ctrl+Z alone after the last break", coded + "\n" + ctrl_z},
       {"Ctrl+Z line in the middle", coded + "\n" + ctrl_z + "\n" + coded},
+      {"Ctrl+Z after CRs that begin its line", coded + "\n\r\r" + ctrl_z + "\n" + coded},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

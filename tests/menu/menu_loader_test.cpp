@@ -52,6 +52,30 @@ TEST(MenuLoaderTest, FailsWhereThePlainLoadFails) {
   CurrentFolder in_dir(dir.path());
   dir.Write("ok.bmp", MakeKeyedBmp(3, 3, 0x123456));
   dir.Write("broken.bmp", std::string("BM not a bitmap"));
+  // JPEGs, which the threaded load checks by decoding an eighth of them:
+  // each fault the whole decode finds must be found the same.
+  std::vector<std::uint32_t> noise(40 * 24);
+  std::uint32_t seed = 99;
+  for (auto& pixel : noise) pixel = (seed = seed * 1664525u + 1013904223u) >> 8;
+  const std::vector<std::uint8_t> jpeg = raster_fixtures::EncodeJpeg(40, 24, noise, 3, 80);
+  std::size_t scan = 0;  // the first byte after the SOS segment
+  for (std::size_t i = 2; i + 3 < jpeg.size() && scan == 0; ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) scan = i + 2 + (jpeg[i + 2] << 8 | jpeg[i + 3]);
+  }
+  ASSERT_GT(scan, 0u);
+  const std::size_t middle = scan + (jpeg.size() - scan) / 2;
+  auto changed = [&](std::size_t at, std::vector<std::uint8_t> bytes) {
+    std::vector<std::uint8_t> copy = jpeg;
+    std::copy(bytes.begin(), bytes.end(), copy.begin() + static_cast<std::ptrdiff_t>(at));
+    return copy;
+  };
+  dir.Write("ok.jpg", jpeg);
+  dir.Write("empty.jpg", std::string());
+  dir.Write("cut.jpg", std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(middle)));
+  dir.Write("marker.jpg", changed(middle, {0xFF, 0xC4}));            // a table's marker inside the scan
+  dir.Write("not-jpeg.jpg", changed(0, {0xFF, 0xD9}));               // no start-of-image marker
+  dir.Write("bad-table.jpg", changed(2, {0xFF, 0xC4, 0x00, 0x03}));  // a table too short to hold anything
+  dir.Write("scrambled.jpg", changed(middle, {0x13, 0x57, 0x9B}));   // damaged scan data libjpeg steps over
   const std::string missing = Pairs("ok.bmp", "gone.bmp", "ok.bmp", "", 1, 1);
   const struct {
     const char* what;
@@ -64,12 +88,19 @@ TEST(MenuLoaderTest, FailsWhereThePlainLoadFails) {
       {"a missing picture before a damaged one", BigMenu(3, 50, Pairs("ok.bmp", "gone.bmp", "broken.bmp", "", 1, 1))},
       {"an unknown extension", BigMenu(2, 30, Pairs("ok.png", "gone.bmp", "", "", 1, 1))},
       // The text's own fault after a picture's, and before one.
-      {"a bad place after a missing picture", BigMenu(2, 5, Pairs("gone.bmp", "", "", "", 1, 1) + "[" +
-                                                              Pairs("ok.bmp", "", "", "", 0, 0) + "left=x;")},
+      {"a bad place after a missing picture",
+       BigMenu(2, 5, Pairs("gone.bmp", "", "", "", 1, 1) + "[" + Pairs("ok.bmp", "", "", "", 0, 0) + "left=x;")},
       {"a bad place before a missing picture",
        BigMenu(2, 5, Pairs("ok.bmp", "", "", "", 1, 1) + "[" + Pairs("", "", "", "", 0, 0) + "]x")},
       {"an unclosed bracket after the pictures", BigMenu(1, -1, "") + "["},
       {"an empty menu", ""},
+      {"JPEGs that decode", BigMenu(2, 20, Pairs("ok.jpg", "scrambled.jpg", "ok.jpg", "", 1, 1))},
+      {"an empty JPEG", BigMenu(2, 20, Pairs("ok.jpg", "empty.jpg", "", "", 1, 1))},
+      {"a cut JPEG", BigMenu(3, 45, Pairs("ok.jpg", "cut.jpg", "", "", 1, 1))},
+      {"a marker in a JPEG's scan", BigMenu(2, 7, Pairs("marker.jpg", "", "", "", 1, 1))},
+      {"a JPEG without its start marker", BigMenu(2, 33, Pairs("ok.jpg", "", "not-jpeg.jpg", "", 1, 1))},
+      {"a JPEG with a broken table", BigMenu(2, 12, Pairs("bad-table.jpg", "", "", "", 1, 1))},
+      {"a cut JPEG before a missing picture", BigMenu(2, 9, Pairs("cut.jpg", "gone.bmp", "", "", 1, 1))},
   };
   for (const auto& c : cases) {
     dir.Write("tree.ini", menu::MakeCodedFile(c.text));
@@ -80,6 +111,10 @@ TEST(MenuLoaderTest, FailsWhereThePlainLoadFails) {
   // Each case must mean what it says.
   dir.Write("tree.ini", menu::MakeCodedFile(BigMenu(3, 60, missing)));
   EXPECT_THROW(menu::LoadMenuKeepingFiles(dir.dir() + "tree.ini"), platform::EFOpenError);
+  for (const char* name : {"empty.jpg", "cut.jpg", "marker.jpg", "not-jpeg.jpg", "bad-table.jpg"}) {
+    EXPECT_THROW(menu::LoadMenuPicture(name), platform::EInvalidGraphic) << name;
+  }
+  EXPECT_NO_THROW(menu::LoadMenuPicture("scrambled.jpg"));
 }
 
 // The first fault in the text wins even when a later picture, checked on

@@ -1,8 +1,10 @@
 #include "platform/files/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/errors.h"
 #include "support/test_support.h"
@@ -89,6 +91,29 @@ TEST_F(FilesTest, ReadOrThrowQuotesTheNameAsGiven) {
   } catch (const EFOpenError& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.dir() + "Skin\\Nothing.bmp");
   }
+}
+
+// One buffer for many files: each read gives that file alone, whatever the
+// buffer held before; what is no regular file is refused at once (a FIFO
+// without a writer would otherwise block the read).
+TEST_F(FilesTest, ReadingIntoABufferUsedAgain) {
+  const std::string big(100000, 'x');
+  dir.Write("big.bin", big);
+  dir.Write("empty.bin", std::string());
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe.bin").c_str(), 0600), 0);
+  std::vector<std::uint8_t> buffer;
+  auto read = [&](const std::string& name) {
+    ReadFileOrThrow(dir.dir() + name, buffer);
+    return std::string(buffer.begin(), buffer.end());
+  };
+  EXPECT_EQ(read("Skin/other.bmp"), "other upper");
+  EXPECT_EQ(read("big.bin"), big);
+  EXPECT_EQ(read("SKIN\\play.bmp"), "play");
+  EXPECT_EQ(read("empty.bin"), "");
+  EXPECT_EQ(read("big.bin"), big);
+  EXPECT_THROW(read("pipe.bin"), EFOpenError);
+  EXPECT_THROW(read("folder.bmp"), EFOpenError);
+  EXPECT_EQ(Read(dir.dir() + "pipe.bin"), "<none>");
 }
 
 TEST(ExecutableDir, IsTheFolderOfTheRunningProgram) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,107 @@ TEST(DecodeJpeg, HugeSizeIsRefusedBeforeDecoding) {
   jpeg[sof + 7] = 0xFD;  // width 65000
   jpeg[sof + 8] = 0xE8;
   EXPECT_EQ(Error(jpeg), "Picture size 65000 x 65000 is too large");
+}
+
+// What a decode gives: its size, or its message.
+template <class Decode>
+std::string Outcome(const Decode& decode, const std::vector<std::uint8_t>& data) {
+  try {
+    const Picture picture = decode(data);
+    return std::to_string(picture.width) + " x " + std::to_string(picture.height);
+  } catch (const EInvalidGraphic& e) {
+    return e.what();
+  }
+}
+
+std::vector<std::uint32_t> Noise(int count, std::uint32_t seed) {
+  std::vector<std::uint32_t> pixels;
+  for (int i = 0; i < count; ++i) pixels.push_back((seed = seed * 1103515245 + 12345) >> 8 & 0xFFFFFF);
+  return pixels;
+}
+
+// Where the first scan's data begins: after the SOS segment.
+std::size_t ScanData(const std::vector<std::uint8_t>& jpeg) {
+  for (std::size_t i = 2; i + 3 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) return i + 2 + (jpeg[i + 2] << 8 | jpeg[i + 3]);
+  }
+  return 0;
+}
+
+TEST(DecodeJpegEighth, EachBlockBecomesOnePixelOfItsColour) {
+  const std::vector<std::uint8_t> jpeg = EncodeJpeg(kSide, kSide, Quadrants(kColours));
+  const Picture eighth = DecodeJpegEighth(jpeg);
+  ASSERT_EQ(eighth.width, kSide / 8);
+  ASSERT_EQ(eighth.height, kSide / 8);
+  for (int y = 0; y < eighth.height; ++y) {
+    for (int x = 0; x < eighth.width; ++x) {
+      Picture one = AllocatePicture(1, 1);
+      one.pixels[0] = eighth.At(x, y);
+      const Picture expected = AllocatePicture(1, 1, kOpaque | kColours[(y / 2) * 2 + x / 2]);
+      EXPECT_EQ(Difference(one, expected, 16), "") << x << ", " << y;
+    }
+  }
+  // Rounded up: a part block is a pixel too.
+  EXPECT_EQ(Outcome(DecodeJpegEighth, EncodeJpeg(13, 7, std::vector<std::uint32_t>(13 * 7, 0x336699))), "2 x 1");
+}
+
+// The eighth is what checks a picture for faults, so it must refuse exactly
+// the data the whole decode refuses, with the same message, and take what it
+// takes: every cut, damaged scan data, markers where they do not belong, and
+// random damage, in each kind of JPEG.
+TEST(DecodeJpegEighth, RefusesExactlyWhatTheWholeDecodeRefuses) {
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> jpeg;
+  } kinds[] = {
+      {"colour", EncodeJpeg(48, 40, Noise(48 * 40, 1), 3, 80)},
+      {"progressive", EncodeJpeg(48, 40, Noise(48 * 40, 2), 3, 80, true)},
+      {"grayscale", EncodeJpeg(37, 21, Noise(37 * 21, 3), 1, 80)},
+      {"CMYK", EncodeJpeg(24, 24, Noise(24 * 24, 4), 4, 80)},
+  };
+  auto expect_same = [](const std::vector<std::uint8_t>& data, const std::string& what) {
+    const std::string whole = Outcome(DecodeJpeg, data);
+    std::string eighth = Outcome(DecodeJpegEighth, data);
+    // A picture both take comes out in its own size from each.
+    if (whole.find(" x ") != std::string::npos && eighth.find(" x ") != std::string::npos) eighth = whole;
+    EXPECT_EQ(eighth, whole) << what;
+  };
+  expect_same({}, "no data");
+  int refused = 0;
+  for (const auto& kind : kinds) {
+    const std::vector<std::uint8_t>& jpeg = kind.jpeg;
+    const std::string what = kind.what;
+    const std::size_t scan = ScanData(jpeg);
+    ASSERT_GT(scan, 0u) << what;
+    ASSERT_LT(scan + 40, jpeg.size()) << what;
+    for (std::size_t size = 1; size < jpeg.size(); ++size) {
+      const std::vector<std::uint8_t> cut(jpeg.begin(), jpeg.begin() + size);
+      expect_same(cut, what + " cut to " + std::to_string(size));
+      refused += Outcome(DecodeJpeg, cut).find(" x ") == std::string::npos;
+    }
+    // A marker in the middle of the scan data, one that may stand there
+    // (restart) and ones that may not.
+    for (const std::uint8_t marker : {0xD0, 0xC4, 0xD9, 0xDA, 0xE1}) {
+      std::vector<std::uint8_t> marked = jpeg;
+      const std::size_t at = scan + (jpeg.size() - scan) / 2;
+      marked[at] = 0xFF;
+      marked[at + 1] = marker;
+      expect_same(marked, what + " with marker " + std::to_string(marker) + " in the scan");
+    }
+    // Damaged entropy-coded bytes (not made into markers), and damage anywhere.
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+      std::vector<std::uint8_t> damaged = jpeg;
+      const bool in_scan = round % 2 == 0;
+      const std::size_t from = in_scan ? scan : 0;
+      for (int change = 0; change < 1 + round % 3; ++change) {
+        const std::size_t at = from + random() % (jpeg.size() - 2 - from);
+        damaged[at] = static_cast<std::uint8_t>(random() % 0xFF);
+      }
+      expect_same(damaged, what + " damaged, round " + std::to_string(round));
+    }
+  }
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace
