@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/media/gst_support.h"
+#include "platform/media/silent_audio_sink.h"
 
 namespace platform::gst {
 namespace {
@@ -93,13 +94,6 @@ void SaySilentOnce() {
   std::call_once(said, [] { std::fputs("player: no audio output was found; playing silently\n", stderr); });
 }
 
-GstElement* MakeSilentSink() {
-  SaySilentOnce();
-  GstElement* sink = gst_element_factory_make("fakesink", "silent-audio");
-  g_object_set(sink, "sync", TRUE, nullptr);
-  return sink;
-}
-
 // A sound card sink wakes once per segment of its ring buffer, 10 ms by
 // default: a hundred wake-ups a second for music that needs no such
 // latency. Larger segments keep the same sound with a tenth of the wake-ups;
@@ -125,7 +119,10 @@ GstElement* MakeAudioSink() {
     }
     FallBackToSilentAudio();
   }
-  return MakeSilentSink();
+  SaySilentOnce();
+  GstElement* sink = MakeSilentAudioSink("silent-audio");
+  UseLargeSegments(sink);
+  return sink;
 }
 
 bool UsesRealAudioOutput() { return !ChosenFactory().empty(); }
