@@ -67,6 +67,20 @@ void OnPadAdded(GstElement* parser, GstPad* pad, gpointer streams) {
   static_cast<SoundStreams*>(streams)->Found(pad, parser);
 }
 
+// Some parsers send their bitrate with every few frames as tags; the sink
+// would post each on the bus. The tags the player reads stay on the
+// converter's input.
+GstPadProbeReturn DropTags(GstPad*, GstPadProbeInfo* info, gpointer) {
+  return GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_TAG ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
+}
+
+void KeepTagsFrom(GstElement* sink) {
+  if (GstPad* input = gst_element_get_static_pad(sink, "sink")) {
+    gst_pad_add_probe(input, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, DropTags, nullptr, nullptr);
+    gst_object_unref(input);
+  }
+}
+
 GstElement* Add(GstElement* bin, const char* factory, const char* name = nullptr) {
   GstElement* element = gst_element_factory_make(factory, name);
   if (element) gst_bin_add(GST_BIN(bin), element);
@@ -147,6 +161,7 @@ SoundPipeline MakeSoundPipeline(const std::string& uri, GstElement* sink, bool s
                       gst_element_link_many(sound.convert, resample, sound.volume ? sound.volume : sink,
                                             sound.volume ? sink : nullptr, nullptr);
   if (!linked) return {};
+  KeepTagsFrom(sink);
   g_signal_connect(parser, "pad-added", G_CALLBACK(OnPadAdded), &streams);
   return sound;
 }
