@@ -104,7 +104,9 @@ bool GstMediaDevice::Preroll(bool sound_try) {
         audio_output_failed = ComesFrom(message, audio_sink_.get());
         return true;
       case GST_MESSAGE_ASYNC_DONE:
+        // By then every stream has been exposed, listed or not.
         ready = true;
+        streams_known = true;
         break;
       default:
         if (sound_try && sound_streams_->Known(message)) {

@@ -91,10 +91,14 @@ GstElement* Add(GstElement* bin, const char* factory, const char* name = nullptr
 
 void SoundStreams::Found(GstPad* pad, GstElement* parser) {
   CapsPtr caps = CapsOf(pad);
-  if (!MediaType(caps.get()).starts_with("audio/")) return;
+  const std::string_view type = MediaType(caps.get());
   {
     std::lock_guard lock(mutex_);
-    if (sound_pads_++ > 0) return;
+    if (!type.starts_with("audio/")) {
+      ++(type.starts_with("video/") || type.starts_with("image/") ? pads_.video : pads_.other);
+      return;
+    }
+    if (pads_.audio++ > 0) return;
   }
   ElementPtr bin(GST_ELEMENT(gst_element_get_parent(parser)));
   const bool linked = bin && LinkSound(pad, caps.get(), GST_BIN(bin.get()));
@@ -122,15 +126,18 @@ bool SoundStreams::Known(GstMessage* message) {
   }
   gst_object_unref(collection);
   std::lock_guard lock(mutex_);
-  audio_ = audio;
-  video_ = video;
-  other_ = other;
+  listed_ = Kinds{audio, video, other};
   return true;
 }
 
-bool SoundStreams::OneSoundAlone() {
+SoundStreams::Kinds SoundStreams::Seen() {
   std::lock_guard lock(mutex_);
-  return audio_ == 1 && video_ == 0 && other_ == 0;
+  return listed_.value_or(pads_);
+}
+
+bool SoundStreams::OneSoundAlone() {
+  const Kinds found = Seen();
+  return found.audio == 1 && found.video == 0 && found.other == 0;
 }
 
 bool SoundStreams::SoundOnly() {
@@ -140,8 +147,8 @@ bool SoundStreams::SoundOnly() {
 }
 
 MediaDevice::Streams SoundStreams::Count() {
-  std::lock_guard lock(mutex_);
-  return {audio_, video_};
+  const Kinds found = Seen();
+  return {found.audio, found.video};
 }
 
 SoundPipeline MakeSoundPipeline(const std::string& uri, GstElement* sink, bool soft_volume, SoundStreams& streams) {

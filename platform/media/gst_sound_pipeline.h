@@ -5,6 +5,7 @@
 // Whether the media is such is known once its streams are: until then it is
 // only a try, and anything else is left to playbin.
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/media/gst_support.h"
@@ -28,11 +29,17 @@ class SoundStreams {
   MediaDevice::Streams Count();
 
  private:
+  struct Kinds {
+    int audio = 0;
+    int video = 0;
+    int other = 0;
+  };
+  // The parser's list of streams once it came, else the streams exposed.
+  Kinds Seen();
+
   std::mutex mutex_;
-  int audio_ = 0;
-  int video_ = 0;
-  int other_ = 0;
-  int sound_pads_ = 0;
+  std::optional<Kinds> listed_;
+  Kinds pads_;
   bool linked_ = false;
 };
 
