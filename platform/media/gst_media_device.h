@@ -1,8 +1,9 @@
 #pragma once
 // One open media over a pipeline of its own: the lean sound pipeline for a
-// file that holds sound only, playbin for anything else. Every call first takes the messages
-// that are waiting on the pipeline's bus (end of stream, errors), so the state
-// it answers with is current without a main loop or a thread of ours.
+// file that holds sound only, playbin for anything else. Every call first
+// takes the messages that are waiting on the pipeline's bus (end of stream,
+// errors), so the state it answers with is current without a main loop or a
+// thread of ours.
 #include <memory>
 #include <optional>
 #include <string>
