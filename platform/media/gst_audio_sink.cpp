@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/media/gst_support.h"
+#include "platform/media/silent_audio_sink.h"
 
 namespace platform::gst {
 namespace {
@@ -93,19 +94,13 @@ void SaySilentOnce() {
   std::call_once(said, [] { std::fputs("player: no audio output was found; playing silently\n", stderr); });
 }
 
-GstElement* MakeSilentSink() {
-  SaySilentOnce();
-  GstElement* sink = gst_element_factory_make("fakesink", "silent-audio");
-  g_object_set(sink, "sync", TRUE, nullptr);
-  return sink;
-}
-
 // A sound card sink wakes once per segment of its ring buffer, 10 ms by
 // default: a hundred wake-ups a second for music that needs no such
-// latency. Larger segments keep the same sound with a tenth of the wake-ups;
+// latency. Two segments of 200 ms keep the same sound, and the same time
+// from a change of volume to hearing it, with a twentieth of the wake-ups;
 // pausing and seeking still act at once, as they flush the buffer.
-constexpr gint64 kSegmentUs = 100 * 1000;
-constexpr gint64 kBufferUs = 4 * kSegmentUs;
+constexpr gint64 kSegmentUs = 200 * 1000;
+constexpr gint64 kBufferUs = 2 * kSegmentUs;
 
 void UseLargeSegments(GstElement* sink) {
   GObjectClass* type = G_OBJECT_GET_CLASS(sink);
@@ -125,7 +120,10 @@ GstElement* MakeAudioSink() {
     }
     FallBackToSilentAudio();
   }
-  return MakeSilentSink();
+  SaySilentOnce();
+  GstElement* sink = MakeSilentAudioSink("silent-audio");
+  UseLargeSegments(sink);
+  return sink;
 }
 
 bool UsesRealAudioOutput() { return !ChosenFactory().empty(); }

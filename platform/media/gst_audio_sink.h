@@ -7,7 +7,7 @@
 
 namespace platform::gst {
 
-// A new sink element (floating reference, for playbin's "audio-sink").
+// A new sink element (floating reference) for one pipeline.
 GstElement* MakeAudioSink();
 
 // True while MakeAudioSink gives a real device.

@@ -44,6 +44,35 @@ SharedFd::SharedFd(int fd)
       }) {}
 
 GstMediaDevice::GstMediaDevice(const std::string& uri, std::optional<SharedFd> stream) : stream_(std::move(stream)) {
+  // A stream is read once: were it more than sound, playbin could not read
+  // it again.
+  if (stream_ || !OpenSound(uri)) OpenAnything(uri);
+  length_ = MediaLength(pipeline_.get(), bus_.get(), uri);
+}
+
+bool GstMediaDevice::OpenSound(const std::string& uri) {
+  audio_sink_.reset(GST_ELEMENT(gst_object_ref_sink(MakeAudioSink())));
+  const bool real_output = UsesRealAudioOutput();
+  const bool sink_volume = real_output && HasOwnVolume(audio_sink_.get());
+  sound_streams_ = std::make_unique<SoundStreams>();
+  SoundPipeline sound = MakeSoundPipeline(uri, audio_sink_.get(), real_output && !sink_volume, *sound_streams_);
+  if (sound.pipeline) {
+    pipeline_ = std::move(sound.pipeline);
+    sound_volume_ = sink_volume ? audio_sink_.get() : sound.volume;
+    sound_convert_ = sound.convert;
+    bus_.reset(gst_element_get_bus(pipeline_.get()));
+    if (Preroll(true)) return true;
+  }
+  bus_.reset();
+  pipeline_.reset();
+  sound_volume_ = nullptr;
+  sound_convert_ = nullptr;
+  sound_streams_.reset();
+  audio_sink_.reset();
+  return false;
+}
+
+void GstMediaDevice::OpenAnything(const std::string& uri) {
   pipeline_.reset(gst_element_factory_make("playbin", nullptr));
   if (!pipeline_) throw EMediaError("Unknown error code");
   gst_object_ref_sink(pipeline_.get());
@@ -53,28 +82,49 @@ GstMediaDevice::GstMediaDevice(const std::string& uri, std::optional<SharedFd> s
   g_object_set(pipeline_.get(), "uri", uri.c_str(), "audio-sink", audio_sink_.get(), "flags",
                kPlayFlagVideo | kPlayFlagAudio | (soft_volume ? kPlayFlagSoftVolume : 0u), nullptr);
   bus_.reset(gst_element_get_bus(pipeline_.get()));
-  Preroll();
-  length_ = MediaLength(pipeline_.get(), bus_.get(), uri);
+  Preroll(false);
 }
 
-void GstMediaDevice::Preroll() {
+// A sound pipeline that fails for any reason but the audio output or the
+// time limit leaves the media to playbin, so that a failure says there what
+// it says for any media.
+bool GstMediaDevice::Preroll(bool sound_try) {
   const GstStateChangeReturn change = gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
-  if (change == GST_STATE_CHANGE_SUCCESS || change == GST_STATE_CHANGE_NO_PREROLL) return;
+  bool ready = change == GST_STATE_CHANGE_SUCCESS || change == GST_STATE_CHANGE_NO_PREROLL;
+  bool streams_known = !sound_try;
+  if (ready && streams_known) return true;
   std::optional<std::string> error;
   bool audio_output_failed = false;
   const GstClockTime timeout = change == GST_STATE_CHANGE_FAILURE ? kFailureTextTimeout : kOpenTimeout;
   const bool done = PumpBus(bus_.get(), timeout, [&](GstMessage* message) {
     if (!message) return false;
-    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
-      error = PlainErrorText(message);
-      audio_output_failed = ComesFrom(message, audio_sink_.get());
-      return true;
+    switch (GST_MESSAGE_TYPE(message)) {
+      case GST_MESSAGE_ERROR:
+        error = PlainErrorText(message);
+        audio_output_failed = ComesFrom(message, audio_sink_.get());
+        return true;
+      case GST_MESSAGE_ASYNC_DONE:
+        // By then every stream has been exposed, listed or not.
+        ready = true;
+        streams_known = true;
+        break;
+      default:
+        if (sound_try && sound_streams_->Known(message)) {
+          streams_known = true;
+          // Pictures alone would never let the sound sink get ready.
+          if (!sound_streams_->OneSoundAlone()) return true;
+        }
+        break;
     }
-    return GST_MESSAGE_TYPE(message) == GST_MESSAGE_ASYNC_DONE;
+    return ready && streams_known;
   });
   if (audio_output_failed) throw EAudioOutputError(*error);
+  if (sound_try && (error || change == GST_STATE_CHANGE_FAILURE || (done && !sound_streams_->SoundOnly()))) {
+    return false;
+  }
   if (error) throw EMediaError(*error);
   if (!done || change == GST_STATE_CHANGE_FAILURE) throw EMediaError("Unknown error code");
+  return true;
 }
 
 void GstMediaDevice::Play() {
@@ -85,7 +135,11 @@ void GstMediaDevice::Play() {
 }
 
 void GstMediaDevice::SetVolume(double level) {
-  g_object_set(pipeline_.get(), "volume", level, nullptr);
+  if (!sound_streams_) {
+    g_object_set(pipeline_.get(), "volume", level, nullptr);
+  } else if (sound_volume_) {
+    g_object_set(sound_volume_, "volume", level, nullptr);
+  }
 }
 
 void GstMediaDevice::Stop() {
@@ -175,6 +229,7 @@ void GstMediaDevice::WaitForAsyncDone() {
 }
 
 std::string GstMediaDevice::Title() {
+  if (sound_streams_) return TitleAt(sound_convert_);
   // playbin gathers the tags of the stream it plays while prerolling.
   GstTagList* tags = nullptr;
   g_signal_emit_by_name(pipeline_.get(), "get-audio-tags", 0, &tags);
@@ -188,6 +243,7 @@ std::string GstMediaDevice::Title() {
 }
 
 MediaDevice::Streams GstMediaDevice::StreamCount() {
+  if (sound_streams_) return sound_streams_->Count();
   // playbin has counted the streams it found while prerolling.
   gint audio = 0;
   gint video = 0;

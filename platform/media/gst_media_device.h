@@ -1,11 +1,14 @@
 #pragma once
-// One open media over its own playbin. Every call first takes the messages
-// that are waiting on the pipeline's bus (end of stream, errors), so the state
-// it answers with is current without a main loop or a thread of ours.
+// One open media over a pipeline of its own: the lean sound pipeline for a
+// file that holds sound only, playbin for anything else. Every call first
+// takes the messages that are waiting on the pipeline's bus (end of stream,
+// errors), so the state it answers with is current without a main loop or a
+// thread of ours.
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/media/gst_sound_pipeline.h"
 #include "platform/media/gst_support.h"
 #include "platform/media/media_device.h"
 #include "platform/errors.h"
@@ -47,7 +50,13 @@ class GstMediaDevice : public MediaDevice {
   Streams StreamCount() override;
 
  private:
-  void Preroll();
+  // True when the media is sound only and now plays through the sound
+  // pipeline; false leaves nothing built.
+  bool OpenSound(const std::string& uri);
+  void OpenAnything(const std::string& uri);
+  // Until the media is ready to play. With `sound_try`, also until its
+  // streams are known, and false when the sound pipeline cannot play it.
+  bool Preroll(bool sound_try);
   void Drain();
   // Takes one message off the bus: notes the end of the stream and errors.
   void Handle(GstMessage* message);
@@ -59,8 +68,14 @@ class GstMediaDevice : public MediaDevice {
 
   // Before the pipeline: closed only once the pipeline has stopped reading.
   std::optional<SharedFd> stream_;
+  // The sound pipeline's findings, told from its threads: they outlive it.
+  std::unique_ptr<SoundStreams> sound_streams_;
   PipelinePtr pipeline_;
   ElementPtr audio_sink_;
+  // Of the sound pipeline (owned by it): what sets the loudness, if anything,
+  // and where the stream's tags arrive.
+  GstElement* sound_volume_ = nullptr;
+  GstElement* sound_convert_ = nullptr;
   BusPtr bus_;
   int length_ = 0;
   int last_position_ = 0;

@@ -70,6 +70,27 @@ TEST_F(MediaDeviceTest, PlaysInRealTimeWithoutAnAudioDevice) {
   EXPECT_TRUE(device_->IsPlaying());
 }
 
+// The sound goes out in segments of a fifth of a second, but the position
+// follows the clock between them: the thumb and the time must not move in
+// jumps.
+TEST_F(MediaDeviceTest, ThePositionFollowsTheClockBetweenSegments) {
+  device_->Play();
+  const long long start = NowMs();
+  long long last_at = start;
+  int last = device_->Position();
+  int moves = 0;
+  while (NowMs() - start < 1500 && last < 800) {
+    SleepMs(10);
+    const long long now = NowMs();
+    const int position = device_->Position();
+    EXPECT_LE(position - last, now - last_at + 60) << "the position jumped at " << position;
+    if (position != last) ++moves;
+    last = position;
+    last_at = now;
+  }
+  EXPECT_GE(moves, 10) << "the position moves in steps";
+}
+
 TEST_F(MediaDeviceTest, StopKeepsThePositionAndPlayGoesOnFromIt) {
   device_->Play();
   SleepMs(300);

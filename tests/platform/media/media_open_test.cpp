@@ -103,6 +103,46 @@ TEST_F(MediaOpenTest, MediaWithPicturesOpensAndCloses) {
   device.reset();
 }
 
+// The title comes from the tags whichever way the media is played: sound
+// alone and sound with pictures go through different pipelines.
+TEST_F(MediaOpenTest, TitleAndStreamsAreToldForEveryKindOfMedia) {
+  struct Case {
+    const char* file;
+    const char* encoder;  // after a tagged 1 s tone
+    MediaDevice::Streams streams;
+  };
+  const Case cases[] = {
+      {"tone.wav", "wavenc ! filesink location={out}", {1, 0}},
+      {"tone.flac", "flacenc ! filesink location={out}", {1, 0}},
+      {"tone.ogg", "vorbisenc ! oggmux ! filesink location={out}", {1, 0}},
+      {"tone.mp3", "lamemp3enc ! id3v2mux ! filesink location={out}", {1, 0}},
+      {"clip.ogv",
+       "vorbisenc ! oggmux name=mux ! filesink location={out} videotestsrc num-buffers=15 "
+       "! video/x-raw,width=32,height=24,framerate=15/1 ! theoraenc ! mux.",
+       {1, 1}},
+  };
+  for (const auto& media : cases) {
+    SCOPED_TRACE(media.file);
+    const auto file = dir_.path() / media.file;
+    if (!media_testing::EncodeWithGstreamer(
+            "audiotestsrc num-buffers=30 samplesperbuffer=1470 volume=0.2 ! audio/x-raw,rate=44100,channels=1 "
+            "! taginject tags=\"title=Chords\" ! audioconvert ! " +
+                std::string(media.encoder),
+            file)) {
+      continue;
+    }
+    auto device = system_->Open(file.string());
+    EXPECT_EQ(device->Title(), "Chords");
+    const MediaDevice::Streams streams = device->StreamCount();
+    EXPECT_EQ(streams.audio, media.streams.audio);
+    EXPECT_EQ(streams.video, media.streams.video);
+    device->Seek(device->Length() - 200);
+    device->Play();
+    EXPECT_TRUE(WaitUntil([&] { return !device->IsPlaying(); }, 3000));
+    EXPECT_EQ(device->Position(), device->Length());
+  }
+}
+
 // The reasons are said in plain words: the person sees them in the box.
 TEST_F(MediaOpenTest, WhatCannotPlayRaisesItsReasonInPlainWords) {
   dir_.Write("notes.txt", std::string("These are not sounds.\n"));
