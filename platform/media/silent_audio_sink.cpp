@@ -37,11 +37,11 @@ gboolean Open(GstAudioSink*) { return TRUE; }
 gboolean Close(GstAudioSink*) { return TRUE; }
 gboolean Unprepare(GstAudioSink*) { return TRUE; }
 
-gboolean Prepare(GstAudioSink* sink, GstAudioRingBufferSpec* spec) {
+gboolean Prepare(GstAudioSink* sink, GstAudioRingBufferSpec* format) {
   PlayerSilentSink* self = Self(sink);
   g_mutex_lock(&self->lock);
-  self->rate = GST_AUDIO_INFO_RATE(&spec->info);
-  self->bytes_per_frame = GST_AUDIO_INFO_BPF(&spec->info);
+  self->rate = GST_AUDIO_INFO_RATE(&format->info);
+  self->bytes_per_frame = GST_AUDIO_INFO_BPF(&format->info);
   self->sounds_until = 0;
   self->held_us = 0;
   self->paused = FALSE;
