@@ -46,7 +46,7 @@ std::string FileUri(const std::string& path) {
   return uri;
 }
 
-DesktopControls::DesktopControls(platform::TApplication& application, playback::PlaybackModel& playback,
+DesktopControls::DesktopControls(platform::EventLoop& application, playback::PlaybackModel& playback,
                                  menu::MenuNavigation& menu, std::function<void()> raise,
                                  const std::string& bus_address, std::string cache_folder)
     : application_(application),
@@ -60,7 +60,7 @@ DesktopControls::DesktopControls(platform::TApplication& application, playback::
 
 void DesktopControls::Connect() {
   if (service_) return;
-  platform::TApplication& application = application_;
+  platform::EventLoop& application = application_;
   service_ = std::make_unique<platform::MprisService>(
       *this, [&application](std::function<void()> task) { application.PostAnswer(std::move(task)); }, Identity(),
       bus_address_);

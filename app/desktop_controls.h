@@ -11,7 +11,7 @@
 
 #include "menu/menu_navigation.h"
 #include "platform/mpris/mpris_service.h"
-#include "platform/ui/application.h"
+#include "platform/ui/event_loop.h"
 #include "playback/playback_model.h"
 
 namespace app {
@@ -22,7 +22,7 @@ class DesktopControls : public platform::MprisPlayer, public playback::PlaybackO
   // session bus. The item pictures shown beside a track go to
   // `cache_folder` ("": none are shown). Nothing is offered on the bus
   // until Connect().
-  DesktopControls(platform::TApplication& application, playback::PlaybackModel& playback, menu::MenuNavigation& menu,
+  DesktopControls(platform::EventLoop& application, playback::PlaybackModel& playback, menu::MenuNavigation& menu,
                   std::function<void()> raise, const std::string& bus_address, std::string cache_folder);
   ~DesktopControls() override;
   DesktopControls(const DesktopControls&) = delete;
@@ -60,7 +60,7 @@ class DesktopControls : public platform::MprisPlayer, public playback::PlaybackO
   std::string TrackId();
   std::string ArtUrl();
 
-  platform::TApplication& application_;
+  platform::EventLoop& application_;
   playback::PlaybackModel& playback_;
   menu::MenuNavigation& menu_;
   std::function<void()> raise_;

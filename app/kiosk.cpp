@@ -2,8 +2,8 @@
 
 namespace app {
 
-Kiosk::Kiosk(platform::TApplication& application, playback::PlaybackModel& playback, menu::MenuNavigation& menu,
-             platform::TImage& help, int idle_seconds)
+Kiosk::Kiosk(platform::EventLoop& application, playback::PlaybackModel& playback, menu::MenuNavigation& menu,
+             platform::ImageView& help, int idle_seconds)
     : application_(application),
       playback_(playback),
       menu_(menu),
@@ -15,8 +15,8 @@ Kiosk::Kiosk(platform::TApplication& application, playback::PlaybackModel& playb
   // The help page would open a browser: a way out of the kiosk.
   help.OnClick = nullptr;
   application_.OnInput = [this](const platform::DisplayEvent& event) { Input(event); };
-  pointer_rest_.OnTimer = [this](platform::TTimer*) { application_.GetDisplay().ShowPointer(false); };
-  idle_.OnTimer = [this](platform::TTimer*) { GoBackToTop(); };
+  pointer_rest_.OnTimer = [this](platform::Timer*) { application_.GetDisplay().ShowPointer(false); };
+  idle_.OnTimer = [this](platform::Timer*) { GoBackToTop(); };
   pointer_rest_.StartOnce(kPointerRestMs);
   idle_.StartOnce(idle_ms_);
 }

@@ -4,8 +4,8 @@
 // without input the player stops and shows the menu's top level for the
 // next visitor.
 #include "menu/menu_navigation.h"
-#include "platform/ui/application.h"
-#include "platform/ui/image.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/image_view.h"
 #include "platform/ui/timer.h"
 #include "playback/playback_model.h"
 
@@ -16,8 +16,8 @@ class Kiosk {
   static constexpr int kPointerRestMs = 3000;
 
   // `help` is the help button's image, which then does nothing.
-  Kiosk(platform::TApplication& application, playback::PlaybackModel& playback, menu::MenuNavigation& menu,
-        platform::TImage& help, int idle_seconds);
+  Kiosk(platform::EventLoop& application, playback::PlaybackModel& playback, menu::MenuNavigation& menu,
+        platform::ImageView& help, int idle_seconds);
   ~Kiosk();
   Kiosk(const Kiosk&) = delete;
   Kiosk& operator=(const Kiosk&) = delete;
@@ -26,12 +26,12 @@ class Kiosk {
   void Input(const platform::DisplayEvent& event);
   void GoBackToTop();
 
-  platform::TApplication& application_;
+  platform::EventLoop& application_;
   playback::PlaybackModel& playback_;
   menu::MenuNavigation& menu_;
   int idle_ms_;
-  platform::TTimer pointer_rest_;
-  platform::TTimer idle_;
+  platform::Timer pointer_rest_;
+  platform::Timer idle_;
 };
 
 }  // namespace app

@@ -7,7 +7,7 @@
 
 #include "app/key_map.h"
 #include "platform/files/files.h"
-#include "platform/ui/application.h"
+#include "platform/ui/event_loop.h"
 
 namespace app {
 
@@ -20,7 +20,7 @@ constexpr std::uint32_t kButtonFace = 0xF0F0F0;
 // The keyboard's seek, in ms.
 constexpr int kSeekStepMs = 5'000;
 
-void PlaceImage(platform::TImage* image, const skin::Place& place) {
+void PlaceImage(platform::ImageView* image, const skin::Place& place) {
   image->SetLeft(place.left);
   image->SetTop(place.top);
 }
@@ -39,9 +39,9 @@ MainWindow::Skinned::Skinned(MainWindow& window, const std::string& folder, cons
       track(window, *window.images_.track, *window.images_.thumb, window.playback_),
       times(window.images_.current_time, window.images_.total_time, digits, time_mode, window.playback_) {}
 
-MainWindow::MainWindow(platform::TApplication& application, playback::PlaybackModel& playback,
+MainWindow::MainWindow(platform::EventLoop& application, playback::PlaybackModel& playback,
                        platform::ShellOpener& shell, std::string program_dir)
-    : TForm(application, "main", kInitialWidth, kInitialHeight),
+    : Window(application, "main", kInitialWidth, kInitialHeight),
       playback_(playback),
       shell_(shell),
       program_dir_(std::move(program_dir)) {
@@ -61,12 +61,12 @@ MainWindow::~MainWindow() {
 void MainWindow::CreateImages() {
   for (int layer = 0; layer < skin::kLayerCount; ++layer) {
     if (const skin::ElementLayout* layout = skin::ElementAtLayer(layer)) {
-      const std::span<platform::TImage*> images = ImagesOf(layout->element);
+      const std::span<platform::ImageView*> images = ImagesOf(layout->element);
       for (std::size_t i = 0; i < images.size(); ++i) images[i] = CreateImage(*layout, static_cast<int>(i));
       continue;
     }
     for (int i = 0; i < menu::kSlotCount; ++i) {
-      platform::TImage* slot = AddImage("slot " + std::to_string(i));
+      platform::ImageView* slot = AddImage("slot " + std::to_string(i));
       slot->SetTransparent(true);
       slot->SetCursor(platform::CursorShape::kHandPoint);
       slot->SetAutoSize(true);
@@ -76,18 +76,18 @@ void MainWindow::CreateImages() {
   }
 }
 
-platform::TImage* MainWindow::CreateImage(const skin::ElementLayout& layout, int index) {
-  platform::TImage* image = AddImage(skin::ImageName(layout, index));
+platform::ImageView* MainWindow::CreateImage(const skin::ElementLayout& layout, int index) {
+  platform::ImageView* image = AddImage(skin::ImageName(layout, index));
   if (layout.transparent) image->SetTransparent(true);
   if (layout.hand) image->SetCursor(platform::CursorShape::kHandPoint);
   if (layout.placing == skin::Placing::kFillsWindow) {
-    image->SetAlignClient(true);
+    image->SetFillsWindow(true);
     image->SetStretch(true);
   }
   return image;
 }
 
-std::span<platform::TImage*> MainWindow::ImagesOf(skin::Element element) {
+std::span<platform::ImageView*> MainWindow::ImagesOf(skin::Element element) {
   using skin::Element;
   switch (element) {
     case Element::kBackground:
@@ -143,34 +143,34 @@ skin::SkinButton* MainWindow::ButtonOf(skin::Element element) {
 // shown, so no event reaches them.
 void MainWindow::BindEvents() {
   using platform::MouseButton;
-  using platform::TImage;
-  images_.play->OnMouseDown = [this](TImage*, MouseButton, int, int) { playback_.Play(); };
-  images_.pause->OnMouseDown = [this](TImage*, MouseButton, int, int) { playback_.Pause(); };
-  images_.stop->OnMouseDown = [this](TImage*, MouseButton, int, int) { playback_.Stop(); };
-  images_.track->OnMouseDown = [this](TImage*, MouseButton, int x, int) { skinned_->track.PressTrack(x); };
-  images_.thumb->OnMouseDown = [this](TImage*, MouseButton b, int x, int y) { skinned_->track.PressThumb(b, x, y); };
-  images_.thumb->OnMouseMove = [this](TImage*, int x, int y) { skinned_->track.MoveThumb(x, y); };
-  images_.thumb->OnMouseUp = [this](TImage*, MouseButton, int, int) { skinned_->track.ReleaseThumb(); };
-  images_.time_mode->OnMouseDown = [this](TImage*, MouseButton, int, int) { skinned_->times.ToggleMode(); };
+  using platform::ImageView;
+  images_.play->OnMouseDown = [this](ImageView*, MouseButton, int, int) { playback_.Play(); };
+  images_.pause->OnMouseDown = [this](ImageView*, MouseButton, int, int) { playback_.Pause(); };
+  images_.stop->OnMouseDown = [this](ImageView*, MouseButton, int, int) { playback_.Stop(); };
+  images_.track->OnMouseDown = [this](ImageView*, MouseButton, int x, int) { skinned_->track.PressTrack(x); };
+  images_.thumb->OnMouseDown = [this](ImageView*, MouseButton b, int x, int y) { skinned_->track.PressThumb(b, x, y); };
+  images_.thumb->OnMouseMove = [this](ImageView*, int x, int y) { skinned_->track.MoveThumb(x, y); };
+  images_.thumb->OnMouseUp = [this](ImageView*, MouseButton, int, int) { skinned_->track.ReleaseThumb(); };
+  images_.time_mode->OnMouseDown = [this](ImageView*, MouseButton, int, int) { skinned_->times.ToggleMode(); };
   // The pressed look lasts while the button is down, whichever button.
-  images_.back->OnMouseDown = [this](TImage*, MouseButton, int, int) { skinned_->back.Toggle(); };
-  images_.back->OnMouseUp = [this](TImage*, MouseButton, int, int) { skinned_->back.Toggle(); };
-  images_.help->OnClick = [this](TImage*) { OpenHelp(); };
-  images_.close->OnClick = [this](TImage*) { Application().RequestClose(); };
+  images_.back->OnMouseDown = [this](ImageView*, MouseButton, int, int) { skinned_->back.Toggle(); };
+  images_.back->OnMouseUp = [this](ImageView*, MouseButton, int, int) { skinned_->back.Toggle(); };
+  images_.help->OnClick = [this](ImageView*) { OpenHelp(); };
+  images_.close->OnClick = [this](ImageView*) { Application().RequestClose(); };
 }
 
 void MainWindow::AttachMenu(menu::MenuNavigation& menu) {
-  using platform::TImage;
-  OnShow = [&menu](TForm*) { menu.ShowLevel(); };
-  images_.background->OnMouseMove = [&menu](TImage*, int, int) { menu.PointerOverBackground(); };
+  using platform::ImageView;
+  OnShow = [&menu](Window*) { menu.ShowLevel(); };
+  images_.background->OnMouseMove = [&menu](ImageView*, int, int) { menu.PointerOverBackground(); };
   for (int i = 0; i < menu::kSlotCount; ++i) {
-    images_.slots[i]->OnClick = [&menu, i](TImage*) { menu.Click(i); };
-    images_.slots[i]->OnMouseMove = [&menu, i](TImage*, int, int) { menu.PointerOverSlot(i); };
+    images_.slots[i]->OnClick = [&menu, i](ImageView*) { menu.Click(i); };
+    images_.slots[i]->OnMouseMove = [&menu, i](ImageView*, int, int) { menu.PointerOverSlot(i); };
   }
-  images_.back->OnClick = [&menu](TImage*) { menu.Back(); };
+  images_.back->OnClick = [&menu](ImageView*) { menu.Back(); };
   menu.OnChoose = [this](const menu::MenuNode& item) { playback_.Choose(item.media); };
   menu_ = &menu;
-  OnKeyDown = [this](platform::TForm*, const platform::DisplayEvent& key) { HandleKey(key); };
+  OnKeyDown = [this](platform::Window*, const platform::DisplayEvent& key) { HandleKey(key); };
 }
 
 // Each key does what the control it stands for does when pressed.
@@ -261,7 +261,7 @@ void MainWindow::TakeSkin(const skin::SkinFile& file) {
 void MainWindow::PlaceImages(const skin::SkinFile& file) {
   for (const skin::ElementLayout& layout : skin::kSkinLayout) {
     if (layout.placing != skin::Placing::kAtPlace) continue;
-    const std::span<platform::TImage*> images = ImagesOf(layout.element);
+    const std::span<platform::ImageView*> images = ImagesOf(layout.element);
     for (std::size_t i = 0; i < images.size(); ++i) {
       PlaceImage(images[i], file.PlaceOf(layout.element, static_cast<int>(i)));
     }
@@ -279,7 +279,7 @@ void MainWindow::DrawStartLooks(const skin::SkinFile& file) {
       continue;
     }
     const auto picture = skinned_->pictures.Get(file.Picture(layout.shows, layout.first_look));
-    for (platform::TImage* image : ImagesOf(layout.element)) skin::DrawSized(*image, *picture);
+    for (platform::ImageView* image : ImagesOf(layout.element)) skin::DrawSized(*image, *picture);
   }
   skinned_->track.Reset();
 }
@@ -298,7 +298,7 @@ void MainWindow::OpenHelp() {
   shell_.Open(page, [mailbox = mailbox_, before](const std::string& reason) {
     std::lock_guard lock(mailbox->mutex);
     if (!mailbox->application) return;
-    platform::TApplication* application = mailbox->application;
+    platform::EventLoop* application = mailbox->application;
     application->Post([mailbox, application, text = before + reason] {
       if (mailbox->application) application->ShowError(text);
     });

@@ -10,7 +10,7 @@
 
 #include "menu/menu_navigation.h"
 #include "platform/shell/shell_open.h"
-#include "platform/ui/form.h"
+#include "platform/ui/window.h"
 #include "playback/playback_model.h"
 #include "playback/seek_track.h"
 #include "playback/time_display.h"
@@ -24,26 +24,26 @@ namespace app {
 
 // The window's images, bottom to top.
 struct MainImages {
-  platform::TImage* background;
-  platform::TImage* play;
-  platform::TImage* pause;
-  platform::TImage* stop;
-  platform::TImage* track;
-  platform::TImage* thumb;
+  platform::ImageView* background;
+  platform::ImageView* play;
+  platform::ImageView* pause;
+  platform::ImageView* stop;
+  platform::ImageView* track;
+  platform::ImageView* thumb;
   playback::DigitImages current_time;
   playback::DigitImages total_time;
-  platform::TImage* time_mode;
+  platform::ImageView* time_mode;
   menu::Slots slots;
-  platform::TImage* back;
-  platform::TImage* help;
-  platform::TImage* close;
+  platform::ImageView* back;
+  platform::ImageView* help;
+  platform::ImageView* close;
 };
 
-class MainWindow : public platform::TForm {
+class MainWindow : public platform::Window {
  public:
   // Builds the images, nothing drawn yet. `program_dir` (with its trailing
   // separator) holds the skin's pictures and the help page.
-  MainWindow(platform::TApplication& application, playback::PlaybackModel& playback, platform::ShellOpener& shell,
+  MainWindow(platform::EventLoop& application, playback::PlaybackModel& playback, platform::ShellOpener& shell,
              std::string program_dir);
   ~MainWindow() override;
 
@@ -76,9 +76,9 @@ class MainWindow : public platform::TForm {
   };
 
   void CreateImages();
-  platform::TImage* CreateImage(const skin::ElementLayout& layout, int index);
+  platform::ImageView* CreateImage(const skin::ElementLayout& layout, int index);
   // The images and the button object of a skin element, as the layout names them.
-  std::span<platform::TImage*> ImagesOf(skin::Element element);
+  std::span<platform::ImageView*> ImagesOf(skin::Element element);
   skin::SkinButton* ButtonOf(skin::Element element);
   void BindEvents();
   void PlaceImages(const skin::SkinFile& file);
@@ -92,7 +92,7 @@ class MainWindow : public platform::TForm {
   // window lives; the window clears it as it goes.
   struct LoopMailbox {
     std::mutex mutex;
-    platform::TApplication* application = nullptr;
+    platform::EventLoop* application = nullptr;
   };
   std::shared_ptr<LoopMailbox> mailbox_ = std::make_shared<LoopMailbox>();
   platform::ShellOpener& shell_;

@@ -35,7 +35,7 @@ PlayerRun::PlayerRun(platform::Display& display, platform::MediaSystem& media, p
       options_(std::move(options)),
       playback_(application_, media),
       splash_timer_(application_) {
-  splash_timer_.OnTimer = [this](platform::TTimer*) { EndSplash(); };
+  splash_timer_.OnTimer = [this](platform::Timer*) { EndSplash(); };
 }
 
 PlayerRun::~PlayerRun() { Shutdown(); }
@@ -68,7 +68,7 @@ bool PlayerRun::Start() {
   // The missing-picture boxes end the program once the rest is read.
   if (application_.Terminated()) ended_by_fault_ = true;
   try {
-    main_window_->OnPaint = [this](platform::TForm*) {
+    main_window_->OnPaint = [this](platform::Window*) {
       if (!splash_begun_) {
         BeginSplash();
       } else {
@@ -78,7 +78,7 @@ bool PlayerRun::Start() {
     main_window_->Show();
     splash_ = std::make_unique<SplashWindow>(application_, *main_window_);
     // A splash that stays a while is the player on screen meanwhile.
-    splash_->OnPaint = [this](platform::TForm*) {
+    splash_->OnPaint = [this](platform::Window*) {
       if (splash_lasts_) AfterFirstFrame();
     };
     splash_->Open();
@@ -120,7 +120,7 @@ void PlayerRun::ReadSkin() {
   const std::string background = ReadSkinLines([this] { return skin_file_->Picture(skin::Element::kBackground); });
   // A missing background is left to the picture check, which reports it in
   // line order with the others.
-  if (platform::FileExists(folder + background)) main_window_->Images().background->LoadFromFile(folder + background);
+  if (platform::FileExists(folder + background)) main_window_->Images().background->LoadPicture(folder + background);
   CheckPictures(names);
   ReadSkinLines([this] {
     for (int line = skin::kFirstPlaceLine; line <= skin::kLastPlaceLine; ++line) {
@@ -172,7 +172,7 @@ void PlayerRun::BeginSplash() {
   }
   int line = skin::kFirstPictureLine;  // the splash picture
   try {
-    if (splash_) splash_->Picture().LoadFromFile(options_.program_dir + skin_file_->Picture(skin::Element::kSplash));
+    if (splash_) splash_->Picture().LoadPicture(options_.program_dir + skin_file_->Picture(skin::Element::kSplash));
     line = skin::kSplashTimeLine;
     const int splash_ms = skin_file_->SplashTime();
     splash_lasts_ = true;

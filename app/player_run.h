@@ -11,7 +11,7 @@
 #include "platform/display/display.h"
 #include "platform/media/media_device.h"
 #include "platform/shell/shell_open.h"
-#include "platform/ui/application.h"
+#include "platform/ui/event_loop.h"
 #include "platform/ui/timer.h"
 #include "playback/playback_model.h"
 #include "skin/skin_file.h"
@@ -55,7 +55,7 @@ class PlayerRun {
   void RunLoop() { application_.Run(); }
   void Shutdown();
 
-  platform::TApplication& Application() { return application_; }
+  platform::EventLoop& Application() { return application_; }
   playback::PlaybackModel& Playback() { return playback_; }
   // From Start() to Shutdown().
   MainWindow* Main() const { return main_window_.get(); }
@@ -79,7 +79,7 @@ class PlayerRun {
   void AfterFirstFrame();
   void Raise();
 
-  platform::TApplication application_;
+  platform::EventLoop application_;
   platform::ShellOpener& shell_;
   PlayerOptions options_;
   playback::PlaybackModel playback_;
@@ -87,7 +87,7 @@ class PlayerRun {
   std::unique_ptr<MainWindow> main_window_;
   std::unique_ptr<menu::MenuNavigation> menu_;
   std::unique_ptr<SplashWindow> splash_;
-  platform::TTimer splash_timer_;
+  platform::Timer splash_timer_;
   bool splash_begun_ = false;
   bool splash_lasts_ = false;      // its time is more than 0 ms
   bool splash_unchecked_ = false;  // a splash of no time: its picture is not loaded yet

@@ -2,13 +2,14 @@
 
 namespace app {
 
-SplashWindow::SplashWindow(platform::TApplication& application, platform::TForm& main_window)
-    : TForm(application, "splash", main_window.Width(), main_window.Height()), main_window_(main_window) {
+SplashWindow::SplashWindow(platform::EventLoop& application, platform::Window& main_window)
+    : Window(application, "splash", main_window.Width(), main_window.Height()), main_window_(main_window) {
+  Color = main_window.Color;
   picture_ = AddImage("picture");
-  picture_->SetAlignClient(true);
+  picture_->SetFillsWindow(true);
   picture_->SetStretch(true);
   // Shown once: once hidden, the picture is let go.
-  OnHide = [this](platform::TForm*) { picture_->SetPicture(nullptr); };
+  OnHide = [this](platform::Window*) { picture_->SetPicture(nullptr); };
 }
 
 void SplashWindow::Open() {

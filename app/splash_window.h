@@ -1,20 +1,20 @@
 #pragma once
 // The splash window: one picture, stretched over the whole window.
-#include "platform/ui/form.h"
+#include "platform/ui/window.h"
 
 namespace app {
 
-class SplashWindow : public platform::TForm {
+class SplashWindow : public platform::Window {
  public:
-  SplashWindow(platform::TApplication& application, platform::TForm& main_window);
+  SplashWindow(platform::EventLoop& application, platform::Window& main_window);
 
-  platform::TImage& Picture() { return *picture_; }
+  platform::ImageView& Picture() { return *picture_; }
   // Takes the main window's size and shows itself.
   void Open();
 
  private:
-  platform::TForm& main_window_;
-  platform::TImage* picture_;
+  platform::Window& main_window_;
+  platform::ImageView* picture_;
 };
 
 }  // namespace app

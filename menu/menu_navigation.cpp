@@ -22,7 +22,7 @@ void MenuNavigation::ShowItem(int slot, ItemLook look) {
 void MenuNavigation::ShowLevel() {
   for (int slot = level_->Count(); slot < kSlotCount; ++slot) slots_[static_cast<std::size_t>(slot)]->SetVisible(false);
   for (int index = 0; index < level_->Count(); ++index) {
-    platform::TImage* slot = slots_[static_cast<std::size_t>(index)];
+    platform::ImageView* slot = slots_[static_cast<std::size_t>(index)];
     slot->SetLeft(level_->Child(index)->left);
     slot->SetTop(level_->Child(index)->top);
   }

@@ -10,12 +10,12 @@
 
 #include "menu/menu_node.h"
 #include "menu/slot_focus.h"
-#include "platform/ui/image.h"
+#include "platform/ui/image_view.h"
 
 namespace menu {
 
 inline constexpr int kSlotCount = 30;
-using Slots = std::array<platform::TImage*, kSlotCount>;
+using Slots = std::array<platform::ImageView*, kSlotCount>;
 
 class MenuNavigation {
  public:

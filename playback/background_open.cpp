@@ -11,7 +11,7 @@ namespace playback {
 struct BackgroundOpen::Mailbox {
   std::mutex mutex;
   BackgroundOpen* owner = nullptr;  // null once it is gone
-  platform::TApplication* application = nullptr;
+  platform::EventLoop* application = nullptr;
   std::uint64_t ticket = 0;                    // the open that counts
   std::optional<platform::OpenResult> result;  // its outcome, not collected yet
   // The thread inside Start(): an outcome given on it came at once.
@@ -40,7 +40,7 @@ void BackgroundOpen::Deliver(const std::shared_ptr<Mailbox>& mailbox, std::uint6
   });
 }
 
-BackgroundOpen::BackgroundOpen(platform::TApplication& application, platform::MediaSystem& system)
+BackgroundOpen::BackgroundOpen(platform::EventLoop& application, platform::MediaSystem& system)
     : system_(system), mailbox_(std::make_shared<Mailbox>()) {
   mailbox_->owner = this;
   mailbox_->application = &application;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/media/media_device.h"
-#include "platform/ui/application.h"
+#include "platform/ui/event_loop.h"
 
 namespace playback {
 
@@ -18,7 +18,7 @@ class BackgroundOpen {
  public:
   using Done = std::function<void(platform::OpenResult)>;
 
-  BackgroundOpen(platform::TApplication& application, platform::MediaSystem& system);
+  BackgroundOpen(platform::EventLoop& application, platform::MediaSystem& system);
   // Gives up the open still waiting, without waiting for it.
   ~BackgroundOpen();
   BackgroundOpen(const BackgroundOpen&) = delete;

@@ -35,11 +35,11 @@ PlaybackState NextState(PlaybackState from, PlaybackPress press) {
   return from;
 }
 
-PlaybackModel::PlaybackModel(platform::TApplication& application, platform::MediaSystem& media)
+PlaybackModel::PlaybackModel(platform::EventLoop& application, platform::MediaSystem& media)
     : media_(media), opening_(application, media), ticks_(application) {
   ticks_.SetInterval(kTickMs);
-  ticks_.OnTimer = [this](platform::TTimer*) { BeginTick(); };
-  ticks_.OnAfterInput = [this](platform::TTimer*) { EndTick(); };
+  ticks_.OnTimer = [this](platform::Timer*) { BeginTick(); };
+  ticks_.OnAfterInput = [this](platform::Timer*) { EndTick(); };
 }
 
 void PlaybackModel::AddObserver(PlaybackObserver& observer) { observers_.push_back(&observer); }

@@ -38,7 +38,7 @@
 
 #include "platform/media/media_device.h"
 #include "platform/media/media_player.h"
-#include "platform/ui/application.h"
+#include "platform/ui/event_loop.h"
 #include "platform/ui/timer.h"
 #include "playback/background_open.h"
 
@@ -84,7 +84,7 @@ class PlaybackObserver {
 
 class PlaybackModel {
  public:
-  PlaybackModel(platform::TApplication& application, platform::MediaSystem& media);
+  PlaybackModel(platform::EventLoop& application, platform::MediaSystem& media);
   PlaybackModel(const PlaybackModel&) = delete;
   PlaybackModel& operator=(const PlaybackModel&) = delete;
 
@@ -158,9 +158,9 @@ class PlaybackModel {
   template <class Event>
   void Tell(const Event& event);
 
-  platform::TMediaPlayer media_;
+  platform::MediaPlayer media_;
   BackgroundOpen opening_;
-  platform::TTimer ticks_;
+  platform::Timer ticks_;
   std::vector<PlaybackObserver*> observers_;
   PlaybackState state_ = PlaybackState::kIdle;
   std::string item_;

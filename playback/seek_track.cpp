@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/text/convert.h"
-#include "platform/ui/application.h"
+#include "platform/ui/event_loop.h"
 #include "skin/skin_layout.h"
 
 namespace playback {
@@ -21,7 +21,7 @@ int TruncToInt(double value) {
 
 }  // namespace
 
-SeekTrack::SeekTrack(platform::TForm& window, platform::TImage& track, platform::TImage& thumb, PlaybackModel& model)
+SeekTrack::SeekTrack(platform::Window& window, platform::ImageView& track, platform::ImageView& thumb, PlaybackModel& model)
     : window_(window), track_(track), thumb_(thumb), model_(model) {
   model_.AddObserver(*this);
 }

@@ -5,15 +5,15 @@
 #include <optional>
 
 #include "platform/display/display.h"
-#include "platform/ui/form.h"
-#include "platform/ui/image.h"
+#include "platform/ui/window.h"
+#include "platform/ui/image_view.h"
 #include "playback/playback_model.h"
 
 namespace playback {
 
 class SeekTrack : public PlaybackObserver {
  public:
-  SeekTrack(platform::TForm& window, platform::TImage& track, platform::TImage& thumb, PlaybackModel& model);
+  SeekTrack(platform::Window& window, platform::ImageView& track, platform::ImageView& thumb, PlaybackModel& model);
   ~SeekTrack() override;
   SeekTrack(const SeekTrack&) = delete;
   SeekTrack& operator=(const SeekTrack&) = delete;
@@ -53,9 +53,9 @@ class SeekTrack : public PlaybackObserver {
   int LeftEnd() const { return track_.Left(); }
   int RightEnd() const { return track_.Left() + track_.Width() - thumb_.Width(); }
 
-  platform::TForm& window_;
-  platform::TImage& track_;
-  platform::TImage& thumb_;
+  platform::Window& window_;
+  platform::ImageView& track_;
+  platform::ImageView& thumb_;
   PlaybackModel& model_;
   double pixels_per_ms_ = 0;
   bool dragging_ = false;

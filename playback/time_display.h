@@ -4,13 +4,13 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/ui/image.h"
+#include "platform/ui/image_view.h"
 #include "playback/playback_model.h"
 #include "skin/skin_button.h"
 
 namespace playback {
 
-using DigitImages = std::array<platform::TImage*, 6>;
+using DigitImages = std::array<platform::ImageView*, 6>;
 
 class TimeDisplay {
  public:

@@ -2,7 +2,7 @@
 
 namespace skin {
 
-void DrawSized(platform::TImage& image, const platform::Picture& picture) {
+void DrawSized(platform::ImageView& image, const platform::Picture& picture) {
   image.SetHeight(picture.height);
   image.SetWidth(picture.width);
   image.DrawOnSurface(picture);

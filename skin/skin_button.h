@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/image.h"
+#include "platform/ui/image_view.h"
 #include "skin/picture_cache.h"
 #include "skin/skin_file.h"
 
 namespace skin {
 
 // Sizes the image to the picture (height, then width) and paints it at (0, 0).
-void DrawSized(platform::TImage& image, const platform::Picture& picture);
+void DrawSized(platform::ImageView& image, const platform::Picture& picture);
 
 // A button with an idle and an active look.
 class SkinButton {
  public:
-  SkinButton(platform::TImage& image, ButtonLooks looks, PictureCache& pictures)
+  SkinButton(platform::ImageView& image, ButtonLooks looks, PictureCache& pictures)
       : image_(image), looks_(std::move(looks)), pictures_(pictures) {}
 
   bool Active() const { return active_; }
@@ -27,7 +27,7 @@ class SkinButton {
   void Toggle() { SetActive(!active_); }
 
  private:
-  platform::TImage& image_;
+  platform::ImageView& image_;
   ButtonLooks looks_;
   PictureCache& pictures_;
   bool active_ = false;

@@ -77,7 +77,7 @@ class Session {
   app::MainWindow& Main() { return *run_.Main(); }
   menu::MenuNavigation& Menu() { return *run_.Menu(); }
   playback::PlaybackModel& Playback() { return run_.Playback(); }
-  void Pump() { run_.Application().ProcessMessages(); }
+  void Pump() { run_.Application().RunPending(); }
   // The player's own tick, both its steps.
   void Tick() {
     Playback().Tick();
@@ -85,7 +85,7 @@ class Session {
   }
   // A press on the time-mode button, as the window hands it on.
   void ToggleTimeMode() {
-    platform::TImage* mode = Main().Images().time_mode;
+    platform::ImageView* mode = Main().Images().time_mode;
     mode->OnMouseDown(mode, platform::MouseButton::kLeft, 0, 0);
     Pump();
   }
@@ -101,7 +101,7 @@ class Session {
 
   RenderedState Capture(int window, std::string name, std::string title) {
     Pump();
-    const platform::MemoryDisplay::WindowState* state = display_.Window(window);
+    const platform::MemoryDisplay::WindowState* state = display_.StateOf(window);
     if (!state || state->frame.empty()) throw platform::Exception("the player showed no frame for " + name);
     return {std::move(name), std::move(title), state->bounds.width, state->bounds.height, state->frame};
   }
@@ -111,16 +111,16 @@ class Session {
   // The player never paints a splash of no time, as nobody could see it;
   // it is drawn here as a splash that lasts shows it, by the same window.
   RenderedState CaptureSplash(const std::string& dir) {
-    const platform::MemoryDisplay::WindowState* shown = display_.Window(run_.Splash()->WindowId());
+    const platform::MemoryDisplay::WindowState* shown = display_.StateOf(run_.Splash()->WindowId());
     if (shown && !shown->frame.empty()) return Capture(run_.Splash()->WindowId(), "splash", "the splash picture");
     platform::MemoryDisplay display;
-    platform::TApplication application(display);
-    platform::TForm sized(application, "main", Main().Width(), Main().Height());
+    platform::EventLoop application(display);
+    platform::Window sized(application, "main", Main().Width(), Main().Height());
     app::SplashWindow splash(application, sized);
-    splash.Picture().LoadFromFile(dir + skin::SkinFile::Load(dir + "player.ini").Picture(skin::Element::kSplash));
+    splash.Picture().LoadPicture(dir + skin::SkinFile::Load(dir + "player.ini").Picture(skin::Element::kSplash));
     splash.Open();
-    application.ProcessMessages();
-    const platform::MemoryDisplay::WindowState* state = display.Window(splash.WindowId());
+    application.RunPending();
+    const platform::MemoryDisplay::WindowState* state = display.StateOf(splash.WindowId());
     if (!state || state->frame.empty()) throw platform::Exception("the player showed no frame for splash");
     return {"splash", "the splash picture", state->bounds.width, state->bounds.height, state->frame};
   }

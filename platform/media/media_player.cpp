@@ -7,17 +7,17 @@
 
 namespace platform {
 
-MediaDevice& TMediaPlayer::Device() {
+MediaDevice& MediaPlayer::Device() {
   if (!device_) throw EMediaError("No MCI device open");
   return *device_;
 }
 
-void TMediaPlayer::Open(const std::string& file_name) {
+void MediaPlayer::Open(const std::string& file_name) {
   Close();
   Take(system_.Open(file_name));
 }
 
-void TMediaPlayer::SetVolume(double level) {
+void MediaPlayer::SetVolume(double level) {
   if (std::isnan(level)) return;
   const double before = volume_;
   volume_ = std::clamp(level, 0.0, 1.0);
@@ -25,28 +25,28 @@ void TMediaPlayer::SetVolume(double level) {
 }
 
 // The loudness is the session's, whichever way the media was opened.
-void TMediaPlayer::Take(std::unique_ptr<MediaDevice> device) {
+void MediaPlayer::Take(std::unique_ptr<MediaDevice> device) {
   Close();
   device_ = std::move(device);
   if (device_ && volume_ != 1.0) device_->SetVolume(volume_);
 }
 
-void TMediaPlayer::Close() { device_.reset(); }
+void MediaPlayer::Close() { device_.reset(); }
 
-void TMediaPlayer::Play() {
+void MediaPlayer::Play() {
   MediaDevice& device = Device();
   if (auto_rewind_ && device.Position() == device.Length()) device.Seek(0);
   device.Play();
 }
 
-void TMediaPlayer::Stop() { Device().Stop(); }
+void MediaPlayer::Stop() { Device().Stop(); }
 
-void TMediaPlayer::Seek(int ms) { Device().Seek(ms); }
+void MediaPlayer::Seek(int ms) { Device().Seek(ms); }
 
-int TMediaPlayer::Length() { return Device().Length(); }
+int MediaPlayer::Length() { return Device().Length(); }
 
-int TMediaPlayer::Position() { return device_ ? device_->Position() : 0; }
+int MediaPlayer::Position() { return device_ ? device_->Position() : 0; }
 
-bool TMediaPlayer::IsPlaying() { return device_ && device_->IsPlaying(); }
+bool MediaPlayer::IsPlaying() { return device_ && device_->IsPlaying(); }
 
 }  // namespace platform

@@ -8,9 +8,9 @@
 
 namespace platform {
 
-class TMediaPlayer {
+class MediaPlayer {
  public:
-  explicit TMediaPlayer(MediaSystem& system) : system_(system) {}
+  explicit MediaPlayer(MediaSystem& system) : system_(system) {}
 
   // Closes any open media, then opens `file_name` (handed to the
   // media system unchanged). EMediaError on failure.

@@ -4,15 +4,15 @@
 
 namespace platform {
 
-class TApplication;
+class EventLoop;
 
 // A timer ticking on the GUI thread through the application's event loop.
-class TTimer {
+class Timer {
  public:
-  explicit TTimer(TApplication& application);
-  ~TTimer();
-  TTimer(const TTimer&) = delete;
-  TTimer& operator=(const TTimer&) = delete;
+  explicit Timer(EventLoop& application);
+  ~Timer();
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
 
   int Interval() const { return interval_; }
   void SetInterval(int ms);
@@ -30,14 +30,14 @@ class TTimer {
   // itself.
   void ContinueAfterInput() { continuation_due_ = true; }
 
-  std::function<void(TTimer*)> OnTimer;
-  std::function<void(TTimer*)> OnAfterInput;
+  std::function<void(Timer*)> OnTimer;
+  std::function<void(Timer*)> OnAfterInput;
 
  private:
-  friend class TApplication;
+  friend class EventLoop;
   bool Runs() const { return enabled_ && (interval_ > 0 || one_shot_); }
 
-  TApplication& application_;
+  EventLoop& application_;
   int interval_ = 1000;
   bool enabled_ = false;
   bool one_shot_ = false;

@@ -252,7 +252,7 @@ TEST_F(DesktopControlsTest, ChangesAndSeeksAreSignalled) {
   EXPECT_TRUE(client->WaitFor([&] { return seeked(20'000'000); }));
 
   client->ClearSignals();
-  const TImage* track = remote->Main().Images().track;
+  const ImageView* track = remote->Main().Images().track;
   remote->ClickAt(track->Left() + track->Width() / 2, track->Top() + 2);  // a seek by the track
   const std::int64_t sought = remote->Playback().Position() * 1000LL;
   EXPECT_TRUE(client->WaitFor([&] { return seeked(sought); })) << sought;
@@ -262,8 +262,8 @@ TEST_F(DesktopControlsTest, SeeksStayWithinTheMediaAndMoveTheThumbAsTheTrackDoes
   StartRemote();
   remote->Choose(1);
   remote->Press(remote->Main().Images().pause);
-  const TImage* track = remote->Main().Images().track;
-  const TImage* thumb = remote->Main().Images().thumb;
+  const ImageView* track = remote->Main().Images().track;
+  const ImageView* thumb = remote->Main().Images().thumb;
   const double pixels_per_ms = static_cast<double>(track->Width() - thumb->Width()) / kLength;
   const struct {
     const char* what;
@@ -322,7 +322,7 @@ TEST_F(DesktopControlsTest, TheDesktopIsToldOnlyWhatIsTrue) {
   remote->Tick(1'000);
   remote->Press(remote->Main().Images().pause);
   client->ClearSignals();
-  const TImage* thumb = remote->Main().Images().thumb;
+  const ImageView* thumb = remote->Main().Images().thumb;
   remote->ClickAt(thumb->Left() + 2, thumb->Top() + 2);  // a press and release on the thumb
   EXPECT_EQ(Value(Get(kPlayerInterface, "PlaybackStatus")).String(), "Playing");
   Call("Pause");

@@ -91,8 +91,8 @@ TEST(KeyboardTest, ShiftArrowsSeekFiveSecondsByTheTracksRules) {
 
   p->Choose(1);
   p->Tick(1'300);
-  const TImage* track = p->Main().Images().track;
-  const TImage* thumb = p->Main().Images().thumb;
+  const ImageView* track = p->Main().Images().track;
+  const ImageView* thumb = p->Main().Images().thumb;
   const double pixels_per_ms = static_cast<double>(track->Width() - thumb->Width()) / kLength;
   const struct {
     const char* what;

@@ -10,11 +10,11 @@
 namespace testing_support {
 namespace {
 
-using platform::TImage;
+using platform::ImageView;
 
 constexpr std::uint32_t kItemColour = 0x3366CC;
 
-std::vector<TImage*> All(const playback::DigitImages& digits) { return {digits.begin(), digits.end()}; }
+std::vector<ImageView*> All(const playback::DigitImages& digits) { return {digits.begin(), digits.end()}; }
 
 TEST(SkinImages, StackFromTheBackgroundToTheCloseButtonWithTheMenuBetween) {
   PlayerFixture fixture;
@@ -32,7 +32,7 @@ TEST(SkinImages, StackFromTheBackgroundToTheCloseButtonWithTheMenuBetween) {
 
   const struct {
     const char* what;
-    std::vector<TImage*> images;
+    std::vector<ImageView*> images;
     std::uint32_t colour;
   } top_down[] = {
       {"close button", {images.close}, SkinColour(16)},
@@ -52,7 +52,7 @@ TEST(SkinImages, StackFromTheBackgroundToTheCloseButtonWithTheMenuBetween) {
   for (const auto& layer : top_down) {
     fixture.Pump();
     EXPECT_EQ(fixture.display.PixelAt(window.WindowId(), 102, 102), layer.colour) << layer.what;
-    for (TImage* image : layer.images) image->SetVisible(false);
+    for (ImageView* image : layer.images) image->SetVisible(false);
   }
 }
 

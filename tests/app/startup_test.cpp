@@ -17,14 +17,14 @@ namespace testing_support {
 namespace {
 
 using platform::MouseButton;
-using platform::TImage;
+using platform::ImageView;
 
 class StartupTest : public ::testing::Test {
  protected:
   app::MainWindow& Main() { return *fixture.run->Main(); }
   // The colour the main window presents at a point.
   std::uint32_t Shown(int x, int y) { return fixture.display.PixelAt(Main().WindowId(), x, y); }
-  std::uint32_t ShownInside(const TImage* image) { return Shown(image->Left() + 2, image->Top() + 2); }
+  std::uint32_t ShownInside(const ImageView* image) { return Shown(image->Left() + 2, image->Top() + 2); }
 
   PlayerFixture fixture;
 };
@@ -39,7 +39,7 @@ TEST_F(StartupTest, EveryElementShowsItsStartPicture) {
   EXPECT_FALSE(fixture.run->Splash()->Visible());
 
   const struct {
-    const TImage* image;
+    const ImageView* image;
     int line;
   } cases[] = {
       {form.Images().play, 3},   {form.Images().pause, 5}, {form.Images().stop, 8}, {form.Images().back, 9},
@@ -81,13 +81,13 @@ TEST_F(StartupTest, WindowTakesTheConfiguredSizeCentred) {
     ASSERT_TRUE(local.Start());
     local.Pump();
     app::MainWindow& form = *local.run->Main();
-    const auto* window = local.display.Window(form.WindowId());
+    const auto* window = local.display.StateOf(form.WindowId());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->bounds.width, size.width);
     EXPECT_EQ(window->bounds.height, size.height);
     EXPECT_EQ(window->bounds.left, (1920 - size.width) / 2);
     EXPECT_EQ(window->bounds.top, (1080 - size.height) / 2);
-    const auto* splash = local.display.Window(local.run->Splash()->WindowId());
+    const auto* splash = local.display.StateOf(local.run->Splash()->WindowId());
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(splash->bounds.width, size.width);
     EXPECT_EQ(splash->bounds.height, size.height);
@@ -114,8 +114,8 @@ TEST_F(StartupTest, SplashShowsItsPictureForTheConfiguredTime) {
   for (int advance : {0, 250, 249}) {
     fixture.display.Advance(advance);
     fixture.Pump();
-    EXPECT_FALSE(fixture.display.Window(main_id)->visible) << fixture.display.NowMs();
-    EXPECT_TRUE(fixture.display.Window(splash_id)->visible) << fixture.display.NowMs();
+    EXPECT_FALSE(fixture.display.StateOf(main_id)->visible) << fixture.display.NowMs();
+    EXPECT_TRUE(fixture.display.StateOf(splash_id)->visible) << fixture.display.NowMs();
   }
   // At 500 ms the main window comes back on top, then the splash goes.
   fixture.display.log.clear();
@@ -143,7 +143,7 @@ TEST_F(StartupTest, SplashOfNoTimeIsNeverPainted) {
   EXPECT_TRUE(fixture.display.Boxes().empty());
   EXPECT_TRUE(Main().Visible());
   EXPECT_EQ(Shown(5, 5), SkinColour(2));
-  const auto* splash = fixture.display.Window(fixture.run->Splash()->WindowId());
+  const auto* splash = fixture.display.StateOf(fixture.run->Splash()->WindowId());
   ASSERT_NE(splash, nullptr);
   EXPECT_EQ(splash->presents, 0);
   EXPECT_FALSE(splash->visible);

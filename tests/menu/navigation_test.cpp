@@ -15,7 +15,7 @@
 namespace testing_support {
 namespace {
 
-using platform::TImage;
+using platform::ImageView;
 
 enum Look { kNormal, kHover, kSelected };
 
@@ -112,7 +112,7 @@ class MenuNavigationTest : public ::testing::Test {
   // The level shows exactly `items`, in slots 1.., with these looks.
   void ExpectLevel(const std::vector<int>& items, const std::vector<Look>& looks = {}) {
     for (int slot = 1; slot <= 30; ++slot) {
-      const TImage* image = Main().Images().slots[slot - 1];
+      const ImageView* image = Main().Images().slots[slot - 1];
       SCOPED_TRACE(image->Name());
       if (slot > static_cast<int>(items.size())) {
         EXPECT_FALSE(image->Visible());
@@ -377,7 +377,7 @@ TEST(MenuStartTest, RootWithoutItemsShowsNoSlot) {
   ASSERT_TRUE(fixture.Start());
   fixture.Pump();
   app::MainWindow& form = *fixture.run->Main();
-  for (const TImage* slot : form.Images().slots) EXPECT_FALSE(slot->Visible()) << slot->Name();
+  for (const ImageView* slot : form.Images().slots) EXPECT_FALSE(slot->Visible()) << slot->Name();
   const auto before = form.Frame();
   fixture.display.Click(form.WindowId(), form.Images().back->Left() + 2, form.Images().back->Top() + 2);
   fixture.Pump();

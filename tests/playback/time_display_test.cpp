@@ -53,7 +53,7 @@ TEST(TimeDisplayTest, RedrawnOncePerWholeSecond) {
   PlaybackPlayer p(LeafMenu({"m.wav"}));
   p.media.Add("m.wav", 60'000);
   p.Choose(1);
-  TImage* units = p.Main().Images().current_time[5];
+  ImageView* units = p.Main().Images().current_time[5];
   // The bottom row keeps the key colour that makes the image transparent.
   const platform::Picture mark = platform::AllocatePicture(units->Width(), units->Height() - 1, 0xFF123456u);
   const struct {
@@ -91,7 +91,7 @@ TEST(TimeDisplayTest, ModeSwitchWhileTheTimerIsOffChangesOnlyTheButton) {
   EXPECT_EQ(p.CurrentTime(), "00 00 03");
   // Nothing but the button's picture differs.
   const auto after = p.Main().Frame();
-  const TImage* plus = p.Main().Images().time_mode;
+  const ImageView* plus = p.Main().Images().time_mode;
   for (int y = 0; y < p.Main().Height(); ++y) {
     for (int x = 0; x < p.Main().Width(); ++x) {
       if (plus->Bounds().Contains(x, y)) continue;
@@ -117,7 +117,7 @@ TEST(TimeDisplayTest, ModePressDuringATickShowsInThatTick) {
   p.Tick(1'000);
   ASSERT_EQ(p.CurrentTime(), "00 00 01");
   p.media.OnNextPosition([&p] {
-    const TImage* plus = p.Main().Images().time_mode;
+    const ImageView* plus = p.Main().Images().time_mode;
     p.player.display.Click(p.Window(), plus->Left() + 2, plus->Top() + 2);
   });
   p.Tick(300);
@@ -149,13 +149,13 @@ TEST(TimeDisplayTest, DigitsOfOtherSizesKeepTheSizeOfDigitZero) {
   p.media.Add("m.wav", 88'000);
   p.Choose(1);
   EXPECT_EQ(p.TotalTime(), "00 01 28");
-  const TImage* eight = p.Main().Images().total_time[5];
+  const ImageView* eight = p.Main().Images().total_time[5];
   EXPECT_EQ(eight->Width(), 6);
   EXPECT_EQ(eight->Height(), 9);
   // Beyond the image's bounds the background shows, not the rest of the 8.
   EXPECT_EQ(p.player.display.PixelAt(p.Window(), eight->Left() + 7, eight->Top() + 2), SkinColour(2));
   // The small 1 lies over the 0 drawn at start.
-  const TImage* one = p.Main().Images().total_time[3];
+  const ImageView* one = p.Main().Images().total_time[3];
   EXPECT_EQ(p.player.display.PixelAt(p.Window(), one->Left() + 4, one->Top() + 6), SkinColour(17));
 }
 

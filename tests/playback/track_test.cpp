@@ -150,7 +150,7 @@ TEST(TrackTest, ThumbWiderThanTheTrack) {
     p.Choose(kLong);
     // The thumb covers the track, so the press is handed to the track as the
     // window hands one on.
-    TImage* track = p.Main().Images().track;
+    ImageView* track = p.Main().Images().track;
     track->OnMouseDown(track, MouseButton::kLeft, c.x, 2);
     EXPECT_EQ(p.ThumbOffset(), c.offset);
   }

@@ -39,7 +39,7 @@ const Step kOneTick = [](PlaybackPlayer& p) { p.Tick(); };
 // its end: the tick handles it between placing the thumb and the rest.
 const Step kStopInsideTick = [](PlaybackPlayer& p) {
   p.media.OnNextPosition([&p] {
-    const TImage* stop = p.Main().Images().stop;
+    const ImageView* stop = p.Main().Images().stop;
     p.player.display.Click(p.Window(), stop->Left() + 2, stop->Top() + 2);
   });
   p.Tick(100'000);
@@ -55,7 +55,7 @@ Step ChooseInsideTickAtEnd(int slot) {
 // grabbed 2 pixels in and moved 20 pixels right from 1,000 ms it stands for
 // 3,000 ms.
 const Step kDragThumb = [](PlaybackPlayer& p) {
-  const TImage* thumb = p.Main().Images().thumb;
+  const ImageView* thumb = p.Main().Images().thumb;
   const int x = thumb->Left() + 2;
   const int y = thumb->Top() + 4;
   auto& display = p.player.display;
@@ -67,13 +67,13 @@ const Step kDragThumb = [](PlaybackPlayer& p) {
 // A press near the track's right end: the thumb goes to the end, the media
 // seeks to its length.
 const Step kTrackAtEnd = [](PlaybackPlayer& p) {
-  const TImage* track = p.Main().Images().track;
+  const ImageView* track = p.Main().Images().track;
   p.ClickAt(track->Left() + track->Width() - 2, track->Top() + 4);
 };
 
 // The thumb dragged to the track's right end (offset 100) and released.
 const Step kDragThumbToEnd = [](PlaybackPlayer& p) {
-  const TImage* thumb = p.Main().Images().thumb;
+  const ImageView* thumb = p.Main().Images().thumb;
   const int x = thumb->Left() + 2;
   const int y = thumb->Top() + 4;
   const int to = x + 100 - p.ThumbOffset();
@@ -432,7 +432,7 @@ TEST(TransportTest, TicksNeverRunInsideEachOther) {
   p.Choose(kA);
   p.media.OnNextPosition([&p] {
     p.player.display.Advance(700);
-    const TImage* mode = p.Main().Images().time_mode;
+    const ImageView* mode = p.Main().Images().time_mode;
     p.player.display.Click(p.Window(), mode->Left() + 2, mode->Top() + 2);
   });
   p.Tick();
@@ -450,7 +450,7 @@ TEST(TransportTest, ShutdownWhilePlayingClosesTheMediaAndStopsTheTicks) {
   EXPECT_EQ(p.media.OpenDevices(), 0);
   EXPECT_EQ(p.media.Log().back(), "close");
   p.player.display.Advance(1'000);
-  p.player.run->Application().ProcessMessages();  // no timer, no tick left
+  p.player.run->Application().RunPending();  // no timer, no tick left
   EXPECT_TRUE(p.Boxes().empty());
 }
 
@@ -462,7 +462,7 @@ TEST(TransportTest, ShutdownWhileAnOpenWaitsGivesItUp) {
   p.Choose(kSlow);
   p.player.run->Shutdown();
   p.media.FinishOpens();
-  p.player.run->Application().ProcessMessages();
+  p.player.run->Application().RunPending();
   EXPECT_EQ(p.media.OpenDevices(), 0);
   EXPECT_EQ(p.media.Log().back(), "close");
   EXPECT_TRUE(p.Boxes().empty());

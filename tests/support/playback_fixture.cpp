@@ -50,7 +50,7 @@ Step Then(Step first, Step second) {
   };
 }
 
-Step PressOn(TImage* app::MainImages::*image, MouseButton button) {
+Step PressOn(ImageView* app::MainImages::*image, MouseButton button) {
   return [=](PlaybackPlayer& p) { p.Press(p.Main().Images().*image, button); };
 }
 
@@ -83,7 +83,7 @@ PlaybackPlayer::PlaybackPlayer(const std::string& menu_text, const std::vector<s
 }
 
 void PlaybackPlayer::QueueChoice(int slot) {
-  const TImage* image = Main().Images().slots[slot - 1];
+  const ImageView* image = Main().Images().slots[slot - 1];
   player.display.Click(Window(), image->Left() + 2, image->Top() + 2);
 }
 
@@ -92,7 +92,7 @@ void PlaybackPlayer::ClickAt(int x, int y, MouseButton button) {
   Pump();
 }
 
-void PlaybackPlayer::Press(const TImage* image, MouseButton button) {
+void PlaybackPlayer::Press(const ImageView* image, MouseButton button) {
   ClickAt(image->Left() + 2, image->Top() + 2, button);
 }
 
@@ -111,7 +111,7 @@ Look PlaybackPlayer::ModelLook() {
 }
 
 Look PlaybackPlayer::PictureLook() {
-  const auto shows = [this](const TImage* image, int active_line, int idle_line) {
+  const auto shows = [this](const ImageView* image, int active_line, int idle_line) {
     const std::uint32_t colour = ShownInside(image);
     if (colour == SkinColour(active_line)) return 1;
     if (colour == SkinColour(idle_line)) return 0;
@@ -124,7 +124,7 @@ Look PlaybackPlayer::PictureLook() {
   return LookOf(play, pause, stop);
 }
 
-std::uint32_t PlaybackPlayer::ShownInside(const TImage* image) {
+std::uint32_t PlaybackPlayer::ShownInside(const ImageView* image) {
   return player.display.PixelAt(Window(), image->Left() + 2, image->Top() + 2);
 }
 

@@ -15,7 +15,7 @@
 namespace testing_support {
 
 using platform::MouseButton;
-using platform::TImage;
+using platform::ImageView;
 
 // The four transport states, read from the model or from the pictures.
 enum class Look { kIdle, kPlaying, kPaused, kStopped, kOther };
@@ -45,7 +45,7 @@ class PlaybackPlayer {
   // Queues that click without handling it.
   void QueueChoice(int slot);
   // A press and release of `button` inside the image, handled at once.
-  void Press(const TImage* image, MouseButton button = MouseButton::kLeft);
+  void Press(const ImageView* image, MouseButton button = MouseButton::kLeft);
   // A press and release at client point (x, y).
   void ClickAt(int x, int y, MouseButton button = MouseButton::kLeft);
   // Moves the clock and runs what became due (at most one tick).
@@ -58,7 +58,7 @@ class PlaybackPlayer {
   Look ModelLook();
   Look PictureLook();
   // The colour the window presents inside the image.
-  std::uint32_t ShownInside(const TImage* image);
+  std::uint32_t ShownInside(const ImageView* image);
   // "hh mm ss" as the six images of a display show it; '?' for no digit.
   std::string CurrentTime() {
     return DigitsShown(Main().Images().current_time);
@@ -82,7 +82,7 @@ using Step = std::function<void(PlaybackPlayer&)>;
 // `first`, then `second`.
 Step Then(Step first, Step second);
 // A press on one of the window's images.
-Step PressOn(TImage* app::MainImages::*image, MouseButton button = MouseButton::kLeft);
+Step PressOn(ImageView* app::MainImages::*image, MouseButton button = MouseButton::kLeft);
 // A click on slot `slot` (from 1).
 Step Choose(int slot);
 inline const Step kPlay = PressOn(&app::MainImages::play);

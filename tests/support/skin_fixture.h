@@ -77,7 +77,7 @@ class PlayerFixture {
   // start-up ended it.
   bool Start(platform::MediaSystem* media = nullptr);
   // Runs pending events, paints and due ticks (the first runs the splash).
-  void Pump() { run->Application().ProcessMessages(); }
+  void Pump() { run->Application().RunPending(); }
 
   TempDir dir;
   std::map<int, Size> sizes;  // picture sizes by skin line, for WriteSkin

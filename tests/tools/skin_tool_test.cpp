@@ -547,15 +547,15 @@ TEST_F(SkinToolTest, RenderedStatesMatchTheRunningPlayer) {
     options.program_dir = skin.dir.dir();
     app::PlayerRun run(display, media, skin.shell, options);
     ASSERT_TRUE(run.Start());
-    run.Application().ProcessMessages();  // the splash
+    run.Application().RunPending();  // the splash
     const int window = run.Main()->WindowId();
     c.drive(display, window);
-    run.Application().ProcessMessages();
+    run.Application().RunPending();
     display.Advance(300);  // one tick of the player's timer, when it runs
-    run.Application().ProcessMessages();
+    run.Application().RunPending();
     const auto state = std::find_if(states.begin(), states.end(), [&](const auto& s) { return s.name == c.state; });
     ASSERT_NE(state, states.end());
-    const auto* shown = display.Window(window);
+    const auto* shown = display.StateOf(window);
     ASSERT_EQ(shown->frame.size(), state->pixels.size());
     int differing = 0;
     for (std::size_t i = 0; i < shown->frame.size(); ++i) {

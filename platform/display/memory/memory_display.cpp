@@ -71,7 +71,7 @@ bool MemoryDisplay::WaitEvent(DisplayEvent& event, int timeout_ms) {
   ++taken_;
   if (event.kind == DisplayEvent::Kind::kMouseMove || event.kind == DisplayEvent::Kind::kMouseDown ||
       event.kind == DisplayEvent::Kind::kMouseUp) {
-    if (const WindowState* window = Window(event.window)) {
+    if (const WindowState* window = StateOf(event.window)) {
       cursor_ = {window->bounds.left + event.x, window->bounds.top + event.y};
     }
   }
@@ -100,13 +100,13 @@ void MemoryDisplay::Move(int window, int x, int y) {
   Push({DisplayEvent::Kind::kMouseMove, window, MouseButton::kLeft, x, y, false});
 }
 
-const MemoryDisplay::WindowState* MemoryDisplay::Window(int id) const {
+const MemoryDisplay::WindowState* MemoryDisplay::StateOf(int id) const {
   auto it = windows_.find(id);
   return it == windows_.end() ? nullptr : &it->second;
 }
 
 std::uint32_t MemoryDisplay::PixelAt(int window, int x, int y) const {
-  const WindowState* state = Window(window);
+  const WindowState* state = StateOf(window);
   if (!state || state->frame.empty()) return 0;
   return state->frame[static_cast<std::size_t>(y) * state->bounds.width + x] & 0xFFFFFFu;
 }

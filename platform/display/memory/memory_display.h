@@ -49,7 +49,7 @@ class MemoryDisplay : public Display {
   }
   void Advance(int ms) { now_ += ms; }
   const std::vector<std::string>& Boxes() const { return boxes_; }
-  const WindowState* Window(int id) const;
+  const WindowState* StateOf(int id) const;
   std::uint32_t PixelAt(int window, int x, int y) const;
   bool Captured() const { return captured_; }
   CursorShape Shape() const { return cursor_shape_; }

@@ -1,4 +1,4 @@
-// TMediaPlayer over the real back end: the messages without an open media,
+// MediaPlayer over the real back end: the messages without an open media,
 // and auto-rewind at the end of the media.
 #include "platform/media/media_player.h"
 
@@ -35,20 +35,20 @@ class MediaPlayerTest : public ::testing::Test {
   testing_support::TempDir dir_;
   const std::filesystem::path wav_ = dir_.path() / "tone.wav";
   std::unique_ptr<MediaSystem> system_ = CreateGstMediaSystem();
-  TMediaPlayer player_{*system_};
+  MediaPlayer player_{*system_};
 };
 
 struct Operation {
   const char* name;
-  std::function<void(TMediaPlayer&)> run;
+  std::function<void(MediaPlayer&)> run;
 };
 
-void ExpectNoDeviceOpen(TMediaPlayer& player) {
+void ExpectNoDeviceOpen(MediaPlayer& player) {
   const Operation operations[] = {
-      {"Play", [](TMediaPlayer& p) { p.Play(); }},
-      {"Stop", [](TMediaPlayer& p) { p.Stop(); }},
-      {"Seek", [](TMediaPlayer& p) { p.Seek(0); }},
-      {"Length", [](TMediaPlayer& p) { p.Length(); }},
+      {"Play", [](MediaPlayer& p) { p.Play(); }},
+      {"Stop", [](MediaPlayer& p) { p.Stop(); }},
+      {"Seek", [](MediaPlayer& p) { p.Seek(0); }},
+      {"Length", [](MediaPlayer& p) { p.Length(); }},
   };
   for (const auto& operation : operations) {
     try {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/display/memory/memory_display.h"
-#include "platform/ui/application.h"
-#include "platform/ui/form.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/window.h"
 #include "platform/ui/timer.h"
 
 namespace platform {
@@ -20,8 +20,8 @@ class ErrorBoxTest : public ::testing::Test {
     button = form.AddImage("button");
     button->SetBounds({0, 0, 20, 20});
     form.Show();
-    app.ProcessMessages();
-    button->OnMouseDown = [this](TImage*, MouseButton, int, int) {
+    app.RunPending();
+    button->OnMouseDown = [this](ImageView*, MouseButton, int, int) {
       order.push_back("press");
       if (order.size() == 1) {
         app.ShowError("first");
@@ -31,10 +31,10 @@ class ErrorBoxTest : public ::testing::Test {
   }
 
   MemoryDisplay display;
-  TApplication app;
-  TForm form;
-  TImage* button;
-  TTimer timer;
+  EventLoop app;
+  Window form;
+  ImageView* button;
+  Timer timer;
   std::vector<std::string> order;
 };
 
@@ -43,8 +43,8 @@ class ErrorBoxTest : public ::testing::Test {
 // after it, and the pointer is free for the box meanwhile; a press after
 // the box acts again.
 TEST_F(ErrorBoxTest, InputWhileTheBoxIsUpIsDropped) {
-  button->OnMouseUp = [this](TImage*, MouseButton, int, int) { order.push_back("release"); };
-  button->OnMouseMove = [this](TImage*, int, int) { order.push_back("move"); };
+  button->OnMouseUp = [this](ImageView*, MouseButton, int, int) { order.push_back("release"); };
+  button->OnMouseMove = [this](ImageView*, int, int) { order.push_back("move"); };
   bool captured_under_box = true;
   display.on_box = [&](const std::string&) {
     captured_under_box = display.Captured();
@@ -53,14 +53,14 @@ TEST_F(ErrorBoxTest, InputWhileTheBoxIsUpIsDropped) {
     display.Click(form.WindowId(), 4, 4);
   };
   display.Click(form.WindowId(), 3, 3);
-  app.ProcessMessages();
+  app.RunPending();
   EXPECT_EQ(order, (std::vector<std::string>{"press", "after the box", "release"}));
   EXPECT_FALSE(captured_under_box);
   EXPECT_FALSE(display.Captured());
 
   display.on_box = nullptr;
   display.Click(form.WindowId(), 3, 3);
-  app.ProcessMessages();
+  app.RunPending();
   EXPECT_EQ(order.back(), "release");
   EXPECT_EQ(order.size(), 5u) << "a press after the box is not handled";
   EXPECT_EQ(display.Boxes(), std::vector<std::string>{"first"});
@@ -73,13 +73,13 @@ TEST_F(ErrorBoxTest, TheWindowPaintsUnderTheBox) {
     form.Color = 0x123456;
     display.Push({DisplayEvent::Kind::kExpose, form.WindowId()});
   };
-  button->OnMouseDown = [&](TImage*, MouseButton, int, int) {
-    const int before = display.Window(form.WindowId())->presents;
+  button->OnMouseDown = [&](ImageView*, MouseButton, int, int) {
+    const int before = display.StateOf(form.WindowId())->presents;
     app.ShowError("box");
-    presents_under_box = display.Window(form.WindowId())->presents - before;
+    presents_under_box = display.StateOf(form.WindowId())->presents - before;
   };
   display.Click(form.WindowId(), 3, 3);
-  app.ProcessMessages();
+  app.RunPending();
   EXPECT_EQ(presents_under_box, 1);
   EXPECT_EQ(display.PixelAt(form.WindowId(), 1, 1), 0x123456u);
 }
@@ -88,7 +88,7 @@ TEST_F(ErrorBoxTest, TheWindowPaintsUnderTheBox) {
 // tasks and timers wait until it has gone, in their order.
 TEST_F(ErrorBoxTest, OnlyAnswersRunWhileTheBoxIsUp) {
   timer.SetInterval(50);
-  timer.OnTimer = [this](TTimer* t) {
+  timer.OnTimer = [this](Timer* t) {
     order.push_back("tick");
     t->SetEnabled(false);
   };
@@ -101,7 +101,7 @@ TEST_F(ErrorBoxTest, OnlyAnswersRunWhileTheBoxIsUp) {
     display.Move(form.WindowId(), 5, 5);
   };
   display.Click(form.WindowId(), 3, 3);
-  app.ProcessMessages();
+  app.RunPending();
   EXPECT_EQ(order, (std::vector<std::string>{"press", "answer under the box", "after the box", "task", "second task",
                                              "tick"}));
   EXPECT_FALSE(app.ShowsBox());
@@ -114,7 +114,7 @@ TEST_F(ErrorBoxTest, ACloseRequestUnderTheBoxEndsIt) {
     display.Move(form.WindowId(), 5, 5);
   };
   display.Click(form.WindowId(), 3, 3);
-  app.ProcessMessages();
+  app.RunPending();
   EXPECT_TRUE(app.Terminated());
   EXPECT_EQ(order, (std::vector<std::string>{"press", "after the box"}));
 }

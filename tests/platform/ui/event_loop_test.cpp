@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/display/memory/memory_display.h"
-#include "platform/ui/application.h"
-#include "platform/ui/form.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/window.h"
 #include "platform/ui/timer.h"
 
 namespace platform {
@@ -21,8 +21,8 @@ class EventLoopTest : public ::testing::Test {
     button->SetBounds({0, 0, 20, 20});
     form.Show();
     // Every handler notes itself, and fails when it starts inside another.
-    button->OnMouseDown = [this](TImage*, MouseButton, int, int) { Enter("press"); };
-    button->OnMouseUp = [this](TImage*, MouseButton, int, int) { Leave(); };
+    button->OnMouseDown = [this](ImageView*, MouseButton, int, int) { Enter("press"); };
+    button->OnMouseUp = [this](ImageView*, MouseButton, int, int) { Leave(); };
   }
   void Enter(const std::string& what) {
     EXPECT_TRUE(running.empty()) << what << " ran inside " << running;
@@ -32,10 +32,10 @@ class EventLoopTest : public ::testing::Test {
   void Leave() { running.clear(); }
 
   MemoryDisplay display;
-  TApplication app;
-  TForm form;
-  TImage* button;
-  TTimer timer;
+  EventLoop app;
+  Window form;
+  ImageView* button;
+  Timer timer;
   std::string running;
   std::vector<std::string> order;
 };
@@ -45,7 +45,7 @@ class EventLoopTest : public ::testing::Test {
 // comes after it.
 TEST_F(EventLoopTest, ATickGoesOnAfterTheInputAndTheNextTickAfterBoth) {
   timer.SetInterval(300);
-  timer.OnTimer = [this](TTimer* t) {
+  timer.OnTimer = [this](Timer* t) {
     Enter("tick");
     if (order.size() == 1) {
       display.Advance(700);
@@ -54,13 +54,13 @@ TEST_F(EventLoopTest, ATickGoesOnAfterTheInputAndTheNextTickAfterBoth) {
     t->ContinueAfterInput();
     Leave();
   };
-  timer.OnAfterInput = [this](TTimer*) {
+  timer.OnAfterInput = [this](Timer*) {
     Enter("rest of the tick");
     Leave();
   };
   timer.SetEnabled(true);
   display.Advance(300);
-  app.ProcessMessages();
+  app.RunPending();
   EXPECT_EQ(order, (std::vector<std::string>{"tick", "press", "rest of the tick", "tick", "rest of the tick"}));
 }
 
@@ -68,40 +68,40 @@ TEST_F(EventLoopTest, ATickGoesOnAfterTheInputAndTheNextTickAfterBoth) {
 // does not ask for it has none.
 TEST_F(EventLoopTest, TheRestOfATickComesOnlyWhenAskedFor) {
   timer.SetInterval(300);
-  button->OnMouseDown = [this](TImage*, MouseButton, int, int) {
+  button->OnMouseDown = [this](ImageView*, MouseButton, int, int) {
     order.push_back("press");
     timer.SetEnabled(false);
   };
-  timer.OnTimer = [this](TTimer* t) {
+  timer.OnTimer = [this](Timer* t) {
     order.push_back("tick");
     display.Click(form.WindowId(), 3, 3);
     if (order.size() == 1) t->ContinueAfterInput();
   };
-  timer.OnAfterInput = [this](TTimer* t) {
+  timer.OnAfterInput = [this](Timer* t) {
     order.push_back("rest of the tick");
     t->SetEnabled(true);
   };
   timer.SetEnabled(true);
   display.Advance(300);
-  app.ProcessMessages();
+  app.RunPending();
   display.Advance(300);
-  app.ProcessMessages();
+  app.RunPending();
   EXPECT_EQ(order, (std::vector<std::string>{"tick", "press", "rest of the tick", "tick", "press"}));
 }
 
 TEST_F(EventLoopTest, AOneShotTimerTicksOnceAtItsTime) {
   int ticks = 0;
-  timer.OnTimer = [&](TTimer*) { ++ticks; };
+  timer.OnTimer = [&](Timer*) { ++ticks; };
   timer.StartOnce(500);
   display.Advance(499);
-  app.ProcessMessages();
+  app.RunPending();
   EXPECT_EQ(ticks, 0);
   display.Advance(1);
-  app.ProcessMessages();
+  app.RunPending();
   EXPECT_EQ(ticks, 1);
   EXPECT_FALSE(timer.Enabled());
   display.Advance(5'000);
-  app.ProcessMessages();
+  app.RunPending();
   EXPECT_EQ(ticks, 1);
 }
 
@@ -110,11 +110,11 @@ TEST_F(EventLoopTest, AOneShotTimerWithoutDelayComesAfterWhatIsWaiting) {
   form.Color = 0x123456;
   form.InvalidateAll();
   display.Click(form.WindowId(), 3, 3);
-  timer.OnTimer = [this](TTimer*) {
+  timer.OnTimer = [this](Timer*) {
     order.push_back(display.PixelAt(form.WindowId(), 1, 1) == 0x123456 ? "tick after the paint" : "tick");
   };
   timer.StartOnce(0);
-  app.ProcessMessages();
+  app.RunPending();
   EXPECT_EQ(order, (std::vector<std::string>{"press", "tick after the paint"}));
 }
 
@@ -122,17 +122,17 @@ TEST_F(EventLoopTest, AOneShotTimerWithoutDelayComesAfterWhatIsWaiting) {
 // refused with an error box, and what waited is handled after it.
 TEST_F(EventLoopTest, AHandlerThatRunsTheLoopIsRefused) {
   bool queued = false;
-  button->OnMouseDown = [this](TImage*, MouseButton, int, int) { order.push_back("press"); };
-  button->OnClick = [&](TImage*) {
+  button->OnMouseDown = [this](ImageView*, MouseButton, int, int) { order.push_back("press"); };
+  button->OnClick = [&](ImageView*) {
     order.push_back("click");
     if (queued) return;
     queued = true;
     display.Click(form.WindowId(), 3, 3);
-    app.ProcessMessages();
+    app.RunPending();
     order.push_back("after the loop");
   };
   display.Click(form.WindowId(), 3, 3);
-  app.ProcessMessages();
+  app.RunPending();
   EXPECT_EQ(display.Boxes(), std::vector<std::string>{"the event loop was entered from inside a handler"});
   EXPECT_EQ(order, (std::vector<std::string>{"press", "click", "press", "click"}));
 }

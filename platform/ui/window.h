@@ -7,28 +7,28 @@
 #include <vector>
 
 #include "platform/display/display.h"
-#include "platform/ui/image.h"
+#include "platform/ui/image_view.h"
 
 namespace platform {
 
-class TApplication;
-class TForm;
+class EventLoop;
+class Window;
 
-using TFormEvent = std::function<void(TForm* sender)>;
-using TKeyEvent = std::function<void(TForm* sender, const DisplayEvent& key)>;
+using WindowHandler = std::function<void(Window* sender)>;
+using KeyHandler = std::function<void(Window* sender, const DisplayEvent& key)>;
 
-class TForm {
+class Window {
  public:
-  TForm(TApplication& application, std::string name, int client_width, int client_height);
-  virtual ~TForm();
-  TForm(const TForm&) = delete;
-  TForm& operator=(const TForm&) = delete;
+  Window(EventLoop& application, std::string name, int client_width, int client_height);
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
 
-  TApplication& Application() const { return application_; }
+  EventLoop& Application() const { return application_; }
   const std::string& Name() const { return name_; }
 
   // Images are stacked in the order they are added: later ones on top.
-  TImage* AddImage(const std::string& name);
+  ImageView* AddImage(const std::string& name);
 
   int Left() const { return left_; }
   int Top() const { return top_; }
@@ -43,13 +43,13 @@ class TForm {
   void Show();
   void Hide();
   void BringToFront();
-  std::uint32_t Color = 0xF0F0F0;  // the button-face grey under all images
+  std::uint32_t Color = 0x000000;  // under all images
 
-  TFormEvent OnShow;
-  TFormEvent OnHide;
-  TFormEvent OnPaint;
+  WindowHandler OnShow;
+  WindowHandler OnHide;
+  WindowHandler OnPaint;
   // A key pressed while the window has the keyboard (each repeat too).
-  TKeyEvent OnKeyDown;
+  KeyHandler OnKeyDown;
 
   // Called by images and the application.
   void Invalidate(const Rect& client_rect);
@@ -69,12 +69,12 @@ class TForm {
   }
 
  private:
-  TImage* ImageAt(int x, int y) const;
+  ImageView* ImageAt(int x, int y) const;
   void ResizeWindow();
   void FitViewToScreen();
   void ApplyAlignment();
 
-  TApplication& application_;
+  EventLoop& application_;
   std::string name_;
   int left_ = 0;
   int top_ = 0;
@@ -87,13 +87,13 @@ class TForm {
   bool visible_ = false;
   bool shown_once_ = false;
   std::unique_ptr<NativeWindow> window_;
-  std::vector<std::unique_ptr<TImage>> images_;
+  std::vector<std::unique_ptr<ImageView>> images_;
   std::vector<std::uint32_t> frame_;
   std::vector<Rect> dirty_;
-  TImage* captured_ = nullptr;        // holds the mouse while the left button is down
+  ImageView* captured_ = nullptr;        // holds the mouse while the left button is down
   bool captured_double_ = false;      // that press was a double click's second one
-  TImage* last_pressed_ = nullptr;    // the image that got the last left press
-  TImage* hovered_ = nullptr;
+  ImageView* last_pressed_ = nullptr;    // the image that got the last left press
+  ImageView* hovered_ = nullptr;
 };
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 //   1. a task posted from another thread,
 //   2. an event of the window system (mouse, key, close, expose),
 //   3. a paint of a form with something to show,
-//   4. the rest of a tick that waited for the input (TTimer::ContinueAfterInput),
+//   4. the rest of a tick that waited for the input (Timer::ContinueAfterInput),
 //   5. the tick of the timer due first;
 // and, with nothing to do, it sleeps until the next event or deadline.
 //
@@ -28,14 +28,14 @@
 
 namespace platform {
 
-class TForm;
-class TTimer;
+class Window;
+class Timer;
 
-class TApplication {
+class EventLoop {
  public:
-  explicit TApplication(Display& display) : display_(display) {}
-  TApplication(const TApplication&) = delete;
-  TApplication& operator=(const TApplication&) = delete;
+  explicit EventLoop(Display& display) : display_(display) {}
+  EventLoop(const EventLoop&) = delete;
+  EventLoop& operator=(const EventLoop&) = delete;
 
   Display& GetDisplay() const { return display_; }
 
@@ -44,7 +44,7 @@ class TApplication {
   // Handles everything waiting (tasks, events, paints, due ticks), then
   // returns: the loop driven step by step by tests and tools. Neither this
   // nor Run() may be called from a handler; that raises std::logic_error.
-  void ProcessMessages();
+  void RunPending();
   // Runs `task` on the GUI thread from the event loop, as if an event had
   // come; safe from any thread. Tasks run in the order they were posted.
   void Post(std::function<void()> task);
@@ -75,10 +75,10 @@ class TApplication {
   void ShowError(const std::string& text, const std::string& where = "");
 
   // Bookkeeping by forms and timers.
-  void AddForm(TForm* form) { forms_.push_back(form); }
-  void RemoveForm(TForm* form);
-  void AddTimer(TTimer* timer) { timers_.push_back(timer); }
-  void RemoveTimer(TTimer* timer);
+  void AddForm(Window* form) { forms_.push_back(form); }
+  void RemoveForm(Window* form);
+  void AddTimer(Timer* timer) { timers_.push_back(timer); }
+  void RemoveTimer(Timer* timer);
   std::int64_t Now() const { return display_.NowMs(); }
 
  private:
@@ -88,7 +88,7 @@ class TApplication {
   bool RunPosted(bool answers_only);
   void ShowBox(const std::string& title, const std::string& text);
   void DispatchUnderBox(const DisplayEvent& event, ErrorBox& box);
-  TForm* FormOf(int window) const;
+  Window* FormOf(int window) const;
   bool ContinueTick();
   bool FireDueTimer();
   bool PaintOne();
@@ -100,8 +100,8 @@ class TApplication {
   void RunHandler(const Handler& handler);
 
   Display& display_;
-  std::vector<TForm*> forms_;
-  std::vector<TTimer*> timers_;
+  std::vector<Window*> forms_;
+  std::vector<Timer*> timers_;
   bool terminated_ = false;
   bool in_handler_ = false;
   std::mutex posted_mutex_;

@@ -1,13 +1,13 @@
 // The drawing rules of the image component: surfaces that keep their first
 // size, masks that keep what was drawn before, the bottom-left colour left
 // out of transparent images, stretching and automatic sizing.
-#include "platform/ui/image.h"
+#include "platform/ui/image_view.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/display/memory/memory_display.h"
-#include "platform/ui/application.h"
-#include "platform/ui/form.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/window.h"
 #include "platform/ui/timer.h"
 #include "platform/errors.h"
 
@@ -33,9 +33,9 @@ class ImageTest : public ::testing::Test {
   }
 
   MemoryDisplay display;
-  TApplication app;
-  TForm form;
-  TImage* image;
+  EventLoop app;
+  Window form;
+  ImageView* image;
 };
 
 TEST_F(ImageTest, SurfaceKeepsItsFirstSize) {
@@ -71,7 +71,7 @@ TEST_F(ImageTest, TransparentImageLeavesOutTheSurfacesBottomLeftColour) {
   EXPECT_EQ(At(7, 5), std::nullopt);
   EXPECT_EQ(At(6, 6), 0xFF0000u);
   form.Show();
-  app.ProcessMessages();
+  app.RunPending();
   EXPECT_EQ(display.PixelAt(form.WindowId(), 7, 5), 0x123456u);  // the form's colour shows through
   EXPECT_EQ(display.PixelAt(form.WindowId(), 6, 6), 0xFF0000u);
 }
@@ -113,7 +113,7 @@ TEST_F(ImageTest, StretchedPictureFillsTheBounds) {
   image->SetPicture(std::make_shared<const Picture>(p));
   EXPECT_EQ(At(5, 14), 0xFF0000u);
   EXPECT_EQ(At(14, 5), 0x0000FFu);
-  image->SetAlignClient(true);
+  image->SetFillsWindow(true);
   EXPECT_EQ(image->Width(), 40);
   form.SetWidth(50);
   EXPECT_EQ(image->Width(), 50);
@@ -154,7 +154,7 @@ TEST_F(ImageTest, AStretchedPictureIsPaintedAsItsPixelsRead) {
     image->SetBounds(c.bounds);
     image->SetPicture(std::make_shared<const Picture>(p));
     form.InvalidateAll();
-    app.ProcessMessages();
+    app.RunPending();
     int shown = 0;
     for (int y = 0; y < form.Height(); ++y) {
       for (int x = 0; x < form.Width(); ++x) {
@@ -175,44 +175,44 @@ TEST_F(ImageTest, AStretchedPictureIsPaintedAsItsPixelsRead) {
 
 TEST(Timer, EnablingAgainKeepsThePeriodAndTicksComeDue) {
   MemoryDisplay display;
-  TApplication app(display);
-  TTimer timer(app);
+  EventLoop app(display);
+  Timer timer(app);
   timer.SetInterval(300);
   int ticks = 0;
-  timer.OnTimer = [&](TTimer*) { ++ticks; };
+  timer.OnTimer = [&](Timer*) { ++ticks; };
   timer.SetEnabled(true);
   display.Advance(200);
   timer.SetEnabled(true);
   display.Advance(100);
-  app.ProcessMessages();
+  app.RunPending();
   EXPECT_EQ(ticks, 1);
   display.Advance(299);
-  app.ProcessMessages();
+  app.RunPending();
   EXPECT_EQ(ticks, 1);
   display.Advance(1);
-  app.ProcessMessages();
+  app.RunPending();
   EXPECT_EQ(ticks, 2);
   timer.SetEnabled(false);
   display.Advance(1000);
-  app.ProcessMessages();
+  app.RunPending();
   EXPECT_EQ(ticks, 2);
 }
 
 TEST(Application, ErrorsInHandlersAreShownAndTheLoopGoesOn) {
   MemoryDisplay display;
-  TApplication app(display);
-  TForm form(app, "form", 20, 20);
-  TImage* image = form.AddImage("button");
+  EventLoop app(display);
+  Window form(app, "form", 20, 20);
+  ImageView* image = form.AddImage("button");
   image->SetBounds({0, 0, 20, 20});
   int clicks = 0;
-  image->OnClick = [&](TImage*) {
+  image->OnClick = [&](ImageView*) {
     ++clicks;
     throw EConvertError("'x' is not a valid integer value");
   };
   form.Show();
   display.Click(form.WindowId(), 3, 3);
   display.Click(form.WindowId(), 3, 3);
-  app.ProcessMessages();
+  app.RunPending();
   EXPECT_EQ(clicks, 2);
   ASSERT_EQ(display.Boxes().size(), 2u);
   EXPECT_EQ(display.Boxes()[0], "'x' is not a valid integer value");
@@ -220,16 +220,16 @@ TEST(Application, ErrorsInHandlersAreShownAndTheLoopGoesOn) {
 
 TEST(Application, ClickNeedsPressAndReleaseOnTheSameImageAndNoDoubleClick) {
   MemoryDisplay display;
-  TApplication app(display);
-  TForm form(app, "form", 20, 20);
-  TImage* a = form.AddImage("a");
+  EventLoop app(display);
+  Window form(app, "form", 20, 20);
+  ImageView* a = form.AddImage("a");
   a->SetBounds({0, 0, 10, 20});
-  TImage* b = form.AddImage("b");
+  ImageView* b = form.AddImage("b");
   b->SetBounds({10, 0, 10, 20});
   std::vector<std::string> events;
-  for (TImage* image : {a, b}) {
-    image->OnClick = [&](TImage* s) { events.push_back("click " + s->Name()); };
-    image->OnMouseUp = [&](TImage* s, MouseButton, int, int) { events.push_back("up " + s->Name()); };
+  for (ImageView* image : {a, b}) {
+    image->OnClick = [&](ImageView* s) { events.push_back("click " + s->Name()); };
+    image->OnMouseUp = [&](ImageView* s, MouseButton, int, int) { events.push_back("up " + s->Name()); };
   }
   form.Show();
   using K = DisplayEvent::Kind;
@@ -242,7 +242,7 @@ TEST(Application, ClickNeedsPressAndReleaseOnTheSameImageAndNoDoubleClick) {
   display.Push({K::kMouseUp, id, MouseButton::kLeft, 2, 2, false});
   display.Push({K::kMouseDown, id, MouseButton::kRight, 2, 2, false});
   display.Push({K::kMouseUp, id, MouseButton::kRight, 2, 2, false});
-  app.ProcessMessages();
+  app.RunPending();
   const std::vector<std::string> expected = {"up a", "click a", "up a", "up a", "up a"};
   EXPECT_EQ(events, expected);
 }
@@ -251,14 +251,14 @@ TEST(Application, ClickNeedsPressAndReleaseOnTheSameImageAndNoDoubleClick) {
 // it lands on another image than the first: both clicks count then.
 TEST(Application, ADoubleClickIsOneClickOnlyOnTheImageThatGotBothPresses) {
   MemoryDisplay display;
-  TApplication app(display);
-  TForm form(app, "form", 20, 20);
-  TImage* a = form.AddImage("a");
+  EventLoop app(display);
+  Window form(app, "form", 20, 20);
+  ImageView* a = form.AddImage("a");
   a->SetBounds({0, 0, 10, 20});
-  TImage* b = form.AddImage("b");
+  ImageView* b = form.AddImage("b");
   b->SetBounds({10, 0, 10, 20});
   std::vector<std::string> clicks;
-  for (TImage* image : {a, b}) image->OnClick = [&](TImage* s) { clicks.push_back(s->Name()); };
+  for (ImageView* image : {a, b}) image->OnClick = [&](ImageView* s) { clicks.push_back(s->Name()); };
   form.Show();
   using K = DisplayEvent::Kind;
   const int id = form.WindowId();
@@ -273,7 +273,7 @@ TEST(Application, ADoubleClickIsOneClickOnlyOnTheImageThatGotBothPresses) {
   display.Push({K::kMouseDown, id, MouseButton::kRight, 13, 2, false});  // other buttons leave the pair alone
   display.Push({K::kMouseUp, id, MouseButton::kRight, 13, 2, false});
   press_and_release(4, true);  // a's double click
-  app.ProcessMessages();
+  app.RunPending();
   const std::vector<std::string> expected = {"a", "b", "a"};
   EXPECT_EQ(clicks, expected);
 }

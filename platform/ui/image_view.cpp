@@ -1,10 +1,10 @@
-#include "platform/ui/image.h"
+#include "platform/ui/image_view.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/graphics/picture_loader.h"
-#include "platform/ui/form.h"
+#include "platform/ui/window.h"
 
 namespace platform {
 namespace {
@@ -21,19 +21,19 @@ int Sample(int at, int source_side, int bounds_side) {
 
 }  // namespace
 
-TImage::TImage(TForm& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
+ImageView::ImageView(Window& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
 
-void TImage::Moved(const Rect& old_bounds) {
+void ImageView::Moved(const Rect& old_bounds) {
   if (!visible_) return;
   owner_.Invalidate(old_bounds);
   owner_.Invalidate(bounds_);
 }
 
-void TImage::Changed() {
+void ImageView::Changed() {
   if (visible_) owner_.Invalidate(bounds_);
 }
 
-void TImage::SetBounds(const Rect& bounds) {
+void ImageView::SetBounds(const Rect& bounds) {
   if (bounds == bounds_) return;
   const Rect old = bounds_;
   bounds_ = bounds;
@@ -42,35 +42,35 @@ void TImage::SetBounds(const Rect& bounds) {
   Moved(old);
 }
 
-void TImage::SetLeft(int left) { SetBounds({left, bounds_.top, bounds_.width, bounds_.height}); }
-void TImage::SetTop(int top) { SetBounds({bounds_.left, top, bounds_.width, bounds_.height}); }
-void TImage::SetWidth(int width) { SetBounds({bounds_.left, bounds_.top, width, bounds_.height}); }
-void TImage::SetHeight(int height) { SetBounds({bounds_.left, bounds_.top, bounds_.width, height}); }
+void ImageView::SetLeft(int left) { SetBounds({left, bounds_.top, bounds_.width, bounds_.height}); }
+void ImageView::SetTop(int top) { SetBounds({bounds_.left, top, bounds_.width, bounds_.height}); }
+void ImageView::SetWidth(int width) { SetBounds({bounds_.left, bounds_.top, width, bounds_.height}); }
+void ImageView::SetHeight(int height) { SetBounds({bounds_.left, bounds_.top, bounds_.width, height}); }
 
-void TImage::SetVisible(bool visible) {
+void ImageView::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   owner_.Invalidate(bounds_);
 }
 
-void TImage::SetTransparent(bool transparent) {
+void ImageView::SetTransparent(bool transparent) {
   transparent_ = transparent;
   Changed();
 }
 
-void TImage::SetStretch(bool stretch) {
+void ImageView::SetStretch(bool stretch) {
   stretch_ = stretch;
   Changed();
 }
 
-void TImage::SetAutoSize(bool auto_size) { auto_size_ = auto_size; }
+void ImageView::SetAutoSize(bool auto_size) { auto_size_ = auto_size; }
 
-void TImage::SetAlignClient(bool align) {
+void ImageView::SetFillsWindow(bool align) {
   align_client_ = align;
   if (align) SetBounds({0, 0, owner_.Width(), owner_.Height()});
 }
 
-void TImage::SetPicture(std::shared_ptr<const Picture> picture) {
+void ImageView::SetPicture(std::shared_ptr<const Picture> picture) {
   if (picture && picture->Empty()) picture.reset();
   picture_ = std::move(picture);
   if (auto_size_ && picture_) {
@@ -79,11 +79,11 @@ void TImage::SetPicture(std::shared_ptr<const Picture> picture) {
   Changed();
 }
 
-void TImage::LoadFromFile(std::string_view file_name) {
+void ImageView::LoadPicture(std::string_view file_name) {
   SetPicture(std::make_shared<const Picture>(LoadPictureFile(file_name)));
 }
 
-void TImage::DrawOnSurface(const Picture& picture) {
+void ImageView::DrawOnSurface(const Picture& picture) {
   if (!surface_) surface_ = AllocatePicture(std::max(bounds_.width, 1), std::max(bounds_.height, 1), kWhite);
   const int width = std::min(picture.width, surface_->width);
   const int height = std::min(picture.height, surface_->height);
@@ -99,11 +99,11 @@ void TImage::DrawOnSurface(const Picture& picture) {
 // A stretched picture is sampled where it is painted, never kept at the
 // image's size: a background or splash stretched to a window as large as a
 // skin may ask would cost as much as the window's frame.
-bool TImage::Stretched(const Picture& shown) const {
+bool ImageView::Stretched(const Picture& shown) const {
   return !surface_ && stretch_ && (shown.width != bounds_.width || shown.height != bounds_.height);
 }
 
-std::optional<std::uint32_t> TImage::TransparentKey(const Picture& shown) const {
+std::optional<std::uint32_t> ImageView::TransparentKey(const Picture& shown) const {
   // A transparent image leaves out the colour of its bottom-left pixel,
   // unless its picture carries a mask of its own.
   if (!transparent_) return std::nullopt;
@@ -112,7 +112,7 @@ std::optional<std::uint32_t> TImage::TransparentKey(const Picture& shown) const 
   return shown.At(0, bottom) & kRgbMask;
 }
 
-std::optional<std::uint32_t> TImage::PixelAt(int x, int y) const {
+std::optional<std::uint32_t> ImageView::PixelAt(int x, int y) const {
   if (!visible_ || !bounds_.Contains(x, y)) return std::nullopt;
   const Picture* shown = Shown();
   if (!shown) return std::nullopt;
@@ -130,7 +130,7 @@ std::optional<std::uint32_t> TImage::PixelAt(int x, int y) const {
   return pixel & kRgbMask;
 }
 
-void TImage::PaintInto(std::uint32_t* frame, int frame_width, const Rect& clip) const {
+void ImageView::PaintInto(std::uint32_t* frame, int frame_width, const Rect& clip) const {
   if (!visible_) return;
   const Picture* shown = Shown();
   if (!shown) return;

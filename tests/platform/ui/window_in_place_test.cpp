@@ -8,8 +8,8 @@
 
 #include "platform/display/memory/memory_display.h"
 #include "platform/graphics/picture.h"
-#include "platform/ui/application.h"
-#include "platform/ui/form.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/window.h"
 
 namespace platform {
 namespace {
@@ -66,16 +66,16 @@ TEST(FormInPlace, DrawsIntoTheWindowsPixelsAndKeepsNoFrame) {
   constexpr int kWidth = 40, kHeight = 30;
   constexpr std::uint32_t kFace = 0xF0F0F0, kRed = 0xFF0000;
   InPlaceDisplay display;
-  TApplication app(display);
-  TForm form(app, "form", kWidth, kHeight);
+  EventLoop app(display);
+  Window form(app, "form", kWidth, kHeight);
   form.Color = kFace;
-  TImage* square = form.AddImage("square");
+  ImageView* square = form.AddImage("square");
   square->SetAutoSize(true);
   square->SetPicture(std::make_shared<const Picture>(AllocatePicture(10, 10, kOpaque | kRed)));
   square->SetLeft(5);
   square->SetTop(5);
   form.Show();
-  app.ProcessMessages();
+  app.RunPending();
   InPlaceWindow& window = *display.last;
   EXPECT_TRUE(window.in_place);
   EXPECT_TRUE(form.Frame().empty());
@@ -93,7 +93,7 @@ TEST(FormInPlace, DrawsIntoTheWindowsPixelsAndKeepsNoFrame) {
   // Only the square's old and new places are drawn; what lies outside them
   // is still what the first paint drew.
   square->SetLeft(20);
-  app.ProcessMessages();
+  app.RunPending();
   ASSERT_FALSE(window.last_dirty.empty());
   for (const Rect& rect : window.last_dirty) EXPECT_LT(rect.width, kWidth);
   check("moved", 20);
@@ -102,7 +102,7 @@ TEST(FormInPlace, DrawsIntoTheWindowsPixelsAndKeepsNoFrame) {
   window.Renew();
   square->SetVisible(false);
   square->SetVisible(true);
-  app.ProcessMessages();
+  app.RunPending();
   check("renewed", 20);
 }
 

@@ -1,4 +1,4 @@
-#include "platform/ui/application.h"
+#include "platform/ui/event_loop.h"
 
 #include <algorithm>
 #include <iterator>
@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/errors.h"
-#include "platform/ui/form.h"
+#include "platform/ui/window.h"
 #include "platform/ui/timer.h"
 
 namespace platform {
@@ -60,7 +60,7 @@ class BoxScope {
 }  // namespace
 
 template <class Handler>
-void TApplication::RunHandler(const Handler& handler) {
+void EventLoop::RunHandler(const Handler& handler) {
   try {
     HandlerScope scope(in_handler_);
     handler();
@@ -69,27 +69,27 @@ void TApplication::RunHandler(const Handler& handler) {
   }
 }
 
-void TApplication::RemoveForm(TForm* form) { std::erase(forms_, form); }
+void EventLoop::RemoveForm(Window* form) { std::erase(forms_, form); }
 
-void TApplication::RemoveTimer(TTimer* timer) { std::erase(timers_, timer); }
+void EventLoop::RemoveTimer(Timer* timer) { std::erase(timers_, timer); }
 
 // A handler that ran the loop would run other handlers inside itself.
-void TApplication::RefuseInsideHandler() const {
+void EventLoop::RefuseInsideHandler() const {
   if (in_handler_) throw std::logic_error("the event loop was entered from inside a handler");
 }
 
-void TApplication::Run() {
+void EventLoop::Run() {
   RefuseInsideHandler();
   while (!terminated_) HandleOne(true);
 }
 
-void TApplication::ProcessMessages() {
+void EventLoop::RunPending() {
   RefuseInsideHandler();
   while (HandleOne(false)) {
   }
 }
 
-void TApplication::Post(std::function<void()> task) {
+void EventLoop::Post(std::function<void()> task) {
   {
     std::lock_guard lock(posted_mutex_);
     posted_.push_back({std::move(task), false});
@@ -97,7 +97,7 @@ void TApplication::Post(std::function<void()> task) {
   display_.Wake();
 }
 
-void TApplication::PostAnswer(std::function<void()> task) {
+void EventLoop::PostAnswer(std::function<void()> task) {
   {
     std::lock_guard lock(posted_mutex_);
     posted_.push_back({std::move(task), true});
@@ -106,7 +106,7 @@ void TApplication::PostAnswer(std::function<void()> task) {
 }
 
 // Under a box the answers go ahead of other tasks, which keep their order.
-bool TApplication::RunPosted(bool answers_only) {
+bool EventLoop::RunPosted(bool answers_only) {
   std::function<void()> task;
   {
     std::lock_guard lock(posted_mutex_);
@@ -120,7 +120,7 @@ bool TApplication::RunPosted(bool answers_only) {
   return true;
 }
 
-bool TApplication::HandleOne(bool wait) {
+bool EventLoop::HandleOne(bool wait) {
   if (RunPosted(false)) return true;
   DisplayEvent event;
   if (!after_box_.empty()) {
@@ -141,17 +141,17 @@ bool TApplication::HandleOne(bool wait) {
   return true;
 }
 
-int TApplication::MsToNextTimer() const {
+int EventLoop::MsToNextTimer() const {
   std::int64_t next = std::numeric_limits<std::int64_t>::max();
-  for (const TTimer* timer : timers_) {
+  for (const Timer* timer : timers_) {
     if (timer->Runs()) next = std::min(next, timer->deadline_);
   }
   if (next == std::numeric_limits<std::int64_t>::max()) return -1;
   return static_cast<int>(std::clamp<std::int64_t>(next - Now(), 0, 1 << 30));
 }
 
-bool TApplication::ContinueTick() {
-  for (TTimer* timer : timers_) {
+bool EventLoop::ContinueTick() {
+  for (Timer* timer : timers_) {
     if (!timer->continuation_due_) continue;
     timer->continuation_due_ = false;
     RunHandler([timer] {
@@ -162,10 +162,10 @@ bool TApplication::ContinueTick() {
   return false;
 }
 
-bool TApplication::FireDueTimer() {
+bool EventLoop::FireDueTimer() {
   const std::int64_t now = Now();
-  TTimer* due = nullptr;
-  for (TTimer* timer : timers_) {
+  Timer* due = nullptr;
+  for (Timer* timer : timers_) {
     if (timer->Runs() && timer->deadline_ <= now && (!due || timer->deadline_ < due->deadline_)) due = timer;
   }
   if (!due) return false;
@@ -183,8 +183,8 @@ bool TApplication::FireDueTimer() {
   return true;
 }
 
-bool TApplication::PaintOne() {
-  for (TForm* form : forms_) {
+bool EventLoop::PaintOne() {
+  for (Window* form : forms_) {
     if (form->NeedsPaint()) {
       RunHandler([form] { form->Paint(); });
       return true;
@@ -193,19 +193,19 @@ bool TApplication::PaintOne() {
   return false;
 }
 
-TForm* TApplication::FormOf(int window) const {
-  TForm* target = nullptr;
-  for (TForm* form : forms_) {
+Window* EventLoop::FormOf(int window) const {
+  Window* target = nullptr;
+  for (Window* form : forms_) {
     if (form->WindowId() == window) target = form;
   }
   return target;
 }
 
-void TApplication::Dispatch(const DisplayEvent& event) {
+void EventLoop::Dispatch(const DisplayEvent& event) {
   if (event.kind == DisplayEvent::Kind::kMouseDown || event.kind == DisplayEvent::Kind::kMouseUp) {
     buttons_down_[static_cast<int>(event.button)] = event.kind == DisplayEvent::Kind::kMouseDown;
   }
-  TForm* target = FormOf(event.window);
+  Window* target = FormOf(event.window);
   RunHandler([this, target, &event] {
     switch (event.kind) {
       case DisplayEvent::Kind::kCloseRequest:
@@ -237,7 +237,7 @@ void TApplication::Dispatch(const DisplayEvent& event) {
 // Input that came while the box was up was meant for a window the person
 // could not use: it is dropped, not kept for after the box; only the release
 // of a press made before the box is, so that the press is not left open.
-void TApplication::DispatchUnderBox(const DisplayEvent& event, ErrorBox& box) {
+void EventLoop::DispatchUnderBox(const DisplayEvent& event, ErrorBox& box) {
   if (event.kind == DisplayEvent::Kind::kCloseRequest || event.kind == DisplayEvent::Kind::kEndRequest) {
     if (event.kind == DisplayEvent::Kind::kEndRequest) {
       Terminate();
@@ -246,14 +246,14 @@ void TApplication::DispatchUnderBox(const DisplayEvent& event, ErrorBox& box) {
     }
     if (Terminated()) box.Close();
   } else if (event.kind == DisplayEvent::Kind::kExpose) {
-    if (TForm* target = FormOf(event.window)) target->InvalidateAll();
+    if (Window* target = FormOf(event.window)) target->InvalidateAll();
   } else if (event.kind == DisplayEvent::Kind::kMouseUp && buttons_down_[static_cast<int>(event.button)]) {
     buttons_down_[static_cast<int>(event.button)] = false;
     after_box_.push_back(event);
   }
 }
 
-void TApplication::ShowBox(const std::string& title, const std::string& text) {
+void EventLoop::ShowBox(const std::string& title, const std::string& text) {
   // The pointer is the box's from now, also when a press on a window holds
   // it: that press's release comes after the box.
   if (std::find(std::begin(buttons_down_), std::end(buttons_down_), true) != std::end(buttons_down_)) {
@@ -273,12 +273,12 @@ void TApplication::ShowBox(const std::string& title, const std::string& text) {
   }
 }
 
-void TApplication::HandleException(const std::exception& error, const std::string& where) {
+void EventLoop::HandleException(const std::exception& error, const std::string& where) {
   WriteErrorLine(where, error.what());
   ShowBox(kProgramTitle, error.what());
 }
 
-void TApplication::ShowError(const std::string& text, const std::string& where) {
+void EventLoop::ShowError(const std::string& text, const std::string& where) {
   WriteErrorLine(where, text);
   ShowBox("Error", text);
 }

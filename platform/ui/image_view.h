@@ -12,21 +12,21 @@
 
 namespace platform {
 
-class TForm;
-class TImage;
+class Window;
+class ImageView;
 
-using TNotifyEvent = std::function<void(TImage* sender)>;
-using TMouseEvent = std::function<void(TImage* sender, MouseButton button, int x, int y)>;
-using TMouseMoveEvent = std::function<void(TImage* sender, int x, int y)>;
+using ClickHandler = std::function<void(ImageView* sender)>;
+using MouseHandler = std::function<void(ImageView* sender, MouseButton button, int x, int y)>;
+using MouseMoveHandler = std::function<void(ImageView* sender, int x, int y)>;
 
-class TImage {
+class ImageView {
  public:
-  TImage(TForm& owner, std::string name);
-  TImage(const TImage&) = delete;
-  TImage& operator=(const TImage&) = delete;
+  ImageView(Window& owner, std::string name);
+  ImageView(const ImageView&) = delete;
+  ImageView& operator=(const ImageView&) = delete;
 
   const std::string& Name() const { return name_; }
-  TForm& Owner() const { return owner_; }
+  Window& Owner() const { return owner_; }
 
   int Left() const { return bounds_.left; }
   int Top() const { return bounds_.top; }
@@ -48,8 +48,8 @@ class TImage {
   bool AutoSize() const { return auto_size_; }
   void SetAutoSize(bool auto_size);
   // Fill the owner's client area, following its size.
-  bool AlignClient() const { return align_client_; }
-  void SetAlignClient(bool align);
+  bool FillsWindow() const { return align_client_; }
+  void SetFillsWindow(bool align);
   CursorShape Cursor() const { return cursor_; }
   void SetCursor(CursorShape cursor) { cursor_ = cursor; }
 
@@ -57,7 +57,7 @@ class TImage {
   // stands for a copy). An empty picture clears it and keeps the size.
   const std::shared_ptr<const Picture>& GetPicture() const { return picture_; }
   void SetPicture(std::shared_ptr<const Picture> picture);
-  void LoadFromFile(std::string_view file_name);
+  void LoadPicture(std::string_view file_name);
 
   // Surface mode: paints `picture` at (0, 0) over the surface, keeping the
   // surface where the picture is transparent. The surface is created on
@@ -70,13 +70,13 @@ class TImage {
   // Paints the part of the image inside `clip` into the client-sized frame.
   void PaintInto(std::uint32_t* frame, int frame_width, const Rect& clip) const;
 
-  TMouseEvent OnMouseDown;
-  TMouseEvent OnMouseUp;
-  TMouseMoveEvent OnMouseMove;
-  TNotifyEvent OnClick;
+  MouseHandler OnMouseDown;
+  MouseHandler OnMouseUp;
+  MouseMoveHandler OnMouseMove;
+  ClickHandler OnClick;
 
  private:
-  friend class TForm;
+  friend class Window;
   void Changed();
   void Moved(const Rect& old_bounds);
   // What the image shows: its surface or its picture, the picture sampled
@@ -85,9 +85,9 @@ class TImage {
   bool Stretched(const Picture& shown) const;
   std::optional<std::uint32_t> TransparentKey(const Picture& shown) const;
 
-  TForm& owner_;
+  Window& owner_;
   std::string name_;
-  Rect bounds_{0, 0, 105, 105};
+  Rect bounds_{};
   bool visible_ = true;
   bool transparent_ = false;
   bool stretch_ = false;

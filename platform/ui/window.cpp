@@ -1,11 +1,11 @@
-#include "platform/ui/form.h"
+#include "platform/ui/window.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "platform/graphics/picture.h"
 
-#include "platform/ui/application.h"
+#include "platform/ui/event_loop.h"
 
 namespace platform {
 namespace {
@@ -21,7 +21,7 @@ int FittingHeight(int width, int height) {
 }
 }  // namespace
 
-TForm::TForm(TApplication& application, std::string name, int client_width, int client_height)
+Window::Window(EventLoop& application, std::string name, int client_width, int client_height)
     : application_(application),
       name_(std::move(name)),
       width_(std::clamp(client_width, 1, kMaxFormSide)),
@@ -30,34 +30,34 @@ TForm::TForm(TApplication& application, std::string name, int client_width, int 
   FitViewToScreen();
 }
 
-void TForm::FitViewToScreen() {
+void Window::FitViewToScreen() {
   const Rect screen = application_.GetDisplay().ScreenBounds();
   view_width_ = std::min(width_, std::max(screen.width, 1));
   view_height_ = std::min(height_, std::max(screen.height, 1));
 }
 
-TForm::~TForm() {
+Window::~Window() {
   application_.RemoveForm(this);
   if (captured_) application_.GetDisplay().CaptureMouse(false);
 }
 
-TImage* TForm::AddImage(const std::string& name) {
-  images_.push_back(std::make_unique<TImage>(*this, name));
+ImageView* Window::AddImage(const std::string& name) {
+  images_.push_back(std::make_unique<ImageView>(*this, name));
   return images_.back().get();
 }
 
-void TForm::SetWidth(int width) {
+void Window::SetWidth(int width) {
   width_ = std::clamp(width, 1, kMaxFormSide);
   height_ = FittingHeight(width_, height_);
   ResizeWindow();
 }
 
-void TForm::SetHeight(int height) {
+void Window::SetHeight(int height) {
   height_ = FittingHeight(width_, std::clamp(height, 1, kMaxFormSide));
   ResizeWindow();
 }
 
-void TForm::ResizeWindow() {
+void Window::ResizeWindow() {
   frame_.clear();
   dirty_.clear();
   FitViewToScreen();
@@ -66,15 +66,15 @@ void TForm::ResizeWindow() {
   InvalidateAll();
 }
 
-void TForm::ApplyAlignment() {
+void Window::ApplyAlignment() {
   for (const auto& image : images_) {
-    if (image->AlignClient()) image->SetBounds({0, 0, width_, height_});
+    if (image->FillsWindow()) image->SetBounds({0, 0, width_, height_});
   }
 }
 
-int TForm::WindowId() const { return window_ ? window_->Id() : -1; }
+int Window::WindowId() const { return window_ ? window_->Id() : -1; }
 
-void TForm::Show() {
+void Window::Show() {
   if (!visible_) {
     visible_ = true;
     if (OnShow) OnShow(this);
@@ -93,7 +93,7 @@ void TForm::Show() {
   InvalidateAll();
 }
 
-void TForm::Hide() {
+void Window::Hide() {
   if (!visible_) return;
   visible_ = false;
   if (window_) window_->Hide();
@@ -107,11 +107,11 @@ void TForm::Hide() {
   if (OnHide) OnHide(this);
 }
 
-void TForm::BringToFront() {
+void Window::BringToFront() {
   if (window_ && visible_) window_->Raise();
 }
 
-void TForm::Invalidate(const Rect& client_rect) {
+void Window::Invalidate(const Rect& client_rect) {
   const Rect area = client_rect.Intersect({0, 0, view_width_, view_height_});
   if (area.Empty()) return;
   for (Rect& existing : dirty_) {
@@ -125,7 +125,7 @@ void TForm::Invalidate(const Rect& client_rect) {
   }
 }
 
-void TForm::Paint() {
+void Window::Paint() {
   if (OnPaint) OnPaint(this);
   if (!visible_ || dirty_.empty()) return;
   std::vector<Rect> dirty = std::move(dirty_);
@@ -154,27 +154,27 @@ void TForm::Paint() {
   if (window_) window_->Present(target, view_width_, view_height_, dirty);
 }
 
-TImage* TForm::ImageAt(int x, int y) const {
+ImageView* Window::ImageAt(int x, int y) const {
   for (auto it = images_.rbegin(); it != images_.rend(); ++it) {
-    const TImage* image = it->get();
+    const ImageView* image = it->get();
     if (image->Visible() && image->Bounds().Contains(x, y)) return it->get();
   }
   return nullptr;
 }
 
-void TForm::HandleKey(const DisplayEvent& event) {
+void Window::HandleKey(const DisplayEvent& event) {
   if (visible_ && OnKeyDown) OnKeyDown(this, event);
 }
 
-void TForm::HandleMouse(const DisplayEvent& event) {
+void Window::HandleMouse(const DisplayEvent& event) {
   if (!visible_) return;
   Display& display = application_.GetDisplay();
-  const auto local = [](TImage* image, const DisplayEvent& e) {
+  const auto local = [](ImageView* image, const DisplayEvent& e) {
     return std::pair<int, int>{e.x - image->Left(), e.y - image->Top()};
   };
   switch (event.kind) {
     case DisplayEvent::Kind::kMouseDown: {
-      TImage* target = captured_ ? captured_ : ImageAt(event.x, event.y);
+      ImageView* target = captured_ ? captured_ : ImageAt(event.x, event.y);
       if (event.button == MouseButton::kLeft && target) {
         // A double click's second press on another image than the first is
         // a click of its own there, never lost.
@@ -190,7 +190,7 @@ void TForm::HandleMouse(const DisplayEvent& event) {
       break;
     }
     case DisplayEvent::Kind::kMouseUp: {
-      TImage* target = ImageAt(event.x, event.y);
+      ImageView* target = ImageAt(event.x, event.y);
       bool click = false;
       if (event.button == MouseButton::kLeft && captured_) {
         target = captured_;
@@ -208,12 +208,12 @@ void TForm::HandleMouse(const DisplayEvent& event) {
       break;
     }
     case DisplayEvent::Kind::kMouseMove: {
-      TImage* under = ImageAt(event.x, event.y);
+      ImageView* under = ImageAt(event.x, event.y);
       if (under != hovered_) {
         hovered_ = under;
         display.SetCursorShape(under ? under->Cursor() : CursorShape::kDefault);
       }
-      TImage* target = captured_ ? captured_ : under;
+      ImageView* target = captured_ ? captured_ : under;
       if (target && target->OnMouseMove) {
         auto [x, y] = local(target, event);
         target->OnMouseMove(target, x, y);

@@ -1,7 +1,7 @@
 // A form's size as a skin asks for it: each side within what a window system
 // shows, the area within a picture's, the width kept and the height shrunk
 // when the area is too large.
-#include "platform/ui/form.h"
+#include "platform/ui/window.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/display/memory/memory_display.h"
 #include "platform/graphics/picture.h"
-#include "platform/ui/application.h"
+#include "platform/ui/event_loop.h"
 
 namespace platform {
 namespace {
@@ -30,16 +30,16 @@ TEST(FormSize, SidesAndAreaAreBoundedWhateverTheOrder) {
       {"area too large, odd width", 10000, 10000, 10000, 6710},
   };
   MemoryDisplay display;
-  TApplication app(display);
+  EventLoop app(display);
   for (const SizeCase& c : cases) {
-    TForm width_first(app, "a", 10, 10);
+    Window width_first(app, "a", 10, 10);
     width_first.SetWidth(c.width);
     width_first.SetHeight(c.height);
-    TForm height_first(app, "b", 10, 10);
+    Window height_first(app, "b", 10, 10);
     height_first.SetHeight(c.height);
     height_first.SetWidth(c.width);
-    TForm constructed(app, "c", c.width, c.height);
-    for (const TForm* form : {&width_first, &height_first, &constructed}) {
+    Window constructed(app, "c", c.width, c.height);
+    for (const Window* form : {&width_first, &height_first, &constructed}) {
       EXPECT_EQ(form->Width(), c.expected_width) << c.what << " (" << form->Name() << ")";
       EXPECT_EQ(form->Height(), c.expected_height) << c.what << " (" << form->Name() << ")";
       EXPECT_LE(std::int64_t{form->Width()} * form->Height(), kMaxPicturePixels) << c.what;
@@ -61,17 +61,17 @@ TEST(FormPlace, CentredOnTheScreenWithTheTopLeftCornerAlwaysOnIt) {
       {"taller only", 200, 900, 100 + 300, 50},
   };
   MemoryDisplay display({100, 50, 800, 600});
-  TApplication app(display);
+  EventLoop app(display);
   for (const auto& c : cases) {
-    TForm form(app, "form", c.width, c.height);
+    Window form(app, "form", c.width, c.height);
     form.Show();
-    app.ProcessMessages();
-    const Rect bounds = display.Window(form.WindowId())->bounds;
+    app.RunPending();
+    const Rect bounds = display.StateOf(form.WindowId())->bounds;
     EXPECT_EQ(bounds.left, c.left) << c.what;
     EXPECT_EQ(bounds.top, c.top) << c.what;
     EXPECT_EQ(bounds.width, std::min(c.width, 800)) << c.what;
     EXPECT_EQ(bounds.height, std::min(c.height, 600)) << c.what;
-    EXPECT_EQ(display.Window(form.WindowId())->frame.size(), static_cast<std::size_t>(bounds.width) * bounds.height)
+    EXPECT_EQ(display.StateOf(form.WindowId())->frame.size(), static_cast<std::size_t>(bounds.width) * bounds.height)
         << c.what;
     EXPECT_EQ(form.Width(), c.width) << c.what;
   }
@@ -81,17 +81,17 @@ TEST(FormPlace, CentredOnTheScreenWithTheTopLeftCornerAlwaysOnIt) {
 // grows with the skin's size up to the screen.
 TEST(FormPlace, TheLargestWindowCostsTheScreensFrame) {
   MemoryDisplay display({0, 0, 800, 600});
-  TApplication app(display);
-  TForm form(app, "form", 40836, 61612);
+  EventLoop app(display);
+  Window form(app, "form", 40836, 61612);
   form.Show();
-  app.ProcessMessages();
+  app.RunPending();
   EXPECT_EQ(form.Width(), 16384);
   EXPECT_EQ(form.Frame().size(), 800u * 600u);
   form.SetWidth(300);
   form.SetHeight(200);
-  app.ProcessMessages();
+  app.RunPending();
   EXPECT_EQ(form.Frame().size(), 300u * 200u);
-  EXPECT_EQ(display.Window(form.WindowId())->bounds.width, 300);
+  EXPECT_EQ(display.StateOf(form.WindowId())->bounds.width, 300);
 }
 
 }  // namespace
