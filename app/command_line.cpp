@@ -48,24 +48,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--kiosk") {
       line.kiosk = true;
     } else if (auto skin = value_of("--skin")) {
-      if (skin->empty()) throw platform::EUsageError("option --skin needs a folder");
+      if (skin->empty()) throw platform::UsageError("option --skin needs a folder");
       line.skin_dir = *skin;
     } else if (auto scale = value_of("--scale")) {
       const auto number = WholeNumber(*scale, 1, kMaxScale);
-      if (!number) throw platform::EUsageError("option --scale needs a whole number from 1 to 4");
+      if (!number) throw platform::UsageError("option --scale needs a whole number from 1 to 4");
       line.scale = *number;
     } else if (auto idle = value_of("--idle")) {
       const auto number = WholeNumber(*idle, 1, kMaxIdleSeconds);
-      if (!number) throw platform::EUsageError("option --idle needs whole seconds from 1 to 86400");
+      if (!number) throw platform::UsageError("option --idle needs whole seconds from 1 to 86400");
       line.idle_seconds = *number;
       idle_given = true;
     } else {
-      throw platform::EUsageError("unknown option: " + arg);
+      throw platform::UsageError("unknown option: " + arg);
     }
   }
   // Only a kiosk goes back by itself; elsewhere the option would do nothing.
   if (idle_given && !line.kiosk && line.action == CommandLine::Action::kRun) {
-    throw platform::EUsageError("option --idle needs --kiosk");
+    throw platform::UsageError("option --idle needs --kiosk");
   }
   return line;
 }
@@ -115,10 +115,10 @@ std::string SkinFolder(const std::string& dir) {
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::absolute(dir, error);
   if (error || !std::filesystem::is_directory(folder, error)) {
-    throw platform::ESkinFolderError("skin folder not found: " + dir);
+    throw platform::SkinFolderError("skin folder not found: " + dir);
   }
   if (!std::filesystem::is_regular_file(folder / "player.ini", error)) {
-    throw platform::ESkinFolderError("no player.ini in the skin folder " + dir);
+    throw platform::SkinFolderError("no player.ini in the skin folder " + dir);
   }
   std::string name = folder.lexically_normal().string();
   if (name.back() != '/') name += '/';

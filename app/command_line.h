@@ -22,7 +22,7 @@ struct CommandLine {
   static constexpr int kDefaultIdleSeconds = 120;
 };
 
-// The arguments after the program's name. Throws EUsageError for an
+// The arguments after the program's name. Throws UsageError for an
 // unknown option or one without its value.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
@@ -35,7 +35,7 @@ std::string UsageText();
 std::string VersionText();
 
 // The skin folder as the player's run wants it: absolute, with its
-// trailing separator. Throws ESkinFolderError when it is missing or has no
+// trailing separator. Throws SkinFolderError when it is missing or has no
 // player.ini.
 std::string SkinFolder(const std::string& dir);
 

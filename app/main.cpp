@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
       // The menu names its pictures and media relative to the skin.
       std::filesystem::current_path(options.program_dir);
     }
-  } catch (const platform::EUsageError& error) {
+  } catch (const platform::UsageError& error) {
     std::fprintf(stderr, "player: %s\n%s", error.what(), app::UsageText().c_str());
     return kUsageStatus;
   } catch (const std::exception& error) {

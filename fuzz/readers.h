@@ -84,7 +84,7 @@ inline void ReadMenuCheck(std::span<const std::uint8_t> data) {
   const menu::MenuCheck check = menu::CheckMenuText(std::string(Text(data)), name_only);
   if (!check.Refused()) return;
   for (const menu::MenuNote& note : check.notes) {
-    if (note.error && note.place) throw platform::EMenuError(note.message);
+    if (note.error && note.place) throw platform::MenuError(note.message);
   }
   throw std::logic_error("the player refuses a text the review finds no mistake in");
 }

@@ -48,7 +48,7 @@ std::string ReadCodedFile(const std::string& file_name) {
   if (!bytes) {
     std::error_code ignored;
     const bool exists = std::filesystem::exists(platform::ResolveFileName(file_name), ignored);
-    throw platform::EInOutError(exists ? "Access denied" : "File not found");
+    throw platform::TextInputError(exists ? "Access denied" : "File not found");
   }
   // In place: a big menu's file is the largest thing read at start.
   char* text = reinterpret_cast<char*>(bytes->data());

@@ -12,8 +12,8 @@ namespace menu {
 std::string ReadMenuText(const std::string& file_name);
 
 // The stored bytes of a coded menu file, as its groups give them. Raises
-// EInOutError "File not found" when there is no such file, and the decoder's
-// EConvertError for a damaged group.
+// TextInputError "File not found" when there is no such file, and the decoder's
+// ConvertError for a damaged group.
 std::string ReadCodedFile(const std::string& file_name);
 
 // The coded text without its line breaks, as the file's lines joined: LF and

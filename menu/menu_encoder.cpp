@@ -71,7 +71,7 @@ std::string EncodeText(std::string_view menu_text) {
     // The residue is the byte itself, so the decoder's low 8 bits give it back.
     const auto number = static_cast<std::int32_t>(byte * kInverse % kCodedModulus);
     if ((MulMod(number, kMultiplier, kCodedModulus) & 0xFF) != byte) {
-      throw platform::EMenuError("Menu text byte " + std::to_string(byte) + " cannot be coded");
+      throw platform::MenuError("Menu text byte " + std::to_string(byte) + " cannot be coded");
     }
     const std::string digits = std::to_string(number);
     coded += static_cast<char>('0' + digits.size());

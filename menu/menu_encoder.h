@@ -17,7 +17,7 @@ std::string MenuTextToStore(std::string_view given);
 inline constexpr std::size_t kCodedLineWidth = 80;
 inline constexpr std::string_view kCodedLineEnd = "\r\n";
 
-// One group per byte, with no line breaks. Raises EMenuError for a byte that
+// One group per byte, with no line breaks. Raises MenuError for a byte that
 // the constants cannot code (none can be, as long as Multiplier is
 // invertible modulo Modulus; the check guards against a bad change to them).
 std::string EncodeText(std::string_view menu_text);

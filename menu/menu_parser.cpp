@@ -38,14 +38,14 @@ void CheckNextChild(const MenuNode& node, const std::string& body, int level) {
   std::string rest = body;
   Trim(rest);
   if (!rest.empty() && rest.front() != '[') {
-    throw platform::EMenuError("Menu text has text after an item that is not a bracketed sub-item: " +
+    throw platform::MenuError("Menu text has text after an item that is not a bracketed sub-item: " +
                                Quoted(rest));
   }
   if (node.Count() == kMaxChildren) {
-    throw platform::EMenuError("Menu item has more than " + std::to_string(kMaxChildren) + " sub-items");
+    throw platform::MenuError("Menu item has more than " + std::to_string(kMaxChildren) + " sub-items");
   }
   if (level == kMaxMenuDepth) {
-    throw platform::EMenuError("Menu is nested deeper than " + std::to_string(kMaxMenuDepth) + " levels");
+    throw platform::MenuError("Menu is nested deeper than " + std::to_string(kMaxMenuDepth) + " levels");
   }
 }
 
@@ -129,7 +129,7 @@ void TakeGroup(std::string& text, std::string& group) {
     }
   }
   if (close == std::string::npos) {
-    throw platform::EMenuError("Menu text has an opening bracket without its closing one");
+    throw platform::MenuError("Menu text has an opening bracket without its closing one");
   }
   if (close == 1) {
     group = text;

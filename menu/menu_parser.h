@@ -27,8 +27,8 @@ struct MenuItemText {
 using MenuItemObserver = std::function<void(const MenuNode& node, const MenuItemText& item, int level)>;
 
 // Builds the tree from the front of `text`, decoding each picture as its pair
-// is read, so errors come in the order of the text. Raises EMenuError for a
-// text it refuses, EConvertError for a place that is not a number, and the
+// is read, so errors come in the order of the text. Raises MenuError for a
+// text it refuses, ConvertError for a place that is not a number, and the
 // loader's errors.
 std::unique_ptr<MenuNode> ParseMenu(std::string text, const PictureLoader& load,
                                     const MenuItemObserver& observer = nullptr);
@@ -43,7 +43,7 @@ std::unique_ptr<MenuNode> LoadMenu(const std::string& file_name, const PictureLo
                                    const MenuItemObserver& observer = nullptr);
 
 // Cuts the next bracket group off the front of `text` (see menu_parser.cpp).
-// Raises EMenuError when the opening bracket has no match.
+// Raises MenuError when the opening bracket has no match.
 void TakeGroup(std::string& text, std::string& group);
 // Takes the value of the pair `key` off the front of `text`.
 void TakeValue(const std::string& key, std::string& text, std::string& value);

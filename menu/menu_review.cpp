@@ -283,7 +283,7 @@ class Reviewer {
       } else {
         try {
           platform::CheckPictureExtension(value);
-        } catch (const platform::EInvalidGraphic&) {
+        } catch (const platform::PictureError&) {
           Mistake(offset, "expected a picture file (.bmp, .jpg, .jpeg, .gif, .ico, .wmf or .emf), found " + Quoted(value));
         }
       }
@@ -298,7 +298,7 @@ class Reviewer {
     } else {
       try {
         platform::StrToInt(value);
-      } catch (const platform::EConvertError&) {
+      } catch (const platform::ConvertError&) {
         Mistake(offset, "expected an integer as the value of " + name + ", found " +
                             (value.empty() ? std::string("nothing") : Quoted(value)));
       }

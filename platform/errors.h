@@ -18,26 +18,26 @@ class Exception : public std::runtime_error {
   };
 
 // A text that is not a valid integer.
-PLATFORM_ERROR_CLASS(EConvertError, Exception)
+PLATFORM_ERROR_CLASS(ConvertError, Exception)
 // A file that cannot be opened ("Cannot open file %s").
-PLATFORM_ERROR_CLASS(EFOpenError, Exception)
+PLATFORM_ERROR_CLASS(FileOpenError, Exception)
 // Line-by-line text input failed ("File not found").
-PLATFORM_ERROR_CLASS(EInOutError, Exception)
+PLATFORM_ERROR_CLASS(TextInputError, Exception)
 // A string list read past its end ("List index out of bounds (%d)").
-PLATFORM_ERROR_CLASS(EStringListError, Exception)
+PLATFORM_ERROR_CLASS(ListIndexError, Exception)
 // Unknown picture extension, damaged or oversized picture data.
-PLATFORM_ERROR_CLASS(EInvalidGraphic, Exception)
+PLATFORM_ERROR_CLASS(PictureError, Exception)
 // The media back end: a media that cannot be opened, or an operation
 // without an open one.
-PLATFORM_ERROR_CLASS(EMediaError, Exception)
+PLATFORM_ERROR_CLASS(MediaError, Exception)
 // A menu text that the tree builder refuses.
-PLATFORM_ERROR_CLASS(EMenuError, Exception)
+PLATFORM_ERROR_CLASS(MenuError, Exception)
 // The window system refused a window or could not be reached.
-PLATFORM_ERROR_CLASS(EDisplayError, Exception)
+PLATFORM_ERROR_CLASS(DisplayError, Exception)
 // A command line the program does not understand.
-PLATFORM_ERROR_CLASS(EUsageError, Exception)
+PLATFORM_ERROR_CLASS(UsageError, Exception)
 // A skin folder named on the command line that is missing or holds no skin.
-PLATFORM_ERROR_CLASS(ESkinFolderError, Exception)
+PLATFORM_ERROR_CLASS(SkinFolderError, Exception)
 
 #undef PLATFORM_ERROR_CLASS
 

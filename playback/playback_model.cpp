@@ -134,9 +134,9 @@ void PlaybackModel::Opened(const std::string& item, platform::OpenResult result)
   if (result.error) {
     try {
       std::rethrow_exception(result.error);
-    } catch (const platform::EMediaError& error) {
+    } catch (const platform::MediaError& error) {
       BackToStart();
-      throw platform::EMediaError("Cannot play \"" + item + "\": " + error.what());
+      throw platform::MediaError("Cannot play \"" + item + "\": " + error.what());
     } catch (...) {
       BackToStart();
       throw;

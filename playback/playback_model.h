@@ -120,7 +120,7 @@ class PlaybackModel {
   double Volume() const { return media_.Volume(); }
   void SetVolume(double level);
   // Opens and plays `item` (a media name as the menu gives it). A media that
-  // cannot open leaves the model at its start and raises EMediaError
+  // cannot open leaves the model at its start and raises MediaError
   // `Cannot play "item": reason`: from here when it failed at once, else
   // from the event loop's task that brings the outcome.
   void Choose(const std::string& item);

@@ -13,7 +13,7 @@ class PictureCache {
   // Names are taken relative to `folder` (with its trailing separator).
   explicit PictureCache(std::string folder) : folder_(std::move(folder)) {}
 
-  // Decodes on first use; raises the loader's error (EFOpenError, EInvalidGraphic).
+  // Decodes on first use; raises the loader's error (FileOpenError, PictureError).
   std::shared_ptr<const platform::Picture> Get(const std::string& name);
 
  private:

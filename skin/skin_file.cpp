@@ -21,7 +21,7 @@ Size SkinFile::WindowSize() const {
 int SkinFile::SplashTime() const {
   const std::string& line = Line(kSplashTimeLine);
   const int ms = platform::StrToInt(line);
-  if (ms < 0) throw platform::EConvertError("'" + line + "' is not a valid splash duration: it is negative");
+  if (ms < 0) throw platform::ConvertError("'" + line + "' is not a valid splash duration: it is negative");
   return ms;
 }
 

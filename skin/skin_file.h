@@ -28,29 +28,29 @@ struct ButtonLooks {
 
 class SkinFile {
  public:
-  // Raises EFOpenError when the file cannot be read. The text is
+  // Raises FileOpenError when the file cannot be read. The text is
   // Windows-1251, or UTF-8 after a byte order mark.
   static SkinFile Load(const std::string& file_name);
   explicit SkinFile(platform::LineList lines) : lines_(std::move(lines)) {}
 
-  // Lines 67 and 68. A short file raises EStringListError, a line that is not
-  // a number EConvertError.
+  // Lines 67 and 68. A short file raises ListIndexError, a line that is not
+  // a number ConvertError.
   Size WindowSize() const;
-  // Line 0 in milliseconds; raises EConvertError, also for a negative time.
+  // Line 0 in milliseconds; raises ConvertError, also for a negative time.
   int SplashTime() const;
   // Picture names are relative to the program folder, as they stand.
   // `look` counts the element's pictures from 0 (kIdleLook, kActiveLook, a digit).
   const std::string& Picture(Element element, int look = 0) const;
   std::vector<std::string> Pictures(Element element) const;
   ButtonLooks Looks(Element element) const;
-  // Left and top of image `image` of a placed element; raises EConvertError
+  // Left and top of image `image` of a placed element; raises ConvertError
   // for the first of the two lines that is not a number.
   Place PlaceOf(Element element, int image = 0) const;
   // Lines 1 to 26 as they stand, in line order.
   std::vector<std::string> PictureNames() const;
 
   int LineCount() const { return lines_.Count(); }
-  // Line `index` (0-based) as it stands; EStringListError past the end.
+  // Line `index` (0-based) as it stands; ListIndexError past the end.
   const std::string& Line(int index) const {
     last_line_ = index;
     return lines_.Line(index);

@@ -34,7 +34,7 @@ std::string SkinLineMeaning::Phrase() const {
 
 SkinLineMeaning MeaningOfSkinLine(int index) {
   if (index < 0 || index >= kSkinLineCount) {
-    throw platform::EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    throw platform::ListIndexError("List index out of bounds (" + std::to_string(index) + ")");
   }
   if (index == kSplashTimeLine) return {SkinLineKind::kNumber, "splash", "time in milliseconds"};
   if (index == kWidthLine) return {SkinLineKind::kNumber, "window", "width", true};
@@ -44,7 +44,7 @@ SkinLineMeaning MeaningOfSkinLine(int index) {
     if (layout.places.Holds(index)) return PlaceMeaning(layout, index);
   }
   // The table claims every other line (checked where it is defined).
-  throw platform::EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+  throw platform::ListIndexError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
 }  // namespace skin

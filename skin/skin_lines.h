@@ -22,7 +22,7 @@ struct SkinLineMeaning {
 };
 
 // Index 0 to kSkinLineCount - 1; an index outside that has no meaning and
-// raises EStringListError, as reading the line would.
+// raises ListIndexError, as reading the line would.
 SkinLineMeaning MeaningOfSkinLine(int index);
 
 }  // namespace skin

@@ -94,7 +94,7 @@ void PrintNotes(const std::string& label, const MenuCheck& check, std::ostream& 
 std::shared_ptr<const platform::Picture> CheckPictureName(const std::string& name) {
   platform::CheckPictureExtension(name);
   const bool control = std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
-  if (control) throw platform::EFOpenError("Cannot open file " + name);
+  if (control) throw platform::FileOpenError("Cannot open file " + name);
   return nullptr;
 }
 

@@ -54,13 +54,13 @@ void WritePng(const std::string& path, int width, int height, const std::vector<
   std::vector<png_bytep> rows(static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = rgb.data() + static_cast<std::size_t>(y) * width * 3;
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) throw platform::EFOpenError("Cannot write " + path + ": " + std::strerror(errno));
+  if (!file) throw platform::FileOpenError("Cannot write " + path + ": " + std::strerror(errno));
   std::string why;
   const bool written = WriteRows(file, width, height, rows, why);
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed) {
     std::remove(path.c_str());
-    throw platform::EFOpenError("Cannot write " + path + ": " + (written ? std::string("write failed") : why));
+    throw platform::FileOpenError("Cannot write " + path + ": " + (written ? std::string("write failed") : why));
   }
 }
 
@@ -69,14 +69,14 @@ PngPixels ReadPng(const std::string& path) {
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    throw platform::EFOpenError("Cannot read " + path + ": " + image.message);
+    throw platform::FileOpenError("Cannot read " + path + ": " + image.message);
   }
   image.format = PNG_FORMAT_RGB;
   std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
     const std::string why = image.message;
     png_image_free(&image);
-    throw platform::EFOpenError("Cannot read " + path + ": " + why);
+    throw platform::FileOpenError("Cannot read " + path + ": " + why);
   }
   PngPixels out;
   out.width = static_cast<int>(image.width);

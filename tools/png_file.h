@@ -7,7 +7,7 @@
 namespace skin_tool {
 
 // `pixels` are 0x..RRGGBB row by row from the top (the top byte is ignored).
-// Raises platform::EFOpenError when the file cannot be written.
+// Raises platform::FileOpenError when the file cannot be written.
 void WritePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels);
 
 struct PngPixels {
@@ -15,7 +15,7 @@ struct PngPixels {
   int height = 0;
   std::vector<std::uint32_t> pixels;  // 0x00RRGGBB
 };
-// Raises platform::EFOpenError when the file cannot be read as a PNG.
+// Raises platform::FileOpenError when the file cannot be read as a PNG.
 PngPixels ReadPng(const std::string& path);
 
 }  // namespace skin_tool

@@ -257,7 +257,7 @@ std::string Html(const std::string& text) {
 void WriteStates(const std::vector<RenderedState>& states, const std::string& out_dir) {
   std::error_code error;
   std::filesystem::create_directories(out_dir, error);
-  if (error) throw platform::EFOpenError("Cannot make folder " + out_dir + ": " + error.message());
+  if (error) throw platform::FileOpenError("Cannot make folder " + out_dir + ": " + error.message());
   std::string html =
       "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Skin states</title>\n"
       "<style>body{font-family:sans-serif;background:#ddd}figure{display:inline-block;margin:12px;"
@@ -274,7 +274,7 @@ void WriteStates(const std::vector<RenderedState>& states, const std::string& ou
   const std::string index = (std::filesystem::path(out_dir) / "index.html").string();
   std::ofstream out(index, std::ios::binary | std::ios::trunc);
   out << html;
-  if (!out.flush()) throw platform::EFOpenError("Cannot write " + index);
+  if (!out.flush()) throw platform::FileOpenError("Cannot write " + index);
 }
 
 }  // namespace skin_tool

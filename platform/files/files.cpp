@@ -142,7 +142,7 @@ std::vector<std::uint8_t> ReadFileOrThrow(std::string_view name) {
 }
 
 void ReadFileOrThrow(std::string_view name, std::vector<std::uint8_t>& bytes) {
-  if (!ReadInto(name, bytes)) throw EFOpenError("Cannot open file " + std::string(name));
+  if (!ReadInto(name, bytes)) throw FileOpenError("Cannot open file " + std::string(name));
 }
 
 std::string ExecutableDir() {

@@ -24,7 +24,7 @@ bool FileExists(std::string_view name);
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(std::string_view name);
 
-// The whole file; raises EFOpenError "Cannot open file %s" with the name as given.
+// The whole file; raises FileOpenError "Cannot open file %s" with the name as given.
 std::vector<std::uint8_t> ReadFileOrThrow(std::string_view name);
 // The same into `bytes`, whose memory is used again: for reading many files.
 void ReadFileOrThrow(std::string_view name, std::vector<std::uint8_t>& bytes);

@@ -33,7 +33,7 @@ LineList LineList::Read(std::string_view file_name) {
 
 const std::string& LineList::Line(int index) const {
   if (index < 0 || index >= Count()) {
-    throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    throw ListIndexError("List index out of bounds (" + std::to_string(index) + ")");
   }
   return lines_[static_cast<std::size_t>(index)];
 }

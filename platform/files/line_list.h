@@ -18,12 +18,12 @@ class LineList {
   // The lines of a file's bytes, decoded as skin and menu files are
   // (platform/text/file_text.h).
   static LineList Decode(std::string_view file_bytes);
-  // The same for the file itself; raises EFOpenError "Cannot open file %s"
+  // The same for the file itself; raises FileOpenError "Cannot open file %s"
   // when it cannot be read.
   static LineList Read(std::string_view file_name);
 
   int Count() const { return static_cast<int>(lines_.size()); }
-  // Raises EStringListError "List index out of bounds (%d)" outside 0..Count-1.
+  // Raises ListIndexError "List index out of bounds (%d)" outside 0..Count-1.
   const std::string& Line(int index) const;
 
  private:

@@ -7,7 +7,7 @@
 namespace platform {
 
 // Bytes of a whole file in, a picture out; damaged or unsupported data raises
-// EInvalidGraphic with the cause. Reads BITMAPCOREHEADER (OS/2),
+// PictureError with the cause. Reads BITMAPCOREHEADER (OS/2),
 // BITMAPINFOHEADER and the V2..V5 headers; 1, 4, 8, 16, 24 and 32 bits per
 // pixel; BI_RGB, BI_RLE4, BI_RLE8 and BI_BITFIELDS. The picture is opaque
 // (has_mask false; the fourth byte of 32-bit pixels is ignored). A colour

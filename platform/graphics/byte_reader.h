@@ -1,6 +1,6 @@
 #pragma once
 // Bounds-checked little-endian reads over a byte span. Every read past the end
-// raises EInvalidGraphic naming the format, so decoders never read out of
+// raises PictureError naming the format, so decoders never read out of
 // bounds and never assert on file content.
 #include <cstdint>
 #include <span>
@@ -47,7 +47,7 @@ class ByteReader {
     return part;
   }
 
-  [[noreturn]] void Fail(const std::string& what) const { throw EInvalidGraphic(format_ + ": " + what); }
+  [[noreturn]] void Fail(const std::string& what) const { throw PictureError(format_ + ": " + what); }
 
  private:
   std::span<const std::uint8_t> data_;

@@ -100,7 +100,7 @@ enum Type : std::uint32_t {
   kSmallTextOut = 108,
 };
 
-[[noreturn]] void Fail(const std::string& what) { throw EInvalidGraphic("EMF: " + what); }
+[[noreturn]] void Fail(const std::string& what) { throw PictureError("EMF: " + what); }
 
 struct Record {
   std::uint32_t type = 0;

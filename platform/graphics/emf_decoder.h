@@ -7,7 +7,7 @@
 namespace platform {
 
 // Bytes of a whole file in, a picture out; damaged or unsupported data raises
-// EInvalidGraphic with the cause.
+// PictureError with the cause.
 Picture DecodeEmf(std::span<const std::uint8_t> data);
 
 }  // namespace platform

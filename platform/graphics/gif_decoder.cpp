@@ -13,7 +13,7 @@
 namespace platform {
 namespace {
 
-[[noreturn]] void Fail(const std::string& what) { throw EInvalidGraphic("GIF: " + what); }
+[[noreturn]] void Fail(const std::string& what) { throw PictureError("GIF: " + what); }
 
 // Files whose data holds no pixel at all keep the messages they were always
 // refused with.

@@ -7,7 +7,7 @@
 namespace platform {
 
 // Bytes of a whole file in, a picture out; damaged or unsupported data raises
-// EInvalidGraphic with the cause. Decodes the first image onto a canvas of
+// PictureError with the cause. Decodes the first image onto a canvas of
 // the logical screen's size (the image's own extent when the screen is given
 // as 0): pixels outside the image and those of the transparent colour (from
 // the Graphics Control Extension before it) get alpha 0, and has_mask is

@@ -16,7 +16,7 @@ constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A
 constexpr std::size_t kDirectorySize = 6;
 constexpr std::size_t kEntrySize = 16;
 
-[[noreturn]] void Fail(const std::string& what) { throw EInvalidGraphic("ICO: " + what); }
+[[noreturn]] void Fail(const std::string& what) { throw PictureError("ICO: " + what); }
 
 struct Entry {
   std::int64_t area = 0;  // width * height from the directory (0 means 256)

@@ -7,7 +7,7 @@
 namespace platform {
 
 // Bytes of a whole file in, a picture out; damaged or unsupported data raises
-// EInvalidGraphic with the cause. Decodes the largest image of the icon (by
+// PictureError with the cause. Decodes the largest image of the icon (by
 // width * height as the directory gives them, then by bits per pixel; on a
 // tie the first), a bitmap or a PNG image. A bitmap's AND mask makes pixels
 // transparent; a 32-bit bitmap with a nonzero alpha channel uses alpha >= 128

@@ -161,7 +161,7 @@ struct Decompressor {
   Decompressor(const Decompressor&) = delete;
   Decompressor& operator=(const Decompressor&) = delete;
 
-  [[noreturn]] void Fail() const { throw EInvalidGraphic(std::string("JPEG: ") + errors.message); }
+  [[noreturn]] void Fail() const { throw PictureError(std::string("JPEG: ") + errors.message); }
 };
 
 // The bytes libjpeg needs to keep every coefficient of the picture, as it
@@ -178,7 +178,7 @@ std::uint64_t CoefficientBytes(const jpeg_decompress_struct& cinfo) {
 }
 
 Picture Decode(std::span<const std::uint8_t> data, bool eighth) {
-  if (data.empty()) throw EInvalidGraphic("JPEG: the file is empty");
+  if (data.empty()) throw PictureError("JPEG: the file is empty");
   Decompressor d;
   if (!ReadHeader(&d.cinfo, data.data(), data.size())) d.Fail();
 
@@ -205,7 +205,7 @@ Picture Decode(std::span<const std::uint8_t> data, bool eighth) {
       output = d.cinfo.saw_Adobe_marker ? Output::kInvertedCmyk : Output::kCmyk;
       break;
     default:
-      throw EInvalidGraphic("JPEG: pictures with " + std::to_string(d.cinfo.num_components) +
+      throw PictureError("JPEG: pictures with " + std::to_string(d.cinfo.num_components) +
                             " colour components are not supported");
   }
   d.cinfo.progress = &d.progress;
@@ -232,7 +232,7 @@ Picture Decode(std::span<const std::uint8_t> data, bool eighth) {
     message += " x ";
     message += std::to_string(d.cinfo.image_height);
     message += " picture";
-    throw EInvalidGraphic(message);
+    throw PictureError(message);
   }
 
   JDIMENSION width = d.cinfo.image_width;

@@ -7,7 +7,7 @@
 namespace platform {
 
 // Bytes of a whole file in, a picture out; damaged or unsupported data raises
-// EInvalidGraphic with the cause. Decodes through libjpeg: colour (YCbCr or
+// PictureError with the cause. Decodes through libjpeg: colour (YCbCr or
 // RGB), grayscale, and CMYK/YCCK (converted to RGB the simple way, Adobe's
 // inverted CMYK recognised by its APP14 marker). The picture is opaque. Data
 // that ends before the picture is complete is refused ("JPEG: data ends

@@ -29,8 +29,8 @@ Picture DecodeEmbeddedDib(Canvas& canvas, const std::string& format, std::span<c
   canvas.Spend(ClaimedPixels(packed_dib));
   try {
     return DecodeDib(packed_dib);
-  } catch (const EInvalidGraphic& e) {
-    throw EInvalidGraphic(format + ": embedded bitmap: " + e.what());
+  } catch (const PictureError& e) {
+    throw PictureError(format + ": embedded bitmap: " + e.what());
   }
 }
 

@@ -44,11 +44,11 @@ bool SaneTransform(const Affine& t) {
 void CheckCanvasSize(const std::string& format, const Device& device) {
   try {
     CheckPictureSize(device.width, device.height);
-  } catch (const EInvalidGraphic& e) {
-    throw EInvalidGraphic(format + ": " + e.what());
+  } catch (const PictureError& e) {
+    throw PictureError(format + ": " + e.what());
   }
   if (device.width * device.height > kMaxCanvasPixels) {
-    throw EInvalidGraphic(format + ": picture size " + std::to_string(device.width) + " x " +
+    throw PictureError(format + ": picture size " + std::to_string(device.width) + " x " +
                           std::to_string(device.height) + " is too large for a metafile");
   }
 }
@@ -158,7 +158,7 @@ void Canvas::Select(const Object& object) {
 void Canvas::SaveDc() {
   const std::size_t points = state_.path.point_count();
   if (saved_.size() >= kMaxSavedStates || saved_path_points_ + points > kMaxPathPoints) {
-    throw EInvalidGraphic(format_ + ": too many saved drawing states");
+    throw PictureError(format_ + ": too many saved drawing states");
   }
   budget_.Spend(static_cast<std::int64_t>(points) + 1);
   saved_path_points_ += points;

@@ -59,7 +59,7 @@ void Canvas::SelectClipPath(std::uint32_t mode) {
 
 void Canvas::CheckPath(std::size_t points_before) {
   budget_.Spend(static_cast<std::int64_t>(state_.path.point_count() - points_before));
-  if (state_.path.point_count() > kMaxPathPoints) throw EInvalidGraphic(format_ + ": path is too long");
+  if (state_.path.point_count() > kMaxPathPoints) throw PictureError(format_ + ": path is too long");
 }
 
 // ---- Figures ----

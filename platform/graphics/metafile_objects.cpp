@@ -12,7 +12,7 @@ ObjectTable::ObjectTable(std::string format, std::size_t size)
 
 void ObjectTable::CheckIndex(std::uint32_t index) const {
   if (index >= size_) {
-    throw EInvalidGraphic(format_ + ": object index " + std::to_string(index) + " is out of range");
+    throw PictureError(format_ + ": object index " + std::to_string(index) + " is out of range");
   }
 }
 
@@ -29,7 +29,7 @@ void ObjectTable::PutInFreeSlot(Object object) {
     return;
   }
   while (next_unused_ < slots_.size() && slots_[next_unused_]) ++next_unused_;
-  if (next_unused_ >= size_) throw EInvalidGraphic(format_ + ": object table is full");
+  if (next_unused_ >= size_) throw PictureError(format_ + ": object table is full");
   Put(next_unused_++, std::move(object));
 }
 

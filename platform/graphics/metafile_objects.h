@@ -93,10 +93,10 @@ class ObjectTable {
   // `size` slots, numbered from 0; `format` names the file kind in errors.
   ObjectTable(std::string format, std::size_t size);
 
-  // The slot `index` (an index beyond the table raises EInvalidGraphic).
+  // The slot `index` (an index beyond the table raises PictureError).
   void Put(std::uint32_t index, Object object);
   // The lowest free slot, as a 16-bit metafile numbers its objects; raises
-  // EInvalidGraphic when the table is full.
+  // PictureError when the table is full.
   void PutInFreeSlot(Object object);
   // nullptr for an empty slot.
   const Object* Find(std::uint32_t index) const;

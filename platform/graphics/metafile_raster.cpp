@@ -163,7 +163,7 @@ std::optional<RowRange> SortedRows(std::vector<Edge>& edges, int height) {
 
 void WorkBudget::Spend(std::int64_t units) {
   left_ -= units;
-  if (left_ < 0) throw EInvalidGraphic(format_ + ": too much drawing for the picture size");
+  if (left_ < 0) throw PictureError(format_ + ": too much drawing for the picture size");
 }
 
 void FillRings(std::span<const Ring> rings, FillRule rule, int width, int height, WorkBudget& budget,

@@ -1,7 +1,7 @@
 #pragma once
 // The font and text records of both metafile formats, read into logical
 // fonts and text records. Each reader starts after the record's header and
-// raises EInvalidGraphic (through the reader, naming the record) for a record
+// raises PictureError (through the reader, naming the record) for a record
 // too short for what it claims. Private to platform/graphics.
 #include "platform/graphics/byte_reader.h"
 #include "platform/graphics/metafile_charset.h"

@@ -8,9 +8,9 @@ namespace platform {
 
 void CheckPictureSize(std::int64_t width, std::int64_t height) {
   const std::string size = std::to_string(width) + " x " + std::to_string(height);
-  if (width < 1 || height < 1) throw EInvalidGraphic("Picture size " + size + " is not valid");
+  if (width < 1 || height < 1) throw PictureError("Picture size " + size + " is not valid");
   if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels) {
-    throw EInvalidGraphic("Picture size " + size + " is too large");
+    throw PictureError("Picture size " + size + " is too large");
   }
 }
 

@@ -31,7 +31,7 @@ void CheckPictureSize(std::int64_t width, std::int64_t height);
 
 // The one place where picture memory is sized. Refuses a side over
 // kMaxPictureSide, a pixel count over kMaxPicturePixels, or a side below 1,
-// with EInvalidGraphic naming the size. Pixels start as `fill`.
+// with PictureError naming the size. Pixels start as `fill`.
 Picture AllocatePicture(std::int64_t width, std::int64_t height, std::uint32_t fill = kOpaque);
 
 }  // namespace platform

@@ -41,7 +41,7 @@ const DecoderEntry& FindEntry(std::string_view extension) {
   for (const auto& entry : kDecoders) {
     if (wanted == entry.extension) return entry;
   }
-  throw EInvalidGraphic("Unknown picture file extension (." + std::string(extension) + ")");
+  throw PictureError("Unknown picture file extension (." + std::string(extension) + ")");
 }
 
 Decoder FindDecoder(std::string_view extension) { return FindEntry(extension).decode; }

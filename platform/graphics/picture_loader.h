@@ -10,9 +10,9 @@ namespace platform {
 
 // Loads a picture file, choosing the decoder by the text
 // after the last dot, without regard to case: bmp, ico, wmf, emf, jpg, jpeg,
-// gif. Raises EInvalidGraphic "Unknown picture file extension (.%s)" for any
-// other extension, EFOpenError "Cannot open file %s" when the file cannot be
-// read, and the decoder's own EInvalidGraphic for damaged data.
+// gif. Raises PictureError "Unknown picture file extension (.%s)" for any
+// other extension, FileOpenError "Cannot open file %s" when the file cannot be
+// read, and the decoder's own PictureError for damaged data.
 Picture LoadPictureFile(std::string_view file_name);
 
 // Raises the error LoadPictureFile gives for a name whose extension no

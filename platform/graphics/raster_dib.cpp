@@ -101,7 +101,7 @@ class DibDecoder {
   }
 
  private:
-  [[noreturn]] void Fail(const std::string& what) const { throw EInvalidGraphic(options_.format + ": " + what); }
+  [[noreturn]] void Fail(const std::string& what) const { throw PictureError(options_.format + ": " + what); }
 
   void ReadHeader() {
     ByteReader reader(dib_, options_.format);

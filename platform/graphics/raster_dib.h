@@ -47,7 +47,7 @@ std::uint64_t AndMaskBytes(std::int64_t width, std::int64_t height);
 
 // Decodes the DIB at the start of `dib` (a BITMAPCOREHEADER, BITMAPINFOHEADER
 // or later header, the colour masks and table, and the bits). Damaged or
-// unsupported data raises EInvalidGraphic "<format>: <cause>"; a size beyond
+// unsupported data raises PictureError "<format>: <cause>"; a size beyond
 // the picture limits raises AllocatePicture's error.
 DibImage DecodeDibImage(std::span<const std::uint8_t> dib, const DibOptions& options);
 

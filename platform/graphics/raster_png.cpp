@@ -99,7 +99,7 @@ class Reader {
 }  // namespace
 
 PngImage DecodePngImage(std::span<const std::uint8_t> data, const std::string& format) {
-  auto fail = [&](const std::string& what) { throw EInvalidGraphic(format + ": PNG image: " + what); };
+  auto fail = [&](const std::string& what) { throw PictureError(format + ": PNG image: " + what); };
   if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0) fail("not a PNG file");
   Reader reader(data);
   if (!reader.Ready()) fail("libpng could not start");
@@ -114,7 +114,7 @@ PngImage DecodePngImage(std::span<const std::uint8_t> data, const std::string& f
                              png_get_channels(reader.png(), reader.info());
   const std::uint64_t raw = std::uint64_t{height} * (1 + (std::uint64_t{width} * bits + 7) / 8);
   if (raw > data.size() * kMaxDeflateRatio) {
-    throw EInvalidGraphic(format + ": " + std::to_string(data.size()) + " bytes are too few for a " +
+    throw PictureError(format + ": " + std::to_string(data.size()) + " bytes are too few for a " +
                           std::to_string(width) + " x " + std::to_string(height) + " PNG image");
   }
 

@@ -21,7 +21,7 @@ struct PngImage {
 
 // Decodes the PNG `data` as it is stored, with no gamma or colour-space
 // conversion; 16-bit samples are rounded to 8 bits. Damaged data raises
-// EInvalidGraphic "<format>: PNG image: <cause>". A size beyond the picture
+// PictureError "<format>: PNG image: <cause>". A size beyond the picture
 // limits raises AllocatePicture's error and a size the data cannot hold
 // (deflate packs at most 1032 bytes into one) "<format>: N bytes are too
 // few for a W x H PNG image", both before anything is decoded.

@@ -76,7 +76,7 @@ enum Function : std::uint16_t {
   kStretchDib = 0x0F43,
 };
 
-[[noreturn]] void Fail(const std::string& what) { throw EInvalidGraphic("WMF: " + what); }
+[[noreturn]] void Fail(const std::string& what) { throw PictureError("WMF: " + what); }
 
 struct Record {
   std::uint16_t function = 0;

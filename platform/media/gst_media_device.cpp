@@ -74,7 +74,7 @@ bool GstMediaDevice::OpenSound(const std::string& uri) {
 
 void GstMediaDevice::OpenAnything(const std::string& uri) {
   pipeline_.reset(gst_element_factory_make("playbin", nullptr));
-  if (!pipeline_) throw EMediaError("Unknown error code");
+  if (!pipeline_) throw MediaError("Unknown error code");
   gst_object_ref_sink(pipeline_.get());
   audio_sink_.reset(GST_ELEMENT(gst_object_ref_sink(MakeAudioSink())));
   // The silent sink has nothing to make louder or softer.
@@ -118,12 +118,12 @@ bool GstMediaDevice::Preroll(bool sound_try) {
     }
     return ready && streams_known;
   });
-  if (audio_output_failed) throw EAudioOutputError(*error);
+  if (audio_output_failed) throw AudioOutputError(*error);
   if (sound_try && (error || change == GST_STATE_CHANGE_FAILURE || (done && !sound_streams_->SoundOnly()))) {
     return false;
   }
-  if (error) throw EMediaError(*error);
-  if (!done || change == GST_STATE_CHANGE_FAILURE) throw EMediaError("Unknown error code");
+  if (error) throw MediaError(*error);
+  if (!done || change == GST_STATE_CHANGE_FAILURE) throw MediaError("Unknown error code");
   return true;
 }
 

@@ -16,9 +16,9 @@
 namespace platform::gst {
 
 // Opening failed in the audio output rather than in the media.
-class EAudioOutputError : public EMediaError {
+class AudioOutputError : public MediaError {
  public:
-  using EMediaError::EMediaError;
+  using MediaError::MediaError;
 };
 
 // A file descriptor closed with the last holder.
@@ -35,8 +35,8 @@ class GstMediaDevice : public MediaDevice {
  public:
   // Opens `uri` (a file URI, or fd://N for `stream`, a stream already open,
   // which it holds until it goes) and waits until it is ready to play and
-  // its length is known. Raises EMediaError with GStreamer's text, or
-  // EAudioOutputError when the audio sink was what failed.
+  // its length is known. Raises MediaError with GStreamer's text, or
+  // AudioOutputError when the audio sink was what failed.
   explicit GstMediaDevice(const std::string& uri, std::optional<SharedFd> stream = std::nullopt);
 
   void Play() override;

@@ -53,13 +53,13 @@ gst::SharedFd OpenPipe(const std::string& path) {
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw EMediaError("the file cannot be read");
+  if (fd < 0) throw MediaError("the file cannot be read");
   return gst::SharedFd(fd);
 }
 
 std::string FileUri(const std::string& path) {
   std::unique_ptr<gchar, decltype(&g_free)> uri(gst_filename_to_uri(path.c_str(), nullptr), g_free);
-  if (!uri) throw EMediaError("Unknown error code");
+  if (!uri) throw MediaError("Unknown error code");
   return uri.get();
 }
 
@@ -71,14 +71,14 @@ std::unique_ptr<MediaDevice> OpenFile(std::string_view file_name) {
   // Checked here: a pipeline for a missing file would only say it later,
   // and less clearly.
   const FileKind kind = KindOf(path);
-  if (!kind.exists) throw EMediaError("the file does not exist");
-  if (kind.empty) throw EMediaError("the file is empty");
+  if (!kind.exists) throw MediaError("the file does not exist");
+  if (kind.empty) throw MediaError("the file is empty");
   std::optional<gst::SharedFd> stream;
   if (kind.pipe) stream = OpenPipe(path);
   const std::string uri = stream ? "fd://" + std::to_string(stream->Get()) : FileUri(path);
   try {
     return std::make_unique<gst::GstMediaDevice>(uri, stream);
-  } catch (const gst::EAudioOutputError&) {
+  } catch (const gst::AudioOutputError&) {
     if (!gst::UsesRealAudioOutput()) throw;
     gst::FallBackToSilentAudio();
     return std::make_unique<gst::GstMediaDevice>(uri, stream);

@@ -27,7 +27,7 @@ void EnsureInitialized() {
   // first open rather than at program start.
   // Kept to the end of the process: opens left waiting may still ask.
   static const std::string* const failure = new std::string(InitializeOnce());
-  if (!failure->empty()) throw EMediaError(*failure);
+  if (!failure->empty()) throw MediaError(*failure);
 }
 
 std::string ErrorText(GstMessage* error) {

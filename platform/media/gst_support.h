@@ -30,7 +30,7 @@ using BusPtr = std::unique_ptr<GstBus, ObjectUnref>;
 using MessagePtr = std::unique_ptr<GstMessage, MessageUnref>;
 
 // Initialises GStreamer on the first call only; later calls cost nothing.
-// Raises EMediaError when the library cannot start.
+// Raises MediaError when the library cannot start.
 void EnsureInitialized();
 
 // The text of an error message, or "Unknown error code" when

@@ -49,7 +49,7 @@ class MediaSystem {
 
   virtual ~MediaSystem() = default;
   // Opens a local file (a name, never a URI); blocks until the
-  // media is ready. Raises EMediaError with the media system's text.
+  // media is ready. Raises MediaError with the media system's text.
   virtual std::unique_ptr<MediaDevice> Open(std::string_view file_name) = 0;
   // Opens without holding up the caller where an open may wait long (a slow
   // share, a pipe whose writer has not come): `done` is given the outcome

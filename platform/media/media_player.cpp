@@ -8,7 +8,7 @@
 namespace platform {
 
 MediaDevice& MediaPlayer::Device() {
-  if (!device_) throw EMediaError("No MCI device open");
+  if (!device_) throw MediaError("No MCI device open");
   return *device_;
 }
 

@@ -13,13 +13,13 @@ class MediaPlayer {
   explicit MediaPlayer(MediaSystem& system) : system_(system) {}
 
   // Closes any open media, then opens `file_name` (handed to the
-  // media system unchanged). EMediaError on failure.
+  // media system unchanged). MediaError on failure.
   void Open(const std::string& file_name);
   // Closes any open media and takes `device`, opened elsewhere, as its own.
   void Take(std::unique_ptr<MediaDevice> device);
   // Does nothing when no media is open.
   void Close();
-  // Play, Stop, Seek and Length raise EMediaError "No MCI device open"
+  // Play, Stop, Seek and Length raise MediaError "No MCI device open"
   // without an open media. Play at the end rewinds first, unless auto-rewind
   // has been turned off.
   void Play();

@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 
 [[noreturn]] void NotAnInteger(std::string_view text) {
-  throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+  throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
 }
 
 int HexValue(char c) {

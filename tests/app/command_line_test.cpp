@@ -67,7 +67,7 @@ TEST(CommandLine, RefusesUnknownOptionsAndMissingValues) {
     try {
       app::ParseCommandLine(c.args);
       ADD_FAILURE() << "accepted";
-    } catch (const platform::EUsageError& error) {
+    } catch (const platform::UsageError& error) {
       EXPECT_STREQ(error.what(), c.message);
     }
   }
@@ -144,7 +144,7 @@ TEST(CommandLine, SkinFolderMustHoldAPlayerIni) {
     try {
       app::SkinFolder(c.dir);
       ADD_FAILURE() << "accepted";
-    } catch (const platform::ESkinFolderError& error) {
+    } catch (const platform::SkinFolderError& error) {
       EXPECT_EQ(error.what(), c.message);
     }
   }

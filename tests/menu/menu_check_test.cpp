@@ -19,7 +19,7 @@ using namespace menu;
 std::shared_ptr<const platform::Picture> NameOnly(const std::string& name) {
   platform::CheckPictureExtension(name);
   for (const char c : name) {
-    if (static_cast<unsigned char>(c) < 32) throw platform::EFOpenError("Cannot open file " + name);
+    if (static_cast<unsigned char>(c) < 32) throw platform::FileOpenError("Cannot open file " + name);
   }
   return nullptr;
 }
@@ -72,7 +72,7 @@ TEST(CheckMenuTextTest, ThePlayersVerdictMakesAMistakeAnErrorOrAWarning) {
   // The player read "Pict1a.bmp" and found no such file; that name is the
   // mistake's doing, so it gets no note of its own.
   auto missing = [](const std::string& name) -> std::shared_ptr<const platform::Picture> {
-    throw platform::EFOpenError("Cannot open file " + name);
+    throw platform::FileOpenError("Cannot open file " + name);
   };
   const MenuCheck refused = CheckMenuText(text, missing);
   EXPECT_TRUE(refused.Refused());
@@ -83,7 +83,7 @@ TEST(CheckMenuTextTest, APictureThatFailsIsPlacedAtItsName) {
   const std::string text = std::string(kRoot) + "[pict1=a.bmp;pict2=b.bmp;pict3=c.bmp;music=x.wav;left=1;top=2;]\n" +
                            "[pict1=a.bmp;pict2=;pict3=c.bmp;music=y.wav;left=1;top=2;]";
   auto no_c = [](const std::string& name) -> std::shared_ptr<const platform::Picture> {
-    if (name == "c.bmp") throw platform::EInvalidGraphic("Bitmap image is not valid");
+    if (name == "c.bmp") throw platform::PictureError("Bitmap image is not valid");
     return nullptr;
   };
   const MenuCheck check = CheckMenuText(text, no_c);

@@ -80,7 +80,7 @@ TEST(DecodeTextTest, GroupsGiveBytesOrTheConversionError) {
       try {
         DecodeText(c.coded);
         ADD_FAILURE() << "decoded";
-      } catch (const platform::EConvertError& error) {
+      } catch (const platform::ConvertError& error) {
         EXPECT_EQ(std::string(error.what()), c.error);
       }
     }
@@ -169,7 +169,7 @@ TEST_F(ReadCodedFileTest, CtrlZInsideALineIsAnOrdinaryCharacter) {
   try {
     Read("10\x1a" "10");
     FAIL() << "decoded";
-  } catch (const platform::EConvertError& error) {
+  } catch (const platform::ConvertError& error) {
     EXPECT_EQ(std::string(error.what()), "'\x1a' is not a valid integer value");
   }
 }
@@ -178,11 +178,11 @@ TEST_F(ReadCodedFileTest, MissingOrUnreadableFile) {
   try {
     ReadCodedFile(dir.dir() + "tree.ini");
     FAIL() << "read a missing file";
-  } catch (const platform::EInOutError& error) {
+  } catch (const platform::TextInputError& error) {
     EXPECT_EQ(std::string(error.what()), "File not found");
   }
   std::filesystem::create_directory(dir.path() / "folder.ini");
-  EXPECT_THROW(ReadCodedFile(dir.dir() + "folder.ini"), platform::EInOutError);
+  EXPECT_THROW(ReadCodedFile(dir.dir() + "folder.ini"), platform::TextInputError);
 }
 
 TEST_F(ReadCodedFileTest, EveryByteRoundTripsThroughAFile) {
@@ -210,7 +210,7 @@ TEST_F(ReadCodedFileTest, MenuTextIsWindows1251UnlessItStartsWithTheMark) {
     EXPECT_EQ(ReadMenuText(dir.dir() + "tree.ini"), c.text);
     EXPECT_EQ(ReadCodedFile(dir.dir() + "tree.ini"), c.stored);
   }
-  EXPECT_THROW(ReadMenuText(dir.dir() + "none.ini"), platform::EInOutError);
+  EXPECT_THROW(ReadMenuText(dir.dir() + "none.ini"), platform::TextInputError);
 }
 
 // What the coder stores for a text given either way, and what the player

@@ -110,9 +110,9 @@ TEST(MenuLoaderTest, FailsWhereThePlainLoadFails) {
   }
   // Each case must mean what it says.
   dir.Write("tree.ini", menu::MakeCodedFile(BigMenu(3, 60, missing)));
-  EXPECT_THROW(menu::LoadMenuKeepingFiles(dir.dir() + "tree.ini"), platform::EFOpenError);
+  EXPECT_THROW(menu::LoadMenuKeepingFiles(dir.dir() + "tree.ini"), platform::FileOpenError);
   for (const char* name : {"empty.jpg", "cut.jpg", "marker.jpg", "not-jpeg.jpg", "bad-table.jpg"}) {
-    EXPECT_THROW(menu::LoadMenuPicture(name), platform::EInvalidGraphic) << name;
+    EXPECT_THROW(menu::LoadMenuPicture(name), platform::PictureError) << name;
   }
   EXPECT_NO_THROW(menu::LoadMenuPicture("scrambled.jpg"));
 }
@@ -139,7 +139,7 @@ TEST(MenuLoaderTest, EarliestFaultWinsWhateverFailsFirst) {
     try {
       menu::LoadMenuKeepingFiles(dir.dir() + "tree.ini");
       ADD_FAILURE() << "the cut JPEG was taken";
-    } catch (const platform::EInvalidGraphic& error) {
+    } catch (const platform::PictureError& error) {
       EXPECT_EQ(std::string(error.what()).rfind("JPEG:", 0), 0u) << error.what();
     } catch (const std::exception& error) {
       ADD_FAILURE() << "a later fault won: " << error.what();

@@ -264,7 +264,7 @@ TEST(TakeGroupTest, CutsTheFirstGroupOffTheFront) {
   }
   std::string open = " [a[b] ";
   std::string group;
-  EXPECT_THROW(menu::TakeGroup(open, group), platform::EMenuError);
+  EXPECT_THROW(menu::TakeGroup(open, group), platform::MenuError);
 }
 
 TEST(TakeValueTest, KeyAndFirstEqualsGoWhereverTheyStand) {
@@ -298,7 +298,7 @@ TEST(LoadMenuTest, FailureHalfWayFreesWhatWasBuilt) {
   dir.Write("tree.ini", menu::MakeCodedFile(BarePairs() + "[" + Pairs("a.bmp", "a.bmp", "a.bmp", "", 1, 1) + "[" +
                                       Pairs("a.bmp", "", "", "", 2, 2) + "]][" + Pairs("a.bmp", "", "", "", 3, 3) +
                                       "[" + Pairs("a.bmp", "x.bmp", "", "", 4, 4) + "]]"));
-  EXPECT_THROW(menu::LoadMenu(dir.dir() + "tree.ini", menu::LoadMenuPicture), platform::EFOpenError);
+  EXPECT_THROW(menu::LoadMenu(dir.dir() + "tree.ini", menu::LoadMenuPicture), platform::FileOpenError);
   // Nothing is left to free: AddressSanitizer's leak check has the last word.
 
   dir.Write("tree.ini", menu::MakeCodedFile(kExample));

@@ -136,8 +136,8 @@ int ScriptedMediaSystem::WaitingOpens() const { return static_cast<int>(state_->
 std::unique_ptr<platform::MediaDevice> ScriptedMediaSystem::Opened(const std::string& name) {
   auto it = state_->scripts.find(name);
   // The media system's text for a file it cannot find.
-  if (it == state_->scripts.end()) throw platform::EMediaError("The specified file was not found.");
-  if (it->second.failure) throw platform::EMediaError(*it->second.failure);
+  if (it == state_->scripts.end()) throw platform::MediaError("The specified file was not found.");
+  if (it->second.failure) throw platform::MediaError(*it->second.failure);
   return std::make_unique<ScriptedDevice>(state_, it->second);
 }
 

@@ -18,7 +18,7 @@ struct MediaScript {
   int length = 0;                        // what Length() reports
   std::optional<int> plays_for{};        // how long playback runs, if not `length`
   bool ends_on_play = false;             // playback reaches its end at once
-  std::optional<std::string> failure{};  // Open raises EMediaError with this text
+  std::optional<std::string> failure{};  // Open raises MediaError with this text
   bool waits = false;                    // an open in the background waits until FinishOpens()
 };
 

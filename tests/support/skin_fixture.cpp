@@ -99,7 +99,7 @@ std::string JoinLines(const std::vector<std::string>& lines, const std::string& 
 }
 
 std::unique_ptr<platform::MediaDevice> NoMediaSystem::Open(std::string_view) {
-  throw platform::EMediaError("Unknown error code");
+  throw platform::MediaError("Unknown error code");
 }
 
 PlayerFixture::PlayerFixture(const std::string& folder_label) : dir(folder_label) { WriteMenu(kEmptyMenu); }

@@ -74,7 +74,7 @@ class SdlWindow : public NativeWindow {
       y = screen_.top;
     }
     window_ = SDL_CreateWindow(title.c_str(), x, y, view_.WindowWidth(), view_.WindowHeight(), flags);
-    if (!window_) throw EDisplayError(std::string("Cannot create a window: ") + SDL_GetError());
+    if (!window_) throw DisplayError(std::string("Cannot create a window: ") + SDL_GetError());
     SetX11Icon(window_, icon);
     (*registry_)[SDL_GetWindowID(window_)] = this;
   }
@@ -265,13 +265,13 @@ class SdlDisplay : public Display {
     const char* driver = nullptr;
     for (int attempt = 1;; ++attempt) {
       if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        throw EDisplayError(std::string("Cannot start the display: ") + SDL_GetError());
+        throw DisplayError(std::string("Cannot start the display: ") + SDL_GetError());
       }
       driver = SDL_GetCurrentVideoDriver();
       if (driver && !DrawsNowhere(driver)) break;
       SDL_Quit();
       if (!display_named || attempt == 3) {
-        throw EDisplayError("Cannot start the display: no window system (is DISPLAY set?)");
+        throw DisplayError("Cannot start the display: no window system (is DISPLAY set?)");
       }
     }
     if (std::strcmp(driver, "x11") == 0) {

@@ -88,7 +88,7 @@ TEST_F(FilesTest, ReadOrThrowQuotesTheNameAsGiven) {
   try {
     ReadFileOrThrow(dir.dir() + "Skin\\Nothing.bmp");
     FAIL();
-  } catch (const EFOpenError& e) {
+  } catch (const FileOpenError& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.dir() + "Skin\\Nothing.bmp");
   }
 }
@@ -111,8 +111,8 @@ TEST_F(FilesTest, ReadingIntoABufferUsedAgain) {
   EXPECT_EQ(read("SKIN\\play.bmp"), "play");
   EXPECT_EQ(read("empty.bin"), "");
   EXPECT_EQ(read("big.bin"), big);
-  EXPECT_THROW(read("pipe.bin"), EFOpenError);
-  EXPECT_THROW(read("folder.bmp"), EFOpenError);
+  EXPECT_THROW(read("pipe.bin"), FileOpenError);
+  EXPECT_THROW(read("folder.bmp"), FileOpenError);
   EXPECT_EQ(Read(dir.dir() + "pipe.bin"), "<none>");
 }
 

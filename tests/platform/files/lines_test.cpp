@@ -37,7 +37,7 @@ TEST(LineList, IndexOutsideTheLinesRaises) {
     try {
       list.Line(index);
       ADD_FAILURE() << index;
-    } catch (const EStringListError& e) {
+    } catch (const ListIndexError& e) {
       EXPECT_EQ(std::string(e.what()), "List index out of bounds (" + std::to_string(index) + ")");
     }
   }
@@ -73,7 +73,7 @@ TEST(LineList, ReadsTheFileOrRaisesTheOpenError) {
   try {
     LineList::Read(dir.dir() + "none.ini");
     FAIL();
-  } catch (const EFOpenError& e) {
+  } catch (const FileOpenError& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.dir() + "none.ini");
   }
 }

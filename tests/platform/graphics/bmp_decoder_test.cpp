@@ -189,7 +189,7 @@ TEST(DecodeBmp, EveryDepthAndCompressionGivesTheKnownPicture) {
     try {
       const Picture picture = DecodeBmp(c.file);
       EXPECT_EQ(Difference(picture, c.expected), "") << c.name;
-    } catch (const EInvalidGraphic& e) {
+    } catch (const PictureError& e) {
       ADD_FAILURE() << c.name << ": " << e.what();
     }
   }
@@ -234,7 +234,7 @@ TEST(DecodeDib, PackedDibsDecodeAsTheFilesDo) {
   for (const auto& [name, layout] : layouts) {
     try {
       EXPECT_EQ(Difference(DecodeDib(BuildDib(layout)), known), "") << name;
-    } catch (const EInvalidGraphic& e) {
+    } catch (const PictureError& e) {
       ADD_FAILURE() << name << ": " << e.what();
     }
   }
@@ -546,7 +546,7 @@ TEST(DecodeBmp, DamagedFilesRaiseInvalidGraphic) {
         DecodeBmp(c.data);
       }
       ADD_FAILURE() << c.name << ": decoded";
-    } catch (const EInvalidGraphic& e) {
+    } catch (const PictureError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
           << c.name << ": message '" << e.what() << "', expected '" << c.message << "'";
     }

@@ -30,7 +30,7 @@ std::string Outcome(Decoder decode, const std::vector<std::uint8_t>& data) {
   try {
     const Picture picture = decode(data);
     return "decoded " + std::to_string(picture.width) + " x " + std::to_string(picture.height);
-  } catch (const EInvalidGraphic& e) {
+  } catch (const PictureError& e) {
     return e.what();
   }
 }

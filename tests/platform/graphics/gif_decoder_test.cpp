@@ -39,7 +39,7 @@ std::string Error(const std::vector<std::uint8_t>& data) {
   try {
     DecodeGif(data);
     return "decoded";
-  } catch (const EInvalidGraphic& e) {
+  } catch (const PictureError& e) {
     return e.what();
   }
 }
@@ -286,7 +286,7 @@ TEST(DecodeGif, DataCutShortShowsWhatItDecoded) {
       Picture picture;
       try {
         picture = DecodeGif(cut);
-      } catch (const EInvalidGraphic& e) {
+      } catch (const PictureError& e) {
         EXPECT_EQ(last, 0) << what << ": refused after a shorter cut decoded";
         EXPECT_EQ(std::string(e.what()), "GIF: data ends early") << what;
         continue;

@@ -53,7 +53,7 @@ std::string Decode(const std::vector<std::uint8_t>& file, Picture* out = nullptr
     Picture picture = DecodeIco(file);
     if (out != nullptr) *out = std::move(picture);
     return "";
-  } catch (const EInvalidGraphic& e) {
+  } catch (const PictureError& e) {
     return e.what();
   }
 }

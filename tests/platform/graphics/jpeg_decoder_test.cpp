@@ -51,7 +51,7 @@ std::string Error(const std::vector<std::uint8_t>& data) {
   try {
     DecodeJpeg(data);
     return "decoded";
-  } catch (const EInvalidGraphic& e) {
+  } catch (const PictureError& e) {
     return e.what();
   }
 }
@@ -151,7 +151,7 @@ std::string Outcome(const Decode& decode, const std::vector<std::uint8_t>& data)
   try {
     const Picture picture = decode(data);
     return std::to_string(picture.width) + " x " + std::to_string(picture.height);
-  } catch (const EInvalidGraphic& e) {
+  } catch (const PictureError& e) {
     return e.what();
   }
 }

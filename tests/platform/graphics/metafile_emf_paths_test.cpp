@@ -261,7 +261,7 @@ TEST(EmfPaths, RefusesDamagedPathAndPenRecords) {
     try {
       DecodeEmf(c.data);
       ADD_FAILURE() << c.name << ": decoded";
-    } catch (const EInvalidGraphic& e) {
+    } catch (const PictureError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
     }
   }

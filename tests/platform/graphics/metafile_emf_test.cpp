@@ -212,7 +212,7 @@ TEST(EmfDecoder, RefusesMalformedFiles) {
     try {
       DecodeEmf(c.data);
       ADD_FAILURE() << c.name << ": decoded";
-    } catch (const EInvalidGraphic& e) {
+    } catch (const PictureError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
     }
   }

@@ -96,7 +96,7 @@ TEST(MetafileRaster, RunningOutOfWorkRaisesInvalidGraphic) {
   try {
     FillInto(hits, {{{0, 0}, {24, 0}, {24, 24}, {0, 24}}}, FillRule::kEvenOdd, budget);
     FAIL() << "no error";
-  } catch (const EInvalidGraphic& e) {
+  } catch (const PictureError& e) {
     EXPECT_STREQ(e.what(), "WMF: too much drawing for the picture size");
   }
 }

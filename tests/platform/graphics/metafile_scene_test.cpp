@@ -57,7 +57,7 @@ TEST(MetafileScene, LoaderPicksTheDecoderByExtension) {
   EXPECT_EQ(DecodePicture("emf", SceneEmf()).width, 48);
 }
 
-// Damaged copies of a valid file decode or raise EInvalidGraphic, nothing
+// Damaged copies of a valid file decode or raise PictureError, nothing
 // else (and, under the sanitizers, touch no memory they should not).
 void Fuzz(const Bytes& valid, Picture (*decode)(std::span<const std::uint8_t>), const char* name) {
   auto attempt = [&](const Bytes& data, const std::string& what) {
@@ -65,7 +65,7 @@ void Fuzz(const Bytes& valid, Picture (*decode)(std::span<const std::uint8_t>), 
       const Picture picture = decode(data);
       ASSERT_FALSE(picture.Empty()) << name << " " << what;
       ASSERT_EQ(picture.pixels.size(), static_cast<std::size_t>(picture.width) * picture.height) << name << " " << what;
-    } catch (const EInvalidGraphic&) {
+    } catch (const PictureError&) {
     } catch (const std::exception& e) {
       FAIL() << name << " " << what << ": " << e.what();
     }

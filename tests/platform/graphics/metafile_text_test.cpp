@@ -391,7 +391,7 @@ TEST(MetafileText, HostileTextIsRefusedOrBounded) {
     try {
       DecodePicture(r.extension, r.file());
       ADD_FAILURE() << r.name << ": accepted";
-    } catch (const EInvalidGraphic& e) {
+    } catch (const PictureError& e) {
       EXPECT_STREQ(e.what(), r.message) << r.name;
     }
   }

@@ -363,7 +363,7 @@ TEST(WmfDecoder, RefusesMalformedFiles) {
     try {
       DecodeWmf(c.data);
       ADD_FAILURE() << c.name << ": decoded";
-    } catch (const EInvalidGraphic& e) {
+    } catch (const PictureError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
     }
   }

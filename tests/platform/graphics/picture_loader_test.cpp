@@ -85,28 +85,28 @@ TEST(LoadPictureFile, UnknownExtensionIsNamedAsWritten) {
   dir.Write("picture.PNG", SmallBmp());
   dir.Write("picture", SmallBmp());
   dir.Write("folder.bmp/picture", SmallBmp());
-  EXPECT_EQ(MessageOf<EInvalidGraphic>(dir.dir() + "picture.png"), "Unknown picture file extension (.png)");
-  EXPECT_EQ(MessageOf<EInvalidGraphic>(dir.dir() + "picture.PNG"), "Unknown picture file extension (.PNG)");
-  EXPECT_EQ(MessageOf<EInvalidGraphic>(dir.dir() + "picture"), "Unknown picture file extension (.)");
-  EXPECT_EQ(MessageOf<EInvalidGraphic>(dir.dir() + "folder.bmp/picture"), "Unknown picture file extension (.)");
-  EXPECT_EQ(MessageOf<EInvalidGraphic>(dir.dir() + "picture."), "Unknown picture file extension (.)");
+  EXPECT_EQ(MessageOf<PictureError>(dir.dir() + "picture.png"), "Unknown picture file extension (.png)");
+  EXPECT_EQ(MessageOf<PictureError>(dir.dir() + "picture.PNG"), "Unknown picture file extension (.PNG)");
+  EXPECT_EQ(MessageOf<PictureError>(dir.dir() + "picture"), "Unknown picture file extension (.)");
+  EXPECT_EQ(MessageOf<PictureError>(dir.dir() + "folder.bmp/picture"), "Unknown picture file extension (.)");
+  EXPECT_EQ(MessageOf<PictureError>(dir.dir() + "picture."), "Unknown picture file extension (.)");
   // The extension is judged before the file is looked for.
-  EXPECT_EQ(MessageOf<EInvalidGraphic>(dir.dir() + "missing.tiff"), "Unknown picture file extension (.tiff)");
+  EXPECT_EQ(MessageOf<PictureError>(dir.dir() + "missing.tiff"), "Unknown picture file extension (.tiff)");
 }
 
 TEST(LoadPictureFile, MissingFileIsNamedAsGiven) {
   TempDir dir;
   const std::string name = dir.dir() + "missing.bmp";
-  EXPECT_EQ(MessageOf<EFOpenError>(name), "Cannot open file " + name);
-  EXPECT_EQ(MessageOf<EFOpenError>("no/such/folder/Picture.JPG"), "Cannot open file no/such/folder/Picture.JPG");
+  EXPECT_EQ(MessageOf<FileOpenError>(name), "Cannot open file " + name);
+  EXPECT_EQ(MessageOf<FileOpenError>("no/such/folder/Picture.JPG"), "Cannot open file no/such/folder/Picture.JPG");
 }
 
 TEST(LoadPictureFile, DamagedContentGivesTheDecodersError) {
   TempDir dir;
   dir.Write("damaged.bmp", std::string("BM not really"));
   dir.Write("really_a_bmp.gif", SmallBmp());
-  EXPECT_EQ(MessageOf<EInvalidGraphic>(dir.dir() + "damaged.bmp"), "BMP: file header ends early");
-  EXPECT_EQ(MessageOf<EInvalidGraphic>(dir.dir() + "really_a_bmp.gif"), "GIF: not a GIF file");
+  EXPECT_EQ(MessageOf<PictureError>(dir.dir() + "damaged.bmp"), "BMP: file header ends early");
+  EXPECT_EQ(MessageOf<PictureError>(dir.dir() + "really_a_bmp.gif"), "GIF: not a GIF file");
 }
 
 TEST(DecodePicture, ChoosesByExtensionWithoutItsDot) {
@@ -116,7 +116,7 @@ TEST(DecodePicture, ChoosesByExtensionWithoutItsDot) {
   try {
     DecodePicture("png", bmp);
     ADD_FAILURE() << "decoded";
-  } catch (const EInvalidGraphic& e) {
+  } catch (const PictureError& e) {
     EXPECT_EQ(std::string(e.what()), "Unknown picture file extension (.png)");
   }
 }

@@ -1,6 +1,6 @@
 // Fuzz-style robustness: every truncation of a valid file, and a few hundred
 // deterministic random byte changes, must either decode or raise
-// EInvalidGraphic -- no other exception, no crash, no hang (the sanitizer
+// PictureError -- no other exception, no crash, no hang (the sanitizer
 // build checks for reads out of bounds and leaks).
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ void Attempt(const Decoder& decode, const std::vector<std::uint8_t>& bytes, cons
     const Picture picture = decode(bytes);
     ASSERT_EQ(picture.pixels.size(), static_cast<std::size_t>(picture.width) * picture.height) << what;
     ++outcome.decoded;
-  } catch (const EInvalidGraphic&) {
+  } catch (const PictureError&) {
     ++outcome.refused;
   } catch (const std::exception& e) {
     ADD_FAILURE() << what << ": " << e.what();

@@ -37,7 +37,7 @@ class MediaOpenTest : public ::testing::Test {
     try {
       system_->Open(name);
       return "";
-    } catch (const EMediaError& e) {
+    } catch (const MediaError& e) {
       return e.what();
     }
   }
@@ -202,7 +202,7 @@ TEST_F(MediaOpenInFolderTest, NamesAreRelativeAndFoundInAnyCase) {
     std::unique_ptr<MediaDevice> device;
     try {
       device = system_->Open(name);
-    } catch (const EMediaError& e) {
+    } catch (const MediaError& e) {
       ADD_FAILURE() << name << ": " << e.what();
       continue;
     }

@@ -54,7 +54,7 @@ void ExpectNoDeviceOpen(MediaPlayer& player) {
     try {
       operation.run(player);
       ADD_FAILURE() << operation.name << " did not fail";
-    } catch (const EMediaError& e) {
+    } catch (const MediaError& e) {
       EXPECT_STREQ(e.what(), "No MCI device open") << operation.name;
     }
   }
@@ -71,7 +71,7 @@ TEST_F(MediaPlayerTest, WithoutMediaOperationsSayNoDeviceOpen) {
 TEST_F(MediaPlayerTest, AFailedOpenLeavesNoMediaOpen) {
   OpenTone();
   player_.Play();
-  EXPECT_THROW(player_.Open((dir_.path() / "missing.wav").string()), EMediaError);
+  EXPECT_THROW(player_.Open((dir_.path() / "missing.wav").string()), MediaError);
   ExpectNoDeviceOpen(player_);
 }
 

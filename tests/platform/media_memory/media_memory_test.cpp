@@ -63,7 +63,7 @@ TEST(MediaMemoryTest, PipelinesOpenedAndClosedOverAndOverShareOneHeap) {
       device->Seek(700);
       device->Stop();
     }
-    EXPECT_THROW(system->Open(broken.string()), EMediaError);
+    EXPECT_THROW(system->Open(broken.string()), MediaError);
   }
 #if !defined(__SANITIZE_ADDRESS__)  // its allocator stands in for glibc's
   EXPECT_EQ(HeapCount(), 1);

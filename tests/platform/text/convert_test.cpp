@@ -34,7 +34,7 @@ TEST(StrToInt, RejectsOtherTextWithItsMessage) {
     try {
       StrToInt(text);
       ADD_FAILURE() << "accepted '" << text << "'";
-    } catch (const EConvertError& e) {
+    } catch (const ConvertError& e) {
       EXPECT_EQ(std::string(e.what()), "'" + std::string(text) + "' is not a valid integer value");
     }
   }

@@ -207,7 +207,7 @@ TEST(Application, ErrorsInHandlersAreShownAndTheLoopGoesOn) {
   int clicks = 0;
   image->OnClick = [&](ImageView*) {
     ++clicks;
-    throw EConvertError("'x' is not a valid integer value");
+    throw ConvertError("'x' is not a valid integer value");
   };
   form.Show();
   display.Click(form.WindowId(), 3, 3);
