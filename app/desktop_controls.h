@@ -12,6 +12,7 @@
 #include "menu/menu_navigation.h"
 #include "platform/mpris/mpris_service.h"
 #include "platform/ui/event_loop.h"
+#include "platform/ui/loop_channel.h"
 #include "playback/playback_model.h"
 
 namespace app {
@@ -61,6 +62,9 @@ class DesktopControls : public platform::MprisPlayer, public playback::PlaybackO
   std::string ArtUrl();
 
   platform::EventLoop& application_;
+  // The desktop's calls, from the bus thread; declared before service_ so
+  // that it outlives the thread.
+  platform::LoopChannel calls_;
   playback::PlaybackModel& playback_;
   menu::MenuNavigation& menu_;
   std::function<void()> raise_;
