@@ -50,6 +50,7 @@ DesktopControls::DesktopControls(platform::EventLoop& application, playback::Pla
                                  menu::MenuModel& menu, std::function<void()> raise, const std::string& bus_address,
                                  std::string cache_folder)
     : application_(application),
+      calls_(application),
       playback_(playback),
       menu_(menu),
       raise_(std::move(raise)),
@@ -61,10 +62,8 @@ DesktopControls::DesktopControls(platform::EventLoop& application, playback::Pla
 
 void DesktopControls::Connect() {
   if (service_) return;
-  platform::EventLoop& application = application_;
-  service_ = std::make_unique<platform::MprisService>(
-      *this, [&application](std::function<void()> task) { application.PostAnswer(std::move(task)); }, Identity(),
-      bus_address_);
+  service_ = std::make_unique<platform::MprisService>(*this, calls_.MakePoster(platform::LoopChannel::Kind::kAnswer),
+                                                      Identity(), bus_address_);
 }
 
 std::string DesktopControls::WaitUntilReady() {

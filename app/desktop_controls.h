@@ -14,6 +14,7 @@
 #include "menu/menu_model.h"
 #include "platform/mpris/mpris_service.h"
 #include "platform/ui/event_loop.h"
+#include "platform/ui/loop_channel.h"
 #include "playback/playback_model.h"
 
 namespace app {
@@ -63,6 +64,9 @@ class DesktopControls : public platform::MprisPlayer, public playback::PlaybackO
   std::string ArtUrl();
 
   platform::EventLoop& application_;
+  // The desktop's calls, from the bus thread; declared before service_ so
+  // that it outlives the thread.
+  platform::LoopChannel calls_;
   playback::PlaybackModel& playback_;
   menu::MenuModel& menu_;
   std::function<void()> raise_;

@@ -24,6 +24,9 @@ constexpr int kUsageStatus = 2;
 
 int main(int argc, char** argv) {
   if (const auto box_status = platform::ServeErrorBoxRequest(argc, argv)) return *box_status;
+  // The settings of the whole process, here and nowhere else.
+  platform::UseOneMallocArena();
+  platform::NameWindowClass(PLAYER_DESKTOP_ID);
   app::PlayerOptions options;
   platform::ViewMode view;
   try {
@@ -54,7 +57,7 @@ int main(int argc, char** argv) {
     return kUsageStatus;
   }
   try {
-    auto display = platform::CreateSdlDisplay({"Skin Player", PLAYER_DESKTOP_ID, app::AppIconPngs(), true}, view);
+    auto display = platform::CreateSdlDisplay({"Skin Player", app::AppIconPngs(), true}, view);
     auto media = platform::CreateGstMediaSystem();
     auto shell = platform::CreateXdgShellOpener();
     options.desktop_controls = true;

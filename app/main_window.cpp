@@ -43,18 +43,16 @@ MainWindow::MainWindow(platform::EventLoop& application, playback::PlaybackModel
                        platform::ShellOpener& shell, std::string program_dir)
     : Window(application, "main", kInitialWidth, kInitialHeight),
       playback_(playback),
+      help_failures_(application),
       shell_(shell),
       program_dir_(std::move(program_dir)) {
   Color = kButtonFace;
-  mailbox_->application = &application;
   CreateImages();
   BindEvents();
 }
 
 MainWindow::~MainWindow() {
   if (menu_) menu_->RemoveObserver(*this);
-  std::lock_guard lock(mailbox_->mutex);
-  mailbox_->application = nullptr;
 }
 
 // Bottom to top, as the skin's layout stacks them, the menu's slots at their
@@ -295,13 +293,8 @@ void MainWindow::OpenHelp() {
     Application().ShowError(before + "the file does not exist");
     return;
   }
-  shell_.Open(page, [mailbox = mailbox_, before](const std::string& reason) {
-    std::lock_guard lock(mailbox->mutex);
-    if (!mailbox->application) return;
-    platform::EventLoop* application = mailbox->application;
-    application->Post([mailbox, application, text = before + reason] {
-      if (mailbox->application) application->ShowError(text);
-    });
+  shell_.Open(page, [this, post = help_failures_.MakePoster(), before](const std::string& reason) {
+    post([this, text = before + reason] { Application().ShowError(text); });
   });
 }
 

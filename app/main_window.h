@@ -4,13 +4,13 @@
 // the seek track and the time displays), with the events that join them.
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 
 #include "menu/menu_model.h"
 #include "menu/slots_view.h"
 #include "platform/shell/shell_open.h"
+#include "platform/ui/loop_channel.h"
 #include "platform/ui/window.h"
 #include "playback/playback_model.h"
 #include "playback/seek_track.h"
@@ -93,11 +93,8 @@ class MainWindow : public platform::Window, private menu::MenuObserver {
   playback::PlaybackModel& playback_;
   // Carries a help failure from the opener's thread to the loop while the
   // window lives; the window clears it as it goes.
-  struct LoopMailbox {
-    std::mutex mutex;
-    platform::EventLoop* application = nullptr;
-  };
-  std::shared_ptr<LoopMailbox> mailbox_ = std::make_shared<LoopMailbox>();
+  // A help page's failure, said on the shell opener's thread.
+  platform::LoopChannel help_failures_;
   platform::ShellOpener& shell_;
   std::string program_dir_;  // with its trailing separator
   MainImages images_{};

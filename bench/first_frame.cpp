@@ -8,6 +8,7 @@
 #include "app/player_run.h"
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/files/files.h"
+#include "platform/media/media_device.h"
 #include "platform/shell/shell_open.h"
 
 namespace {
@@ -70,6 +71,7 @@ class FirstFrameDisplay : public platform::Display {
 }  // namespace
 
 int main() {
+  platform::UseOneMallocArena();  // as the player does
   FirstFrameDisplay display(platform::CreateSdlDisplay());
   auto media = platform::CreateGstMediaSystem();
   auto shell = platform::CreateXdgShellOpener();

@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   }
   const fs::path work = argv[1];
   fs::create_directories(work);
+  platform::UseOneMallocArena();  // as the player does
   auto system = platform::CreateGstMediaSystem();
   for (const Format& format : kFormats) {
     const fs::path file = work / format.file;

@@ -1,105 +1,57 @@
 #include "playback/background_open.h"
 
-#include <cstdint>
-#include <mutex>
 #include <thread>
 #include <utility>
 
 namespace playback {
 
-// Shared with the opens under way, which may outlive the owner.
-struct BackgroundOpen::Mailbox {
-  std::mutex mutex;
-  BackgroundOpen* owner = nullptr;  // null once it is gone
-  platform::EventLoop* application = nullptr;
-  std::uint64_t ticket = 0;                    // the open that counts
-  std::optional<platform::OpenResult> result;  // its outcome, not collected yet
-  // The thread inside Start(): an outcome given on it came at once.
-  std::thread::id starting_on;
-};
-
-// An outcome that no longer counts is dropped here, after the
-// lock: closing a media may take a moment.
-void BackgroundOpen::Deliver(const std::shared_ptr<Mailbox>& mailbox, std::uint64_t ticket,
-                             platform::OpenResult result) {
-  platform::OpenResult dropped;
-  std::lock_guard lock(mailbox->mutex);
-  if (!mailbox->owner || ticket != mailbox->ticket) {
-    dropped = std::move(result);
-    return;
-  }
-  mailbox->result = std::move(result);
-  if (std::this_thread::get_id() == mailbox->starting_on) return;
-  mailbox->application->Post([mailbox] {
-    std::unique_lock held(mailbox->mutex);
-    BackgroundOpen* owner = mailbox->owner;
-    if (!owner || !mailbox->result) return;
-    held.unlock();
-    // The owner lives on this thread, so it is still there.
-    owner->Collect();
-  });
-}
-
 BackgroundOpen::BackgroundOpen(platform::EventLoop& application, platform::MediaSystem& system)
-    : system_(system), mailbox_(std::make_shared<Mailbox>()) {
-  mailbox_->owner = this;
-  mailbox_->application = &application;
-}
+    : application_(application), system_(system) {}
 
-BackgroundOpen::~BackgroundOpen() {
-  std::optional<platform::OpenResult> dropped;
-  std::lock_guard lock(mailbox_->mutex);
-  mailbox_->owner = nullptr;
-  mailbox_->application = nullptr;
-  dropped = std::exchange(mailbox_->result, std::nullopt);
-}
+BackgroundOpen::~BackgroundOpen() = default;
 
 void BackgroundOpen::GiveUp() {
-  std::optional<platform::OpenResult> dropped;
-  {
-    std::lock_guard lock(mailbox_->mutex);
-    ++mailbox_->ticket;
-    dropped = std::exchange(mailbox_->result, std::nullopt);
-  }
+  channel_.reset();
   done_ = nullptr;
 }
 
 std::optional<platform::OpenResult> BackgroundOpen::Start(const std::string& file_name, Done done) {
   GiveUp();
-  std::uint64_t ticket = 0;
-  {
-    std::lock_guard lock(mailbox_->mutex);
-    ticket = mailbox_->ticket;
-    mailbox_->starting_on = std::this_thread::get_id();
-  }
+  channel_ = std::make_unique<platform::LoopChannel>(application_);
+  // An outcome given on this thread before the media system returns came at
+  // once. Read and written on this thread only.
+  struct AtOnce {
+    bool starting = true;
+    std::optional<platform::OpenResult> result;
+  };
+  auto at_once = std::make_shared<AtOnce>();
   done_ = std::move(done);
   try {
-    system_.OpenInBackground(file_name, [mailbox = mailbox_, ticket](platform::OpenResult result) {
-      Deliver(mailbox, ticket, std::move(result));
+    system_.OpenInBackground(file_name, [this, at_once, starter = std::this_thread::get_id(),
+                                         post = channel_->MakePoster()](platform::OpenResult result) {
+      if (std::this_thread::get_id() == starter && at_once->starting) {
+        at_once->result = std::move(result);
+        return;
+      }
+      // Shared, as a task is copyable; `this` is there whenever it runs.
+      post(
+          [this, outcome = std::make_shared<platform::OpenResult>(std::move(result))] { Finish(std::move(*outcome)); });
     });
   } catch (...) {
-    std::lock_guard lock(mailbox_->mutex);
-    mailbox_->starting_on = {};
-    done_ = nullptr;
+    GiveUp();
     throw;
   }
-  std::lock_guard lock(mailbox_->mutex);
-  mailbox_->starting_on = {};
-  if (!mailbox_->result) return std::nullopt;
-  done_ = nullptr;
-  return std::exchange(mailbox_->result, std::nullopt);
+  at_once->starting = false;
+  if (!at_once->result) return std::nullopt;
+  GiveUp();
+  return std::move(at_once->result);
 }
 
-void BackgroundOpen::Collect() {
-  std::optional<platform::OpenResult> result;
-  {
-    std::lock_guard lock(mailbox_->mutex);
-    result = std::exchange(mailbox_->result, std::nullopt);
-  }
-  if (!result || !done_) return;
+void BackgroundOpen::Finish(platform::OpenResult result) {
+  if (!done_) return;
   // `done` may start the next open, which sets a `done` of its own.
   Done done = std::exchange(done_, nullptr);
-  done(std::move(*result));
+  done(std::move(result));
 }
 
 }  // namespace playback

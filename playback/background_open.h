@@ -3,7 +3,6 @@
 // opens where an open may wait, and the outcome comes back to the GUI thread
 // as a posted task. Only the latest open counts: a later one, or giving up,
 // drops what an earlier one brings, on the thread that brings it.
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +10,7 @@
 
 #include "platform/media/media_device.h"
 #include "platform/ui/event_loop.h"
+#include "platform/ui/loop_channel.h"
 
 namespace playback {
 
@@ -34,13 +34,13 @@ class BackgroundOpen {
   bool Waiting() const { return done_ != nullptr; }
 
  private:
-  struct Mailbox;
-  // Any thread: the outcome of open `ticket`.
-  static void Deliver(const std::shared_ptr<Mailbox>& mailbox, std::uint64_t ticket, platform::OpenResult result);
-  void Collect();
+  void Finish(platform::OpenResult result);
 
+  platform::EventLoop& application_;
   platform::MediaSystem& system_;
-  std::shared_ptr<Mailbox> mailbox_;
+  // The way back for the open that counts; a new one for every open, so
+  // that giving up drops what the earlier one brings.
+  std::unique_ptr<platform::LoopChannel> channel_;
   Done done_;  // set while an open waits
 };
 

@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/media_device.h"
 #include "tools/skin_tool.h"
 
 int main(int argc, char** argv) {
+  // The check opens the menu's media as the player does.
+  platform::UseOneMallocArena();
   const std::vector<std::string> args(argv + 1, argv + argc);
   return skin_tool::RunSkinTool(args, std::cout, std::cerr);
 }

@@ -69,31 +69,6 @@ std::string ProbeDeviceSinkFactory() {
   return factory == "fakesink" ? std::string() : factory;
 }
 
-// The sink chosen for the run; "" means the silent sink. Opens run on
-// threads of their own, so it is read and changed under its lock. Never
-// destroyed: an open left waiting at exit may still come to read it.
-struct AudioChoice {
-  std::mutex mutex;
-  std::string factory = AudioOutputMayExist() ? ProbeDeviceSinkFactory() : std::string();
-};
-
-AudioChoice& Choice() {
-  static AudioChoice* choice = new AudioChoice;
-  return *choice;
-}
-
-std::string ChosenFactory() {
-  AudioChoice& choice = Choice();
-  std::lock_guard lock(choice.mutex);
-  return choice.factory;
-}
-
-// Once a run: the listener should know why nothing is heard.
-void SaySilentOnce() {
-  static std::once_flag said;
-  std::call_once(said, [] { std::fputs("player: no audio output was found; playing silently\n", stderr); });
-}
-
 // A sound card sink wakes once per segment of its ring buffer, 10 ms by
 // default: a hundred wake-ups a second for music that needs no such
 // latency. Two segments of 200 ms keep the same sound, and the same time
@@ -111,27 +86,32 @@ void UseLargeSegments(GstElement* sink) {
 
 }  // namespace
 
-GstElement* MakeAudioSink() {
+GstElement* AudioOutput::MakeSink() {
   const std::string factory = ChosenFactory();
   if (!factory.empty()) {
     if (GstElement* sink = gst_element_factory_make(factory.c_str(), nullptr)) {
       UseLargeSegments(sink);
       return sink;
     }
-    FallBackToSilentAudio();
+    FallBackToSilent();
   }
-  SaySilentOnce();
+  std::call_once(said_silent_, [] { std::fputs("player: no audio output was found; playing silently\n", stderr); });
   GstElement* sink = MakeSilentAudioSink("silent-audio");
   UseLargeSegments(sink);
   return sink;
 }
 
-bool UsesRealAudioOutput() { return !ChosenFactory().empty(); }
+bool AudioOutput::UsesRealOutput() { return !ChosenFactory().empty(); }
 
-void FallBackToSilentAudio() {
-  AudioChoice& choice = Choice();
-  std::lock_guard lock(choice.mutex);
-  choice.factory.clear();
+std::string AudioOutput::ChosenFactory() {
+  std::lock_guard lock(mutex_);
+  if (!factory_) factory_ = AudioOutputMayExist() ? ProbeDeviceSinkFactory() : std::string();
+  return *factory_;
+}
+
+void AudioOutput::FallBackToSilent() {
+  std::lock_guard lock(mutex_);
+  factory_ = std::string();
 }
 
 }  // namespace platform::gst

@@ -5,16 +5,31 @@
 // the end of the media behave as they do with sound.
 #include <gst/gst.h>
 
+#include <mutex>
+#include <optional>
+#include <string>
+
 namespace platform::gst {
 
-// A new sink element (floating reference) for one pipeline.
-GstElement* MakeAudioSink();
+// Shared by the opens of one media system, which run on threads of their own.
+class AudioOutput {
+ public:
+  // A new sink element (floating reference) for one pipeline.
+  GstElement* MakeSink();
+  // True while MakeSink gives a real device.
+  bool UsesRealOutput();
+  // The real device failed when a media was opened: use the silent sink for
+  // the rest of the run.
+  void FallBackToSilent();
 
-// True while MakeAudioSink gives a real device.
-bool UsesRealAudioOutput();
+ private:
+  std::string ChosenFactory();
 
-// The real device failed when a media was opened: use the silent sink for the
-// rest of the run.
-void FallBackToSilentAudio();
+  std::mutex mutex_;
+  // Chosen at the first open, as it needs GStreamer; "" is the silent sink.
+  std::optional<std::string> factory_;
+  // Once a run: the listener should know why nothing is heard.
+  std::once_flag said_silent_;
+};
 
 }  // namespace platform::gst

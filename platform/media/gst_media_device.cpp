@@ -43,16 +43,17 @@ SharedFd::SharedFd(int fd)
         delete held;
       }) {}
 
-GstMediaDevice::GstMediaDevice(const std::string& uri, std::optional<SharedFd> stream) : stream_(std::move(stream)) {
+GstMediaDevice::GstMediaDevice(AudioOutput& output, const std::string& uri, std::optional<SharedFd> stream)
+    : stream_(std::move(stream)) {
   // A stream is read once: were it more than sound, playbin could not read
   // it again.
-  if (stream_ || !OpenSound(uri)) OpenAnything(uri);
+  if (stream_ || !OpenSound(output, uri)) OpenAnything(output, uri);
   length_ = MediaLength(pipeline_.get(), bus_.get(), uri);
 }
 
-bool GstMediaDevice::OpenSound(const std::string& uri) {
-  audio_sink_.reset(GST_ELEMENT(gst_object_ref_sink(MakeAudioSink())));
-  const bool real_output = UsesRealAudioOutput();
+bool GstMediaDevice::OpenSound(AudioOutput& output, const std::string& uri) {
+  audio_sink_.reset(GST_ELEMENT(gst_object_ref_sink(output.MakeSink())));
+  const bool real_output = output.UsesRealOutput();
   const bool sink_volume = real_output && HasOwnVolume(audio_sink_.get());
   sound_streams_ = std::make_unique<SoundStreams>();
   SoundPipeline sound = MakeSoundPipeline(uri, audio_sink_.get(), real_output && !sink_volume, *sound_streams_);
@@ -72,13 +73,13 @@ bool GstMediaDevice::OpenSound(const std::string& uri) {
   return false;
 }
 
-void GstMediaDevice::OpenAnything(const std::string& uri) {
+void GstMediaDevice::OpenAnything(AudioOutput& output, const std::string& uri) {
   pipeline_.reset(gst_element_factory_make("playbin", nullptr));
   if (!pipeline_) throw MediaError("Unknown error code");
   gst_object_ref_sink(pipeline_.get());
-  audio_sink_.reset(GST_ELEMENT(gst_object_ref_sink(MakeAudioSink())));
+  audio_sink_.reset(GST_ELEMENT(gst_object_ref_sink(output.MakeSink())));
   // The silent sink has nothing to make louder or softer.
-  const bool soft_volume = UsesRealAudioOutput() && !HasOwnVolume(audio_sink_.get());
+  const bool soft_volume = output.UsesRealOutput() && !HasOwnVolume(audio_sink_.get());
   g_object_set(pipeline_.get(), "uri", uri.c_str(), "audio-sink", audio_sink_.get(), "flags",
                kPlayFlagVideo | kPlayFlagAudio | (soft_volume ? kPlayFlagSoftVolume : 0u), nullptr);
   bus_.reset(gst_element_get_bus(pipeline_.get()));

@@ -8,10 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/errors.h"
+#include "platform/media/gst_audio_sink.h"
 #include "platform/media/gst_sound_pipeline.h"
 #include "platform/media/gst_support.h"
 #include "platform/media/media_device.h"
-#include "platform/errors.h"
 
 namespace platform::gst {
 
@@ -36,8 +37,9 @@ class GstMediaDevice : public MediaDevice {
   // Opens `uri` (a file URI, or fd://N for `stream`, a stream already open,
   // which it holds until it goes) and waits until it is ready to play and
   // its length is known. Raises MediaError with GStreamer's text, or
-  // AudioOutputError when the audio sink was what failed.
-  explicit GstMediaDevice(const std::string& uri, std::optional<SharedFd> stream = std::nullopt);
+  // AudioOutputError when the audio sink was what failed. Its sound goes to
+  // `output`, which is needed only while it opens.
+  GstMediaDevice(AudioOutput& output, const std::string& uri, std::optional<SharedFd> stream = std::nullopt);
 
   void Play() override;
   void Stop() override;
@@ -52,8 +54,8 @@ class GstMediaDevice : public MediaDevice {
  private:
   // True when the media is sound only and now plays through the sound
   // pipeline; false leaves nothing built.
-  bool OpenSound(const std::string& uri);
-  void OpenAnything(const std::string& uri);
+  bool OpenSound(AudioOutput& output, const std::string& uri);
+  void OpenAnything(AudioOutput& output, const std::string& uri);
   // Until the media is ready to play. With `sound_try`, also until its
   // streams are known, and false when the sound pipeline cannot play it.
   bool Preroll(bool sound_try);

@@ -1,20 +1,25 @@
 #include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <list>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
 
+#include "platform/errors.h"
 #include "platform/files/files.h"
 #include "platform/media/gst_audio_sink.h"
 #include "platform/media/gst_media_device.h"
 #include "platform/media/gst_support.h"
 #include "platform/media/media_device.h"
-#include "platform/errors.h"
 
 namespace platform {
 namespace {
@@ -47,14 +52,24 @@ FileKind KindOf(const std::string& path) {
 // A named pipe is opened here, once, and read through its descriptor: the
 // file source opens a file again when it finds it cannot seek, and a pipe
 // whose writer has gone would then never open, its data lost. Waits until
-// a writer comes.
-gst::SharedFd OpenPipe(const std::string& path) {
+// a writer has written, or has come and gone, or until `stop` can be read:
+// the system is going, and the open fails.
+gst::SharedFd OpenPipe(const std::string& path, int stop) {
   int fd = -1;
+  // Without O_NONBLOCK the open itself would wait for the writer, and
+  // nothing could call it off.
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) throw MediaError("the file cannot be read");
-  return gst::SharedFd(fd);
+  gst::SharedFd stream(fd);
+  pollfd waits[] = {{.fd = fd, .events = POLLIN, .revents = 0}, {.fd = stop, .events = POLLIN, .revents = 0}};
+  while (::poll(waits, 2, -1) < 0) {
+    if (errno != EINTR) throw MediaError("the file cannot be read");
+  }
+  if (waits[1].revents != 0) throw MediaError("the file cannot be read");
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return stream;
 }
 
 std::string FileUri(const std::string& path) {
@@ -63,9 +78,13 @@ std::string FileUri(const std::string& path) {
   return uri.get();
 }
 
-// Touches nothing of the system's, so that an open left waiting on another
-// thread may outlive it.
-std::unique_ptr<MediaDevice> OpenFile(std::string_view file_name) {
+// What an open needs of its system.
+struct OpenContext {
+  gst::AudioOutput& output;
+  int stop;  // readable once the system is going
+};
+
+std::unique_ptr<MediaDevice> OpenFile(const OpenContext& context, std::string_view file_name) {
   gst::EnsureInitialized();
   const std::string path = AbsolutePath(file_name);
   // Checked here: a pipeline for a missing file would only say it later,
@@ -74,21 +93,21 @@ std::unique_ptr<MediaDevice> OpenFile(std::string_view file_name) {
   if (!kind.exists) throw MediaError("the file does not exist");
   if (kind.empty) throw MediaError("the file is empty");
   std::optional<gst::SharedFd> stream;
-  if (kind.pipe) stream = OpenPipe(path);
+  if (kind.pipe) stream = OpenPipe(path, context.stop);
   const std::string uri = stream ? "fd://" + std::to_string(stream->Get()) : FileUri(path);
   try {
-    return std::make_unique<gst::GstMediaDevice>(uri, stream);
+    return std::make_unique<gst::GstMediaDevice>(context.output, uri, stream);
   } catch (const gst::AudioOutputError&) {
-    if (!gst::UsesRealAudioOutput()) throw;
-    gst::FallBackToSilentAudio();
-    return std::make_unique<gst::GstMediaDevice>(uri, stream);
+    if (!context.output.UsesRealOutput()) throw;
+    context.output.FallBackToSilent();
+    return std::make_unique<gst::GstMediaDevice>(context.output, uri, stream);
   }
 }
 
-OpenResult TryOpen(std::string_view file_name) {
+OpenResult TryOpen(const OpenContext& context, std::string_view file_name) {
   OpenResult result;
   try {
-    result.device = OpenFile(file_name);
+    result.device = OpenFile(context, file_name);
   } catch (...) {
     result.error = std::current_exception();
   }
@@ -97,34 +116,63 @@ OpenResult TryOpen(std::string_view file_name) {
 
 class GstMediaSystem : public MediaSystem {
  public:
-  std::unique_ptr<MediaDevice> Open(std::string_view file_name) override { return OpenFile(file_name); }
+  GstMediaSystem() : stop_(::eventfd(0, EFD_CLOEXEC)) {
+    if (stop_ < 0) throw MediaError("Unknown error code");
+  }
+  // Calls off the opens that wait for a pipe's writer and waits for the rest.
+  ~GstMediaSystem() override {
+    const std::uint64_t one = 1;
+    while (::write(stop_, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+    for (Worker& worker : workers_) worker.thread.join();
+    ::close(stop_);
+  }
+  GstMediaSystem(const GstMediaSystem&) = delete;
+  GstMediaSystem& operator=(const GstMediaSystem&) = delete;
 
-  // A thread per open, left to itself: an open blocked in the kernel (a
-  // pipe with no writer, a share that does not answer) cannot be called
-  // off, so nobody waits for it, and it ends with the process if not before.
-  // Opens come one per choice of a person, so the threads stay few.
+  std::unique_ptr<MediaDevice> Open(std::string_view file_name) override { return OpenFile(Context(), file_name); }
+
+  // A thread per open: an open that waits (a pipe with no writer) must not
+  // hold up the next one. Opens come one per choice of a person, so the
+  // threads stay few, and each is joined at the next open after it ended.
   void OpenInBackground(const std::string& file_name, OpenDone done) override {
+    JoinEnded();
+    Worker& worker = workers_.emplace_back();
     try {
-      std::thread([file_name, done]() mutable { done(TryOpen(file_name)); }).detach();
+      worker.thread = std::thread([context = Context(), file_name, done, &ended = worker.ended] {
+        done(TryOpen(context, file_name));
+        ended = true;
+      });
     } catch (const std::system_error&) {
-      done(TryOpen(file_name));
+      workers_.pop_back();
+      done(TryOpen(Context(), file_name));
     }
   }
+
+ private:
+  struct Worker {
+    std::thread thread;
+    std::atomic<bool> ended = false;
+  };
+
+  OpenContext Context() { return {output_, stop_}; }
+  void JoinEnded() {
+    workers_.remove_if([](Worker& worker) {
+      if (!worker.ended) return false;
+      worker.thread.join();
+      return true;
+    });
+  }
+
+  gst::AudioOutput output_;
+  int stop_;                   // an eventfd, written once when the system goes
+  std::list<Worker> workers_;  // GUI thread; a list, as each thread holds its flag
 };
 
 }  // namespace
 
-std::unique_ptr<MediaSystem> CreateGstMediaSystem() {
-  // Every pipeline starts streaming threads of its own, and glibc gives each
-  // new thread an arena of its own (up to eight per core) whose freed pages
-  // mostly stay with the process: a long session of opens and closes crept
-  // up by a few megabytes an hour while the live heap stayed the same. One
-  // arena for the whole process reuses what the last pipeline freed; audio
-  // streams allocate little, so sharing its lock costs nothing we can see.
-  // It is set here, before the program starts threads of its own, so that it
-  // holds for every thread.
-  mallopt(M_ARENA_MAX, 1);
-  return std::make_unique<GstMediaSystem>();
-}
+std::unique_ptr<MediaSystem> CreateGstMediaSystem() { return std::make_unique<GstMediaSystem>(); }
+
+void UseOneMallocArena() { mallopt(M_ARENA_MAX, 1); }
 
 }  // namespace platform

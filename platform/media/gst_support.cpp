@@ -12,22 +12,17 @@ namespace {
 // no message; short enough not to be felt, long enough to cost nothing.
 constexpr GstClockTime kCheckInterval = 20 * GST_MSECOND;
 
-std::string InitializeOnce() {
-  GError* error = nullptr;
-  if (gst_init_check(nullptr, nullptr, &error)) return {};
-  std::string text = error && error->message ? std::string(error->message) : "Unknown error code";
-  if (error) g_error_free(error);
-  return text;
-}
-
 }  // namespace
 
 void EnsureInitialized() {
   // The player's first frame must not wait for GStreamer, so this runs on the
-  // first open rather than at program start.
-  // Kept to the end of the process: opens left waiting may still ask.
-  static const std::string* const failure = new std::string(InitializeOnce());
-  if (!failure->empty()) throw MediaError(*failure);
+  // first open rather than at program start. Once it succeeded, GStreamer
+  // answers at once; a failed start is tried again.
+  GError* error = nullptr;
+  if (gst_init_check(nullptr, nullptr, &error)) return;
+  std::string text = error && error->message ? std::string(error->message) : "Unknown error code";
+  if (error) g_error_free(error);
+  throw MediaError(text);
 }
 
 std::string ErrorText(GstMessage* error) {

@@ -29,7 +29,7 @@ using PipelinePtr = std::unique_ptr<GstElement, PipelineRelease>;
 using BusPtr = std::unique_ptr<GstBus, ObjectUnref>;
 using MessagePtr = std::unique_ptr<GstMessage, MessageUnref>;
 
-// Initialises GStreamer on the first call only; later calls cost nothing.
+// Initialises GStreamer unless it runs already; later calls cost little.
 // Raises MediaError when the library cannot start.
 void EnsureInitialized();
 

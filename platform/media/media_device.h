@@ -53,10 +53,10 @@ class MediaSystem {
   virtual std::unique_ptr<MediaDevice> Open(std::string_view file_name) = 0;
   // Opens without holding up the caller where an open may wait long (a slow
   // share, a pipe whose writer has not come): `done` is given the outcome
-  // once, on a thread of the system's own, and neither it nor that thread
-  // may count on this system, or on anything of the caller's but what `done`
-  // holds, still being there. This one opens at once and calls `done`
-  // before it returns.
+  // once, on a thread of the system's own, and may not count on anything of
+  // the caller's but what it holds still being there. The system ends its
+  // threads before it goes: an open still waiting for a pipe's writer then
+  // fails. This one opens at once and calls `done` before it returns.
   virtual void OpenInBackground(const std::string& file_name, OpenDone done) {
     OpenResult result;
     try {
@@ -70,5 +70,15 @@ class MediaSystem {
 
 // The real media system over GStreamer.
 std::unique_ptr<MediaSystem> CreateGstMediaSystem();
+
+// Every pipeline starts streaming threads of its own, and glibc gives each
+// new thread an arena of its own (up to eight per core) whose freed pages
+// mostly stay with the process: a long session of opens and closes crept up
+// by a few megabytes an hour while the live heap stayed the same. One arena
+// for the whole process reuses what the last pipeline freed; audio streams
+// allocate little, so sharing its lock costs nothing we can see. A setting of
+// the whole process: main() makes it, before any thread starts, so that it
+// holds for every thread.
+void UseOneMallocArena();
 
 }  // namespace platform

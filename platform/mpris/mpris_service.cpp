@@ -151,7 +151,7 @@ struct MprisService::Shared : std::enable_shared_from_this<MprisService::Shared>
   GVariant* AllProperties(const std::string& interface);
   void Emit(const char* interface, const char* signal, GVariant* parameters);
 
-  MprisPlayer* player;  // null once the service is gone; GUI thread only
+  MprisPlayer* player;  // GUI thread only
   Post post;
   MprisIdentity identity;
   std::string address;
@@ -276,7 +276,6 @@ void MprisService::Shared::OnMethodCall(GDBusConnection*, const gchar*, const gc
 
 void MprisService::Shared::Handle(PendingCall& call, const std::string& interface, const std::string& method,
                                   GVariant* parameters) {
-  if (!player) return;  // answered with an error when the call goes
   const bool reads = interface == kPropertiesInterface && (method == "Get" || method == "GetAll");
   if (!reads && player->ShowsMessage()) {
     call.Fail("org.mpris.MediaPlayer2.Error.Failed", "the player is showing a message");
@@ -438,7 +437,6 @@ MprisService::MprisService(MprisPlayer& player, Post post, MprisIdentity identit
 }
 
 MprisService::~MprisService() {
-  shared_->player = nullptr;
   // Quits the loop whether it runs yet or not: the source waits for it.
   GSource* quit = g_idle_source_new();
   g_source_set_callback(
@@ -454,7 +452,6 @@ MprisService::~MprisService() {
 }
 
 void MprisService::StateChanged() {
-  if (!shared_->player) return;
   const MprisState state = shared_->player->State();
   const std::optional<MprisState>& last = shared_->last_sent;
   if (last && *last == state) return;

@@ -70,8 +70,10 @@ class MprisService {
   // Connects to the bus at `address` (empty: the session bus) and owns
   // org.mpris.MediaPlayer2.<name>, or, when another player has it,
   // <that>.instance<pid>. Calls reach `player` through `post`, which must run
-  // a task on the GUI thread, also while the player shows a message. Without a bus the player goes on without it,
-  // and says so once on standard error.
+  // a task on the GUI thread, also while the player shows a message, and
+  // drop the tasks still on their way once this service is gone (a call
+  // dropped so is answered with an error). Without a bus the player goes on
+  // without it, and says so once on standard error.
   MprisService(MprisPlayer& player, Post post, MprisIdentity identity, std::string address = "");
   // Gives up the name and ends the thread; calls still on their way are
   // answered with an error.

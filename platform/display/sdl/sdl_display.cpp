@@ -236,12 +236,6 @@ class SdlDisplay : public Display {
         mode_(mode),
         boxes_in_own_process_(identity.boxes_in_own_process) {
     mode_.scale = std::clamp(mode_.scale, 1, 4);
-    // SDL reads the window class from the environment when its video
-    // starts; one the user set is kept.
-    if (!identity.app_id.empty()) {
-      setenv("SDL_VIDEO_X11_WMCLASS", identity.app_id.c_str(), 0);
-      setenv("SDL_VIDEO_WAYLAND_WMCLASS", identity.app_id.c_str(), 0);
-    }
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // A click that brings the window forward also acts on what it hits.
@@ -475,6 +469,11 @@ class SdlDisplay : public Display {
 };
 
 }  // namespace
+
+void NameWindowClass(const std::string& app_id) {
+  setenv("SDL_VIDEO_X11_WMCLASS", app_id.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", app_id.c_str(), 0);
+}
 
 std::unique_ptr<Display> CreateSdlDisplay() { return std::make_unique<SdlDisplay>(WindowIdentity{}, ViewMode{}); }
 

@@ -14,11 +14,16 @@ namespace platform {
 // composite in software already, and loading GL costs start-up time and memory).
 std::unique_ptr<Display> CreateSdlDisplay();
 
-// How the desktop names the program's windows: their title, their class
-// (X11's WM_CLASS, Wayland's app id) and their icon in several sizes.
+// The class of every window SDL makes in this process (X11's WM_CLASS,
+// Wayland's app id); one the user set is kept. SDL reads it from the
+// environment when its video starts, so main() calls this before the display
+// is made.
+void NameWindowClass(const std::string& app_id);
+
+// How the desktop names the program's windows: their title and their icon in
+// several sizes.
 struct WindowIdentity {
   std::string title;
-  std::string app_id;
   std::vector<std::span<const std::uint8_t>> icon_pngs;
   // Error boxes shown by a copy of the program (whose main() starts with
   // ServeErrorBoxRequest), so the windows live on under them; otherwise a

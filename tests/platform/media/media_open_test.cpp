@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -14,8 +15,8 @@
 #include <vector>
 
 #include "media_files.h"
-#include "platform/media/media_device.h"
 #include "platform/errors.h"
+#include "platform/media/media_device.h"
 #include "support/test_support.h"
 
 namespace platform {
@@ -244,6 +245,22 @@ TEST_F(MediaOpenTest, APipeOpensInTheBackgroundOnceItsWriterComes) {
   ASSERT_TRUE(result.device);
   result.device->Play();
   EXPECT_TRUE(WaitUntil([&] { return result.device->Position() >= 300; }, 5000)) << "nothing plays";
+}
+
+// A system that goes ends its opens first: one waiting for a pipe's writer
+// that never comes fails, and its outcome is given before the system has
+// gone, so nothing of the open is left running or unfreed.
+TEST_F(MediaOpenTest, GoingEndsTheOpensStillWaitingForAWriter) {
+  const auto pipe = dir_.path() / "pipe.wav";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::atomic<int> failures = 0;  // given on the system's threads
+  for (int open = 0; open < 2; ++open) {
+    system_->OpenInBackground(pipe.string(), [&failures](OpenResult result) {
+      if (result.error && !result.device) ++failures;
+    });
+  }
+  system_.reset();
+  EXPECT_EQ(failures, 2);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST(MediaMemoryTest, PipelinesOpenedAndClosedOverAndOverShareOneHeap) {
   const auto tone = dir.path() / "tone.wav";
   testing_support::WriteToneWav(tone, 1500);
   const auto broken = dir.Write("broken.wav", std::string("RIFF\x10\0\0\0WAVEjunkjunkjunk", 24));
+  UseOneMallocArena();  // as the player's main() does
   auto system = CreateGstMediaSystem();
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
