@@ -48,14 +48,15 @@ std::string FileUri(const std::string& path) {
 
 DesktopControls::DesktopControls(platform::EventLoop& application, playback::PlaybackModel& playback,
                                  menu::MenuModel& menu, std::function<void()> raise, const std::string& bus_address,
-                                 std::string cache_folder)
+                                 std::string cache_folder, std::string media_folder)
     : application_(application),
       calls_(application),
       playback_(playback),
       menu_(menu),
       raise_(std::move(raise)),
       bus_address_(bus_address),
-      cache_folder_(std::move(cache_folder)) {
+      cache_folder_(std::move(cache_folder)),
+      media_folder_(std::move(media_folder)) {
   playback_.AddObserver(*this);
   menu_.AddObserver(*this);
 }
@@ -156,7 +157,7 @@ platform::MprisState DesktopControls::State() {
       break;
   }
   state.track_id = TrackId();
-  const std::string path = platform::ResolveFileName(playback_.Item());
+  const std::string path = platform::ResolveFileName(playback_.Item(), media_folder_);
   state.url = FileUri(path);
   state.length_us = playback_.Length() * kUsPerMs;
   state.title = playback_.Title();

@@ -24,9 +24,11 @@ class DesktopControls : public platform::MprisPlayer, public playback::PlaybackO
   // `raise` brings the player to the front; `bus_address` empty: the
   // session bus. The item pictures shown beside a track go to
   // `cache_folder` ("": none are shown). Nothing is offered on the bus
-  // until Connect().
+  // until Connect(). The menu's relative media names are files in
+  // `media_folder` (see PlayerOptions::base_folder).
   DesktopControls(platform::EventLoop& application, playback::PlaybackModel& playback, menu::MenuModel& menu,
-                  std::function<void()> raise, const std::string& bus_address, std::string cache_folder);
+                  std::function<void()> raise, const std::string& bus_address, std::string cache_folder,
+                  std::string media_folder);
   ~DesktopControls() override;
   DesktopControls(const DesktopControls&) = delete;
   DesktopControls& operator=(const DesktopControls&) = delete;
@@ -72,6 +74,7 @@ class DesktopControls : public platform::MprisPlayer, public playback::PlaybackO
   std::function<void()> raise_;
   std::string bus_address_;
   std::string cache_folder_;
+  std::string media_folder_;
   const menu::MenuNode* art_item_ = nullptr;  // the item art_url_ was made for
   std::string art_url_;
   std::string last_item_;  // the media name the track number was given for

@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,10 +43,13 @@ int main(int argc, char** argv) {
     options.idle_seconds = line.idle_seconds;
     if (line.skin_dir.empty()) {
       options.program_dir = platform::ExecutableDir();
+      // The menu names its pictures and media relative to the folder the
+      // player is started in.
+      options.base_folder = platform::WorkingFolder();
     } else {
       options.program_dir = app::SkinFolder(line.skin_dir);
-      // The menu names its pictures and media relative to the skin.
-      std::filesystem::current_path(options.program_dir);
+      // A skin's menu names them relative to the skin.
+      options.base_folder = options.program_dir;
     }
   } catch (const platform::UsageError& error) {
     std::fprintf(stderr, "player: %s\n%s", error.what(), app::UsageText().c_str());
@@ -58,7 +60,7 @@ int main(int argc, char** argv) {
   }
   try {
     auto display = platform::CreateSdlDisplay({"Skin Player", app::AppIconPngs(), true}, view);
-    auto media = platform::CreateGstMediaSystem();
+    auto media = platform::CreateGstMediaSystem(options.base_folder);
     auto shell = platform::CreateXdgShellOpener();
     options.desktop_controls = true;
     return app::RunPlayer(*display, *media, *shell, options);

@@ -45,7 +45,8 @@ PlayerRun::~PlayerRun() { Shutdown(); }
 bool PlayerRun::Start() {
   try {
     main_window_ = std::make_unique<MainWindow>(application_, playback_, shell_, options_.program_dir);
-    menu_ = std::make_unique<menu::MenuModel>(menu::LoadMenuKeepingFiles(options_.program_dir + "tree.ini"));
+    menu_ = std::make_unique<menu::MenuModel>(
+        menu::LoadMenuKeepingFiles(options_.program_dir + "tree.ini", options_.base_folder));
     main_window_->AttachMenu(*menu_);
   } catch (const std::exception& error) {
     // The menu could not be read or parsed: nothing has been shown yet.
@@ -91,7 +92,7 @@ bool PlayerRun::Start() {
   if (options_.desktop_controls) {
     desktop_ = std::make_unique<DesktopControls>(
         application_, playback_, *menu_, [this] { Raise(); }, options_.bus_address,
-        options_.cache_folder ? *options_.cache_folder : CacheFolder());
+        options_.cache_folder ? *options_.cache_folder : CacheFolder(), options_.base_folder);
   }
   if (options_.kiosk) {
     kiosk_ = std::make_unique<Kiosk>(application_, playback_, *menu_, *main_window_->Images().help,

@@ -31,6 +31,11 @@ struct PlayerOptions {
   // The folder of the skin, the menu and the help page (with its
   // trailing separator): the executable's for the player itself.
   std::string program_dir;
+  // The folder the menu's relative picture and media names are read from
+  // (with its trailing separator): the skin's folder, or the folder the
+  // player was started in. Empty: the working folder, for tests and tools
+  // that stand in it.
+  std::string base_folder;
   // Offer the transport to the desktop's media controls over D-Bus.
   bool desktop_controls = false;
   std::string bus_address;  // empty: the session bus

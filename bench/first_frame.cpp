@@ -73,10 +73,11 @@ class FirstFrameDisplay : public platform::Display {
 int main() {
   platform::UseOneMallocArena();  // as the player does
   FirstFrameDisplay display(platform::CreateSdlDisplay());
-  auto media = platform::CreateGstMediaSystem();
-  auto shell = platform::CreateXdgShellOpener();
   app::PlayerOptions options;  // as the player starts
   options.program_dir = platform::ExecutableDir();
+  options.base_folder = platform::WorkingFolder();
+  auto media = platform::CreateGstMediaSystem(options.base_folder);
+  auto shell = platform::CreateXdgShellOpener();
   options.desktop_controls = true;
   return app::RunPlayer(display, *media, *shell, options);
 }

@@ -32,10 +32,10 @@ struct Checker {
   platform::ByteBlocks kept;
 
   // The same steps as LoadPictureFile, so the same errors, keeping the bytes.
-  void Check(PendingPicture& picture) {
+  void Check(PendingPicture& picture, const std::string& folder) {
     try {
       const std::string_view extension = platform::PictureFileExtension(picture.name);
-      platform::ReadFileOrThrow(picture.name, file);
+      platform::ReadFileOrThrow(picture.name, file, folder);
       platform::CheckPicture(extension, file);
       picture.encoded->extension = extension;
       picture.encoded->bytes = kept.Keep(file);
@@ -47,14 +47,14 @@ struct Checker {
 
 // Checks every picture, in parallel; a picture after one that failed needs
 // no check, as only the first fault is raised.
-void CheckAll(std::vector<PendingPicture>& pictures) {
+void CheckAll(std::vector<PendingPicture>& pictures, const std::string& folder) {
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> first_fault{pictures.size()};
   auto work = [&] {
     Checker checker;
     for (std::size_t i; (i = next++) < pictures.size();) {
       if (i > first_fault.load()) return;
-      checker.Check(pictures[i]);
+      checker.Check(pictures[i], folder);
       if (pictures[i].error) {
         std::size_t known = first_fault.load();
         while (i < known && !first_fault.compare_exchange_weak(known, i)) {
@@ -71,7 +71,7 @@ void CheckAll(std::vector<PendingPicture>& pictures) {
 
 }  // namespace
 
-std::unique_ptr<MenuNode> LoadMenuKeepingFiles(const std::string& file_name) {
+std::unique_ptr<MenuNode> LoadMenuKeepingFiles(const std::string& file_name, const std::string& picture_folder) {
   std::vector<PendingPicture> pictures;
   const PictureLoader take = [&pictures](const std::string& name) {
     pictures.push_back({name, std::make_shared<EncodedPicture>(), nullptr});
@@ -85,7 +85,7 @@ std::unique_ptr<MenuNode> LoadMenuKeepingFiles(const std::string& file_name) {
     // The pictures named before the fault were loaded before it.
     text_fault = std::current_exception();
   }
-  CheckAll(pictures);
+  CheckAll(pictures, picture_folder);
   for (const PendingPicture& picture : pictures) {
     if (picture.error) std::rethrow_exception(picture.error);
   }

@@ -20,7 +20,7 @@ enum class ItemLook { kNormal, kHover, kSelected };
 struct MenuNode {
   // By ItemLook; empty where the menu names no picture.
   std::array<MenuPicture, 3> pictures;
-  std::string media;  // as the menu names it: relative to the working folder
+  std::string media;  // as the menu names it: relative to the run's base folder
   int left = 0;
   int top = 0;
   MenuNode* parent = nullptr;

@@ -91,7 +91,11 @@ class Parser {
 }  // namespace
 
 std::shared_ptr<const platform::Picture> LoadMenuPicture(const std::string& name) {
-  return std::make_shared<const platform::Picture>(platform::LoadPictureFile(name));
+  return LoadMenuPictureFrom({}, name);
+}
+
+std::shared_ptr<const platform::Picture> LoadMenuPictureFrom(const std::string& folder, const std::string& name) {
+  return std::make_shared<const platform::Picture>(platform::LoadPictureFile(name, folder));
 }
 
 void ParseMenuInto(MenuNode& root, std::string text, const PictureLoader& load, const MenuItemObserver& observer) {

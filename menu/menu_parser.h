@@ -14,6 +14,9 @@ namespace menu {
 using PictureLoader = std::function<MenuPicture(const std::string& name)>;
 // The picture file itself, relative to the working folder.
 std::shared_ptr<const platform::Picture> LoadMenuPicture(const std::string& name);
+// The same relative to `folder` (with its trailing "/"); an absolute name is
+// read as it is, and errors name the picture as the menu does.
+std::shared_ptr<const platform::Picture> LoadMenuPictureFrom(const std::string& folder, const std::string& name);
 
 // A node's pairs as the menu text gives them, for tools that show the menu.
 struct MenuItemText {

@@ -275,7 +275,10 @@ const menu::MenuNode& NodeBeingBuilt(const menu::MenuNode& root) {
 
 class MenuChecker {
  public:
-  MenuChecker(CheckResult& result, std::optional<skin::Size> window) : result_(result), window_(window) {}
+  // Relative menu names are read from `base_folder` (with its trailing
+  // separator), as the player reads them from its base folder.
+  MenuChecker(CheckResult& result, std::optional<skin::Size> window, std::string base_folder)
+      : result_(result), window_(window), base_folder_(std::move(base_folder)) {}
 
   void Run(const std::string& dir) {
     std::string text;
@@ -291,12 +294,11 @@ class MenuChecker {
       names_.push_back(name);
       std::shared_ptr<const platform::Picture> picture;
       try {
-        picture = menu::LoadMenuPicture(name);
+        picture = menu::LoadMenuPictureFrom(base_folder_, name);
       } catch (const std::exception& error) {
         const std::string what = "picture " + Quoted(name);
-        pending_.push_back(platform::FileExists(name)
-                               ? what + " cannot be decoded: " + Message(error)
-                               : what + ": not found (" + Message(error) + ")" + BlankAtAnEnd(name, "name"));
+        pending_.push_back(Exists(name) ? what + " cannot be decoded: " + Message(error)
+                                        : what + ": not found (" + Message(error) + ")" + BlankAtAnEnd(name, "name"));
         return nullptr;
       }
       if (fringes_checked_.insert(name).second) {
@@ -331,6 +333,9 @@ class MenuChecker {
 
  private:
   void Problem(std::string text) { result_.problems.push_back(std::move(text)); }
+  bool Exists(const std::string& name) const {
+    return platform::FileExists(platform::ResolveFileName(name, base_folder_));
+  }
   void Warning(std::string text) { result_.warnings.push_back(std::move(text)); }
 
   void ReportPending(const menu::MenuNode& node) {
@@ -347,7 +352,7 @@ class MenuChecker {
     }
     names_.push_back(node.media);
     const std::string what = ItemLabel(node) + ": media file " + Quoted(node.media);
-    if (!platform::FileExists(node.media)) {
+    if (!Exists(node.media)) {
       Problem(what + ": not found" + BlankAtAnEnd(node.media, "name"));
     } else if (const std::string& fault = MediaFault(node.media); !fault.empty()) {
       Problem(what + ": " + fault);
@@ -361,7 +366,7 @@ class MenuChecker {
   const std::string& MediaFault(const std::string& name) {
     const auto [known, fresh] = media_faults_.try_emplace(name);
     if (!fresh) return known->second;
-    if (!media_) media_ = platform::CreateGstMediaSystem();
+    if (!media_) media_ = platform::CreateGstMediaSystem(base_folder_);
     try {
       const auto device = media_->Open(name);
       const platform::MediaDevice::Streams streams = device->StreamCount();
@@ -385,7 +390,7 @@ class MenuChecker {
     for (const std::string& name : names_) {
       if (name.empty() || name.front() == '/') continue;
       ++relative;
-      if (!platform::FileExists(name) && platform::FileExists(dir + name)) ++in_skin_folder;
+      if (!Exists(name) && platform::FileExists(dir + name)) ++in_skin_folder;
     }
     if (in_skin_folder * 2 <= relative) return;
     const std::string folder = dir.size() > 1 && dir.back() == '/' ? dir.substr(0, dir.size() - 1) : dir;
@@ -435,17 +440,18 @@ class MenuChecker {
   std::vector<const menu::MenuNode*> built_;
   std::vector<std::string> names_;  // of every picture and media, as the menu gives them
   std::set<std::string> fringes_checked_;
+  std::string base_folder_;
   std::unique_ptr<platform::MediaSystem> media_;
   std::map<std::string, std::string> media_faults_;  // "" when the file plays
 };
 
 }  // namespace
 
-CheckResult CheckSkin(const std::string& program_dir) {
+CheckResult CheckSkin(const std::string& program_dir, const std::string& base_folder) {
   CheckResult result;
   SkinChecker skin_checker(program_dir, result);
   skin_checker.Run();
-  MenuChecker(result, skin_checker.window).Run(program_dir);
+  MenuChecker(result, skin_checker.window, base_folder).Run(program_dir);
   return result;
 }
 

@@ -14,7 +14,7 @@ struct CheckResult {
 
 // `program_dir` is the skin's folder as the player holds it: with its
 // trailing separator. Menu pictures and media are named relative to
-// the working folder, as in the player.
-CheckResult CheckSkin(const std::string& program_dir);
+// `base_folder` (with its trailing separator), as in the player.
+CheckResult CheckSkin(const std::string& program_dir, const std::string& base_folder);
 
 }  // namespace skin_tool

@@ -45,9 +45,10 @@ void CollectLevels(const menu::MenuNode& node, Path& path, std::vector<Path>& le
   }
 }
 
-app::PlayerOptions OverSkin(const std::string& dir) {
+app::PlayerOptions OverSkin(const std::string& dir, const std::string& base_folder) {
   app::PlayerOptions options;
   options.program_dir = dir;
+  options.base_folder = base_folder;
   return options;
 }
 
@@ -60,8 +61,8 @@ class NoShell : public platform::ShellOpener {
 // One run of the player over the skin, started and past its splash.
 class Session {
  public:
-  Session(const std::string& dir, std::vector<std::string>& boxes)
-      : run_(display_, media_, shell_, OverSkin(dir)), boxes_(boxes) {
+  Session(const std::string& dir, const std::string& base_folder, std::vector<std::string>& boxes)
+      : run_(display_, media_, shell_, OverSkin(dir, base_folder)), boxes_(boxes) {
     // A chosen item plays a piece of this length from its start.
     media_.SetLength(kShownLength);
     const bool started = run_.Start();
@@ -196,10 +197,11 @@ void RenderLevelSelected(Session& session, const Path& path, std::vector<Rendere
 // Two runs of the player: one for the menu, one for playback, so that the
 // menu's first states show nothing playing and the playback states only the
 // item that plays.
-std::vector<RenderedState> RenderStates(const std::string& program_dir, std::vector<std::string>& boxes) {
+std::vector<RenderedState> RenderStates(const std::string& program_dir, const std::string& base_folder,
+                                        std::vector<std::string>& boxes) {
   std::vector<RenderedState> states;
   {
-    Session session(program_dir, boxes);
+    Session session(program_dir, base_folder, boxes);
     states.push_back(session.CaptureSplash(program_dir));
     states.push_back(session.Capture("start", "the window at start"));
     std::vector<Path> levels;
@@ -208,7 +210,7 @@ std::vector<RenderedState> RenderStates(const std::string& program_dir, std::vec
     for (const Path& level : levels) RenderLevelLooks(session, level, states);
     for (const Path& level : levels) RenderLevelSelected(session, level, states);
   }
-  Session session(program_dir, boxes);
+  Session session(program_dir, base_folder, boxes);
   session.PlayPiece(kShownLength);
   states.push_back(session.Capture("transport-playing", "transport: Playing"));
   session.Playback().Pause();

@@ -22,11 +22,13 @@ inline constexpr int kLongLength = 62 * 3600 * 1000;                      // 62:
 inline constexpr int kLongPosition = ((61 * 60 + 2) * 60 + 3) * 1000;     // 61:02:03
 
 // `program_dir` as the player holds it (with its trailing separator);
-// menu names are taken from the working folder. Raises platform::Exception
+// relative menu names are taken from `base_folder`, as the player's base
+// folder (see app::PlayerOptions). Raises platform::Exception
 // with the player's messages when it does not start on the skin. Boxes the
 // player showed on the way (a splash that cannot be shown, say) are added to
 // `shown_boxes`.
-std::vector<RenderedState> RenderStates(const std::string& program_dir, std::vector<std::string>& shown_boxes);
+std::vector<RenderedState> RenderStates(const std::string& program_dir, const std::string& base_folder,
+                                        std::vector<std::string>& shown_boxes);
 
 // One PNG per state and index.html showing them all, into `out_dir` (UTF-8),
 // which is made when missing.

@@ -33,8 +33,8 @@ std::string Plural(std::size_t n, const char* word) {
   return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
-int Check(const std::string& dir, std::ostream& out) {
-  const CheckResult result = CheckSkin(dir);
+int Check(const std::string& dir, const std::string& base_folder, std::ostream& out) {
+  const CheckResult result = CheckSkin(dir, base_folder);
   for (const std::string& problem : result.problems) out << problem << "\n";
   for (const std::string& warning : result.warnings) out << "warning: " << warning << "\n";
   for (const std::string& hint : result.hints) out << "hint: " << hint << "\n";
@@ -47,12 +47,13 @@ int Check(const std::string& dir, std::ostream& out) {
   return result.problems.empty() ? kToolDone : kToolProblem;
 }
 
-int Render(const std::string& dir, const std::string& out_dir, std::ostream& out, std::ostream& err) {
+int Render(const std::string& dir, const std::string& base_folder, const std::string& out_dir, std::ostream& out,
+           std::ostream& err) {
   const auto began = std::chrono::steady_clock::now();
   std::vector<std::string> boxes;
   std::vector<RenderedState> states;
   try {
-    states = RenderStates(dir, boxes);
+    states = RenderStates(dir, base_folder, boxes);
   } catch (const std::exception& error) {
     err << "skin-tool: " << error.what() << "\n";
     return kToolProblem;
@@ -118,7 +119,8 @@ std::vector<std::string> ExplainSkin(const std::string& program_dir) {
   return lines;
 }
 
-int RunSkinTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunSkinTool(const std::vector<std::string>& args, const std::string& base_folder, std::ostream& out,
+                std::ostream& err) {
   const std::string command = args.empty() ? "" : args[0];
   if (args.size() == 1 && (command == "help" || command == "--help" || command == "-h")) {
     out << kUsage;
@@ -138,8 +140,8 @@ int RunSkinTool(const std::vector<std::string>& args, std::ostream& out, std::os
   // The player holds its folder with a trailing separator.
   std::string dir = args[1];
   if (dir.back() != '/') dir += '/';
-  if (command == "check") return Check(dir, out);
-  if (command == "render") return Render(dir, args[2], out, err);
+  if (command == "check") return Check(dir, base_folder, out);
+  if (command == "render") return Render(dir, base_folder, args[2], out, err);
   return Explain(dir, out, err);
 }
 

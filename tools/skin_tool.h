@@ -14,7 +14,10 @@ inline constexpr int kToolUsage = 2;    // could not run: usage, or no such fold
 //   check PROGRAM_DIR            every problem of the skin and its menu
 //   render PROGRAM_DIR OUT_DIR   the window in each state as PNGs and index.html
 //   explain PROGRAM_DIR          player.ini line by line with what it means
-int RunSkinTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Relative menu names are read from `base_folder` (with its trailing
+// separator), as the player reads them from the folder it starts in.
+int RunSkinTool(const std::vector<std::string>& args, const std::string& base_folder, std::ostream& out,
+                std::ostream& err);
 
 // player.ini of `program_dir` (with its trailing separator) explained,
 // one line of UTF-8 per line or pair of lines. Raises the file's read error.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/files.h"
 #include "platform/media/media_device.h"
 #include "tools/skin_tool.h"
 
@@ -10,5 +11,7 @@ int main(int argc, char** argv) {
   // The check opens the menu's media as the player does.
   platform::UseOneMallocArena();
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return skin_tool::RunSkinTool(args, std::cout, std::cerr);
+  // Menu names are read from where the tool is run, as the player reads them
+  // from where it is started.
+  return skin_tool::RunSkinTool(args, platform::WorkingFolder(), std::cout, std::cerr);
 }

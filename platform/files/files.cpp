@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 
 #include "platform/errors.h"
@@ -36,13 +37,18 @@ std::optional<std::string> FindEntryIgnoringCase(const std::string& dir, const s
 
 }  // namespace
 
-std::string ResolveFileName(std::string_view name) {
+std::string ResolveFileName(std::string_view name) { return ResolveFileName(name, {}); }
+
+std::string ResolveFileName(std::string_view name, std::string_view folder) {
   std::string path(name);
   std::replace(path.begin(), path.end(), '\\', '/');
+  const bool absolute = !path.empty() && path.front() == '/';
+  if (!absolute && !folder.empty()) path.insert(0, folder);
   if (path.empty() || PathExists(path)) return path;
 
-  std::string resolved = path.front() == '/' ? "/" : "";
-  std::size_t start = path.front() == '/' ? 1 : 0;
+  // Only the name's own components are matched: the folder is taken as it is.
+  std::string resolved = absolute ? "/" : std::string(folder);
+  std::size_t start = absolute ? 1 : resolved.size();
   while (start <= path.size()) {
     std::size_t end = path.find('/', start);
     if (end == std::string::npos) end = path.size();
@@ -90,15 +96,16 @@ void PopulatePages(void* buffer, std::size_t size) {
 #endif
 }
 
-bool ReadInto(std::string_view name, std::vector<std::uint8_t>& bytes) {
+bool ReadInto(std::string_view name, std::vector<std::uint8_t>& bytes, std::string_view folder = {}) {
   std::string path(name);
   std::replace(path.begin(), path.end(), '\\', '/');
   if (path.empty()) return false;
+  if (path.front() != '/') path.insert(0, folder);
   // A name that exists as it is needs no look-up; without O_NONBLOCK a FIFO
   // would block the open before it could be refused.
   constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
   int fd = ::open(path.c_str(), kFlags);
-  if (fd < 0) fd = ::open(ResolveFileName(path).c_str(), kFlags);
+  if (fd < 0) fd = ::open(ResolveFileName(name, folder).c_str(), kFlags);
   if (fd < 0) return false;
   std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* open_fd) { ::close(*open_fd); });
   struct stat info {};
@@ -141,8 +148,17 @@ std::vector<std::uint8_t> ReadFileOrThrow(std::string_view name) {
   return bytes;
 }
 
-void ReadFileOrThrow(std::string_view name, std::vector<std::uint8_t>& bytes) {
-  if (!ReadInto(name, bytes)) throw FileOpenError("Cannot open file " + std::string(name));
+void ReadFileOrThrow(std::string_view name, std::vector<std::uint8_t>& bytes, std::string_view folder) {
+  if (!ReadInto(name, bytes, folder)) throw FileOpenError("Cannot open file " + std::string(name));
+}
+
+std::string WorkingFolder() {
+  std::error_code failed;
+  const std::filesystem::path folder = std::filesystem::current_path(failed);
+  if (failed || folder.empty()) return {};
+  std::string text = folder.string();
+  if (text.back() != '/') text += '/';
+  return text;
 }
 
 std::string ExecutableDir() {

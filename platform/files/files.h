@@ -17,6 +17,10 @@ namespace platform {
 // A name that matches nothing comes back with "/" for "\" but otherwise
 // unchanged.
 std::string ResolveFileName(std::string_view name);
+// The same for a name read from `folder` (with its trailing "/") rather than
+// the working folder: an absolute name stays as it is, a relative one is
+// matched below `folder`; an empty folder is the working folder.
+std::string ResolveFileName(std::string_view name, std::string_view folder);
 
 // True only for an existing regular file (a folder does not count).
 bool FileExists(std::string_view name);
@@ -27,7 +31,14 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(std::string_view name);
 // The whole file; raises FileOpenError "Cannot open file %s" with the name as given.
 std::vector<std::uint8_t> ReadFileOrThrow(std::string_view name);
 // The same into `bytes`, whose memory is used again: for reading many files.
-void ReadFileOrThrow(std::string_view name, std::vector<std::uint8_t>& bytes);
+// A relative name is read from `folder` (see ResolveFileName); the error
+// names it as given.
+void ReadFileOrThrow(std::string_view name, std::vector<std::uint8_t>& bytes, std::string_view folder = {});
+
+// The process's working folder as it is now, with a trailing "/"; empty when
+// it cannot be told (it has gone). For main() and tools to say once which
+// folder relative names are read from.
+std::string WorkingFolder();
 
 // The folder of the running executable, with a trailing "/".
 std::string ExecutableDir();

@@ -71,9 +71,10 @@ std::string_view PictureFileExtension(std::string_view file_name) {
   return extension;
 }
 
-Picture LoadPictureFile(std::string_view file_name) {
+Picture LoadPictureFile(std::string_view file_name, std::string_view folder) {
   const Decoder decode = FindDecoder(ExtensionOf(file_name));
-  const std::vector<std::uint8_t> bytes = ReadFileOrThrow(file_name);
+  std::vector<std::uint8_t> bytes;
+  ReadFileOrThrow(file_name, bytes, folder);
   return decode(bytes);
 }
 

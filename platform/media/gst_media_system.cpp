@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/errors.h"
 #include "platform/files/files.h"
@@ -24,10 +25,11 @@
 namespace platform {
 namespace {
 
-// The absolute operating-system path of a file name. The name is
-// always a local file: "http://x" is the folder "http:" and so on.
-std::string AbsolutePath(std::string_view file_name) {
-  std::string path = ResolveFileName(file_name);
+// The absolute operating-system path of a file name, a relative one taken
+// from `folder` (empty: the working folder). The name is always a local
+// file: "http://x" is the folder "http:" and so on.
+std::string AbsolutePath(std::string_view file_name, std::string_view folder) {
+  std::string path = ResolveFileName(file_name, folder);
   if (!path.empty() && path.front() == '/') return path;
   std::unique_ptr<gchar, decltype(&g_free)> current(g_get_current_dir(), g_free);
   std::unique_ptr<gchar, decltype(&g_free)> joined(g_build_filename(current.get(), path.c_str(), nullptr), g_free);
@@ -81,12 +83,13 @@ std::string FileUri(const std::string& path) {
 // What an open needs of its system.
 struct OpenContext {
   gst::AudioOutput& output;
-  int stop;  // readable once the system is going
+  int stop;                 // readable once the system is going
+  std::string_view folder;  // the system's, which outlives every open
 };
 
 std::unique_ptr<MediaDevice> OpenFile(const OpenContext& context, std::string_view file_name) {
   gst::EnsureInitialized();
-  const std::string path = AbsolutePath(file_name);
+  const std::string path = AbsolutePath(file_name, context.folder);
   // Checked here: a pipeline for a missing file would only say it later,
   // and less clearly.
   const FileKind kind = KindOf(path);
@@ -116,7 +119,7 @@ OpenResult TryOpen(const OpenContext& context, std::string_view file_name) {
 
 class GstMediaSystem : public MediaSystem {
  public:
-  GstMediaSystem() : stop_(::eventfd(0, EFD_CLOEXEC)) {
+  explicit GstMediaSystem(std::string folder) : folder_(std::move(folder)), stop_(::eventfd(0, EFD_CLOEXEC)) {
     if (stop_ < 0) throw MediaError("Unknown error code");
   }
   // Calls off the opens that wait for a pipe's writer and waits for the rest.
@@ -155,7 +158,7 @@ class GstMediaSystem : public MediaSystem {
     std::atomic<bool> ended = false;
   };
 
-  OpenContext Context() { return {output_, stop_}; }
+  OpenContext Context() { return {output_, stop_, folder_}; }
   void JoinEnded() {
     workers_.remove_if([](Worker& worker) {
       if (!worker.ended) return false;
@@ -164,6 +167,7 @@ class GstMediaSystem : public MediaSystem {
     });
   }
 
+  const std::string folder_;
   gst::AudioOutput output_;
   int stop_;                   // an eventfd, written once when the system goes
   std::list<Worker> workers_;  // GUI thread; a list, as each thread holds its flag
@@ -171,7 +175,9 @@ class GstMediaSystem : public MediaSystem {
 
 }  // namespace
 
-std::unique_ptr<MediaSystem> CreateGstMediaSystem() { return std::make_unique<GstMediaSystem>(); }
+std::unique_ptr<MediaSystem> CreateGstMediaSystem(std::string folder) {
+  return std::make_unique<GstMediaSystem>(std::move(folder));
+}
 
 void UseOneMallocArena() { mallopt(M_ARENA_MAX, 1); }
 

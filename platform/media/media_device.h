@@ -68,8 +68,9 @@ class MediaSystem {
   }
 };
 
-// The real media system over GStreamer.
-std::unique_ptr<MediaSystem> CreateGstMediaSystem();
+// The real media system over GStreamer. Relative names are opened from
+// `folder` (with its trailing "/"); empty: the working folder at each open.
+std::unique_ptr<MediaSystem> CreateGstMediaSystem(std::string folder = {});
 
 // Every pipeline starts streaming threads of its own, and glibc gives each
 // new thread an arena of its own (up to eight per core) whose freed pages

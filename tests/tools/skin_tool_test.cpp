@@ -1,6 +1,8 @@
 // skin-tool: the exact lines check prints for small broken skins, the exit
 // codes, every rendered state's pixels, the same pixels from the running
 // player, and explain on the demo.
+#include "tools/skin_tool.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 
 #include "app/main_window.h"
 #include "menu/menu_encoder.h"
+#include "platform/files/files.h"
 #include "support/menu_test_support.h"
 #include "support/raster_fixtures.h"
 #include "support/scripted_media.h"
@@ -16,7 +19,6 @@
 #include "support/tone_wav.h"
 #include "tools/png_file.h"
 #include "tools/skin_render.h"
-#include "tools/skin_tool.h"
 
 namespace {
 
@@ -36,7 +38,8 @@ struct ToolRun {
 ToolRun RunTool(const std::vector<std::string>& args) {
   std::ostringstream out;
   std::ostringstream err;
-  const int code = skin_tool::RunSkinTool(args, out, err);
+  // As skin-tool is run: from the working folder.
+  const int code = skin_tool::RunSkinTool(args, platform::WorkingFolder(), out, err);
   ToolRun run{code, {}, err.str()};
   std::istringstream lines(out.str());
   for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
@@ -482,7 +485,7 @@ TEST_F(SkinToolTest, RenderDrawsEveryStateAsThePlayerShowsIt) {
     lines[0] = splash_ms;
     skin.WriteSkin(lines);
     std::vector<std::string> boxes;
-    const auto states = skin_tool::RenderStates(skin.dir.dir(), boxes);
+    const auto states = skin_tool::RenderStates(skin.dir.dir(), skin.dir.dir(), boxes);
     EXPECT_TRUE(boxes.empty());
     std::vector<std::string> names;
     for (const auto& state : states) names.push_back(state.name);
@@ -510,7 +513,7 @@ TEST_F(SkinToolTest, RenderWritesPngsAndAnIndexNamingThem) {
   const ToolRun run = RunTool({"render", Dir(), out.string()});
   ASSERT_EQ(run.code, skin_tool::kToolDone) << run.err;
   std::vector<std::string> boxes;
-  const auto states = skin_tool::RenderStates(skin.dir.dir(), boxes);
+  const auto states = skin_tool::RenderStates(skin.dir.dir(), skin.dir.dir(), boxes);
   const std::string index = testing_support::ReadFile(out / "index.html");
   for (const auto& state : states) {
     const skin_tool::PngPixels png = skin_tool::ReadPng((out / (state.name + ".png")).string());
@@ -538,7 +541,7 @@ TEST_F(SkinToolTest, RenderedStatesMatchTheRunningPlayer) {
       {"transport-playing", [](platform::MemoryDisplay& d, int w) { d.Click(w, 25, 25); }},
   };
   std::vector<std::string> boxes;
-  const auto states = skin_tool::RenderStates(skin.dir.dir(), boxes);
+  const auto states = skin_tool::RenderStates(skin.dir.dir(), skin.dir.dir(), boxes);
   for (const Case& c : cases) {
     platform::MemoryDisplay display;
     testing_support::ScriptedMediaSystem media(display);
