@@ -1,6 +1,7 @@
 #include "support/skin_fixture.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "menu/menu_encoder.h"
 #include "platform/files/files.h"
@@ -74,6 +75,11 @@ Size SkinSize(int line) {
   }
 }
 
+std::uint32_t PictureColour(skin::Element element, int picture) {
+  const skin::ElementLayout& shown = skin::LayoutOf(skin::LayoutOf(element).shows);
+  return SkinColour(shown.pictures.first + picture);
+}
+
 std::vector<std::string> DefaultSkinLines() {
   std::vector<std::string> lines;
   lines.push_back("0");
@@ -107,13 +113,46 @@ PlayerFixture::PlayerFixture(const std::string& folder_label) : dir(folder_label
 PlayerFixture::~PlayerFixture() { run.reset(); }
 
 void PlayerFixture::WriteSkin(const std::vector<std::string>& lines, const std::vector<int>& skip) {
+  skin_lines_ = lines;
   dir.Write("player.ini", JoinLines(lines));
   for (int line = 1; line <= 26; ++line) {
     if (std::find(skip.begin(), skip.end(), line) != skip.end()) continue;
-    const auto custom = sizes.find(line);
-    const Size size = custom != sizes.end() ? custom->second : SkinSize(line);
+    const Size size = PictureSize(line);
     dir.Write("skin/line" + std::to_string(line) + ".bmp", MakeKeyedBmp(size.width, size.height, SkinColour(line)));
   }
+}
+
+int PlayerFixture::Number(int line) const {
+  if (line < 0 || line >= static_cast<int>(skin_lines_.size())) {
+    throw std::out_of_range("no skin line " + std::to_string(line));
+  }
+  return std::stoi(skin_lines_[static_cast<std::size_t>(line)]);
+}
+
+Size PlayerFixture::PictureSize(int line) const {
+  const auto custom = sizes.find(line);
+  return custom != sizes.end() ? custom->second : SkinSize(line);
+}
+
+ImageBox PlayerFixture::PlaceOf(skin::Element element, int index) const {
+  const skin::ElementLayout& layout = skin::LayoutOf(element);
+  const Size size = PictureSize(skin::LayoutOf(layout.shows).pictures.first);
+  switch (layout.placing) {
+    case skin::Placing::kFillsWindow:
+      return {0, 0, Number(skin::kWidthLine), Number(skin::kHeightLine)};
+    case skin::Placing::kAtPlace: {
+      if (index < 0 || index >= skin::ImageCount(layout)) throw std::out_of_range("no such image");
+      const int left_line = layout.places.first + 2 * index;
+      return {Number(left_line), Number(left_line + 1), size.width, size.height};
+    }
+    case skin::Placing::kOnTrack: {
+      const ImageBox track = PlaceOf(skin::Element::kTrack);
+      return {track.left, skin::ThumbTop(track.top, track.height, size.height), size.width, size.height};
+    }
+    case skin::Placing::kNoImage:
+      break;
+  }
+  throw std::out_of_range("the element has no image in the main window");
 }
 
 void PlayerFixture::WriteMenu(const std::string& menu_text) { dir.Write("tree.ini", menu::MakeCodedFile(menu_text)); }

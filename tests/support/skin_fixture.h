@@ -14,6 +14,7 @@
 #include "platform/display/memory/memory_display.h"
 #include "platform/media/media_device.h"
 #include "platform/shell/shell_open.h"
+#include "skin/skin_layout.h"
 #include "support/test_support.h"
 
 namespace testing_support {
@@ -35,7 +36,25 @@ struct Size {
 };
 Size SkinSize(int line);
 std::vector<std::string> DefaultSkinLines();  // 69 lines
+// The colour of picture `picture` of what the element shows (a digit's for a
+// time display): a button's look, say skin::kActiveLook.
+std::uint32_t PictureColour(skin::Element element, int picture = 0);
 std::string JoinLines(const std::vector<std::string>& lines, const std::string& end = "\n");
+
+// A point of the window, in the skin's pixels.
+struct WindowPoint {
+  int x;
+  int y;
+};
+// Where one image of the skin lies in the window.
+struct ImageBox {
+  int left;
+  int top;
+  int width;
+  int height;
+
+  WindowPoint Centre() const { return {left + width / 2, top + height / 2}; }
+};
 
 // A menu whose root has no items. Every fixture starts with it as tree.ini,
 // so that tests about the skin need no menu of their own.
@@ -71,6 +90,10 @@ class PlayerFixture {
   // for lines 1..26, unless `skip` lists the line), of SkinSize(line) unless
   // `sizes` gives the line another.
   void WriteSkin(const std::vector<std::string>& lines, const std::vector<int>& skip = {});
+  // Where the skin written last places image `index` of `element` (the thumb
+  // at the track's start, a time display's digits in the order of their
+  // places), at the size of its first picture.
+  ImageBox PlaceOf(skin::Element element, int index = 0) const;
   // Replaces tree.ini with the coded form of `menu_text`.
   void WriteMenu(const std::string& menu_text);
   // Starts the player over the folder (or `options`' own); false when
@@ -86,6 +109,12 @@ class PlayerFixture {
   NoMediaSystem no_media;
   RecordingShell shell;
   std::unique_ptr<app::PlayerRun> run;
+
+ private:
+  int Number(int line) const;
+  Size PictureSize(int line) const;
+
+  std::vector<std::string> skin_lines_;
 };
 
 }  // namespace testing_support
