@@ -104,12 +104,7 @@ auto PlayCheckedFirst(const std::string& format, const Device& device, Play play
   return play(device);
 }
 
-struct Rect {
-  double left = 0;
-  double top = 0;
-  double right = 0;
-  double bottom = 0;
-};
+using Rect = BoxF;
 
 class Canvas {
  public:

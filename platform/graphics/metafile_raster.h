@@ -13,12 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/geometry/geometry.h"
+
 namespace platform::metafile {
 
-struct Point {
-  double x = 0;
-  double y = 0;
-};
+using Point = PointF;
 using Ring = std::vector<Point>;
 
 enum class FillRule { kEvenOdd, kNonZero };

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "platform/display/display.h"
+#include "platform/geometry/geometry.h"
 
 namespace platform {
 
