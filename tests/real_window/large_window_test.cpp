@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "real_window/real_player.h"
-#include "support/skin_fixture.h"
+#include "support/player/skin_fixture.h"
 
 namespace testing_support {
 namespace {
