@@ -10,6 +10,7 @@
 #include "platform/graphics/draw/canvas.h"
 #include "platform/graphics/metafile/bitmap.h"
 #include "platform/graphics/metafile/object_table.h"
+#include "platform/graphics/metafile/records.h"
 #include "platform/graphics/metafile/text.h"
 #include "platform/graphics/metafile/text_records.h"
 #include "platform/graphics/picture/byte_reader.h"
@@ -20,6 +21,7 @@ namespace {
 using metafile::Canvas;
 using metafile::Object;
 using metafile::Point;
+using metafile::Record;
 using metafile::Rect;
 using metafile::Ring;
 
@@ -28,112 +30,89 @@ constexpr std::size_t kHeaderSize = 88;
 constexpr std::size_t kHeaderWithMicrometres = 108;
 constexpr std::size_t kRecordHeaderSize = 8;
 
-enum Type : std::uint32_t {
-  kHeader = 1,
-  kPolyBezier = 2,
-  kPolygon = 3,
-  kPolyline = 4,
-  kPolyBezierTo = 5,
-  kPolylineTo = 6,
-  kPolyPolyline = 7,
-  kPolyPolygon = 8,
-  kSetWindowExt = 9,
-  kSetWindowOrg = 10,
-  kSetViewportExt = 11,
-  kSetViewportOrg = 12,
-  kEof = 14,
-  kSetMapMode = 17,
-  kSetBkMode = 18,
-  kSetPolyFillMode = 19,
-  kSetTextAlign = 22,
-  kSetTextColor = 24,
-  kSetBkColor = 25,
-  kOffsetClipRgn = 26,
-  kMoveTo = 27,
-  kExcludeClipRect = 29,
-  kIntersectClipRect = 30,
-  kScaleViewportExt = 31,
-  kScaleWindowExt = 32,
-  kSaveDc = 33,
-  kRestoreDc = 34,
-  kSetWorldTransform = 35,
-  kModifyWorldTransform = 36,
-  kSelectObject = 37,
-  kCreatePen = 38,
-  kCreateBrushIndirect = 39,
-  kDeleteObject = 40,
-  kEllipse = 42,
-  kRectangle = 43,
-  kRoundRect = 44,
-  kCreatePalette = 49,
-  kLineTo = 54,
-  kArcTo = 55,
-  kPolyDraw = 56,
-  kSetArcDirection = 57,
-  kSetMiterLimit = 58,
-  kBeginPath = 59,
-  kEndPath = 60,
-  kCloseFigure = 61,
-  kFillPath = 62,
-  kStrokeAndFillPath = 63,
-  kStrokePath = 64,
-  kSelectClipPath = 67,
-  kAbortPath = 68,
-  kExtSelectClipRgn = 75,
-  kBitBlt = 76,
-  kStretchBlt = 77,
-  kStretchDiBits = 81,
-  kExtCreateFont = 82,
-  kExtTextOutA = 83,
-  kExtTextOutW = 84,
-  kPolyBezier16 = 85,
-  kPolygon16 = 86,
-  kPolyline16 = 87,
-  kPolyBezierTo16 = 88,
-  kPolylineTo16 = 89,
-  kPolyPolyline16 = 90,
-  kPolyPolygon16 = 91,
-  kPolyDraw16 = 92,
-  kCreateMonoBrush = 93,
-  kCreateDibPatternBrush = 94,
-  kExtCreatePen = 95,
-  kSmallTextOut = 108,
+struct EmfCodes {
+  enum Type : std::uint32_t {
+    kHeader = 1,
+    kPolyBezier = 2,
+    kPolygon = 3,
+    kPolyline = 4,
+    kPolyBezierTo = 5,
+    kPolylineTo = 6,
+    kPolyPolyline = 7,
+    kPolyPolygon = 8,
+    kSetWindowExt = 9,
+    kSetWindowOrg = 10,
+    kSetViewportExt = 11,
+    kSetViewportOrg = 12,
+    kEof = 14,
+    kSetMapMode = 17,
+    kSetBkMode = 18,
+    kSetPolyFillMode = 19,
+    kSetTextAlign = 22,
+    kSetTextColor = 24,
+    kSetBkColor = 25,
+    kOffsetClipRgn = 26,
+    kMoveTo = 27,
+    kExcludeClipRect = 29,
+    kIntersectClipRect = 30,
+    kScaleViewportExt = 31,
+    kScaleWindowExt = 32,
+    kSaveDc = 33,
+    kRestoreDc = 34,
+    kSetWorldTransform = 35,
+    kModifyWorldTransform = 36,
+    kSelectObject = 37,
+    kCreatePen = 38,
+    kCreateBrushIndirect = 39,
+    kDeleteObject = 40,
+    kEllipse = 42,
+    kRectangle = 43,
+    kRoundRect = 44,
+    kCreatePalette = 49,
+    kLineTo = 54,
+    kArcTo = 55,
+    kPolyDraw = 56,
+    kSetArcDirection = 57,
+    kSetMiterLimit = 58,
+    kBeginPath = 59,
+    kEndPath = 60,
+    kCloseFigure = 61,
+    kFillPath = 62,
+    kStrokeAndFillPath = 63,
+    kStrokePath = 64,
+    kSelectClipPath = 67,
+    kAbortPath = 68,
+    kExtSelectClipRgn = 75,
+    kBitBlt = 76,
+    kStretchBlt = 77,
+    kStretchDiBits = 81,
+    kExtCreateFont = 82,
+    kExtTextOutA = 83,
+    kExtTextOutW = 84,
+    kPolyBezier16 = 85,
+    kPolygon16 = 86,
+    kPolyline16 = 87,
+    kPolyBezierTo16 = 88,
+    kPolylineTo16 = 89,
+    kPolyPolyline16 = 90,
+    kPolyPolygon16 = 91,
+    kPolyDraw16 = 92,
+    kCreateMonoBrush = 93,
+    kCreateDibPatternBrush = 94,
+    kExtCreatePen = 95,
+    kSmallTextOut = 108,
+  };
 };
+using enum EmfCodes::Type;
 
 [[noreturn]] void Fail(const std::string& what) { throw PictureError("EMF: " + what); }
 
-struct Record {
-  std::uint32_t type = 0;
-  // The whole record, its type and size included (bitmap offsets count from
-  // its start).
-  std::span<const std::uint8_t> bytes;
-};
-
-// Walks the records after the header; stops after the end record. Each record
-// takes at least eight bytes, so the file's size bounds how many are played.
-class RecordWalker {
- public:
-  RecordWalker(std::span<const std::uint8_t> data, std::size_t start) : reader_(data, "EMF") { reader_.Seek(start); }
-
-  std::optional<Record> Next() {
-    if (done_ || reader_.remaining() == 0) return std::nullopt;
-    if (reader_.remaining() < kRecordHeaderSize) Fail("record header runs past the end of the file");
-    const std::size_t start = reader_.offset();
-    Record record;
-    record.type = reader_.U32();
-    const std::uint32_t size = reader_.U32();
-    if (size < kRecordHeaderSize) Fail("record size " + std::to_string(size) + " is too small");
-    if (size - kRecordHeaderSize > reader_.remaining()) Fail("record size runs past the end of the file");
-    reader_.Seek(start);
-    record.bytes = reader_.Take(size);
-    done_ = record.type == kEof;
-    return record;
-  }
-
- private:
-  ByteReader reader_;
-  bool done_ = false;
-};
+// A record's size counts bytes, its own header included.
+constexpr metafile::RecordFrame kFrame{"EMF", kRecordHeaderSize, 1, kEof,
+                                       [](ByteReader& reader, std::uint32_t& type, std::uint64_t& size) {
+                                         type = reader.U32();
+                                         size = reader.U32();
+                                       }};
 
 class Params : public ByteReader {
  public:
@@ -157,6 +136,11 @@ class Params : public ByteReader {
     r.bottom = I32();
     return r;
   }
+  // The device-context records' fields (PlayDeviceContextRecord).
+  std::uint32_t Mode() { return U32(); }
+  std::int32_t Level() { return I32(); }
+  Point At() { return PointL(); }
+  Rect Box() { return RectL(); }
   double F32() { return std::bit_cast<float>(U32()); }
   metafile::Affine Transform() {
     metafile::Affine t;
@@ -277,6 +261,7 @@ class Player {
 
 void Player::Play(const Record& record) {
   Params p(record);
+  if (metafile::PlayDeviceContextRecord<EmfCodes>(canvas_, record.type, p)) return;
   switch (record.type) {
     case kPolyBezier:
     case kPolygon:
@@ -292,10 +277,6 @@ void Player::Play(const Record& record) {
     case kPolyPolygon:
     case kPolyPolyline16:
     case kPolyPolygon16: PolyPoly(record.type, p); break;
-    case kSetWindowExt: canvas_.SetWindowExt(p.PointL()); break;
-    case kSetWindowOrg: canvas_.SetWindowOrg(p.PointL()); break;
-    case kSetViewportExt: canvas_.SetViewportExt(p.PointL()); break;
-    case kSetViewportOrg: canvas_.SetViewportOrg(p.PointL()); break;
     case kScaleViewportExt:
     case kScaleWindowExt: {
       const double x_num = p.I32(), x_denom = p.I32(), y_num = p.I32(), y_denom = p.I32();
@@ -303,21 +284,10 @@ void Player::Play(const Record& record) {
       else canvas_.ScaleViewportExt(x_num, x_denom, y_num, y_denom);
       break;
     }
-    case kSetMapMode: canvas_.SetMapMode(p.U32()); break;
-    case kSetBkMode: canvas_.SetBkMode(p.U32()); break;
-    case kSetPolyFillMode: canvas_.SetPolyFillMode(p.U32()); break;
-    case kSetBkColor: canvas_.SetBkColor(p.U32()); break;
-    case kSetTextColor: canvas_.SetTextColor(p.U32()); break;
-    case kSetTextAlign: canvas_.SetTextAlign(p.U32()); break;
-    case kMoveTo: canvas_.MoveTo(p.PointL()); break;
-    case kLineTo: canvas_.LineTo(p.PointL()); break;
-    case kIntersectClipRect: canvas_.IntersectClipRect(p.RectL()); break;
     case kExcludeClipRect: canvas_.ExcludeClipRect(p.RectL()); break;
     case kOffsetClipRgn: canvas_.OffsetClip(p.PointL()); break;
     case kExtSelectClipRgn: ExtSelectClipRgn(p); break;
     case kSelectClipPath: canvas_.SelectClipPath(p.U32()); break;
-    case kSaveDc: canvas_.SaveDc(); break;
-    case kRestoreDc: canvas_.RestoreDc(p.I32()); break;
     case kSetWorldTransform: canvas_.SetWorldTransform(p.Transform()); break;
     case kModifyWorldTransform: {
       const metafile::Affine transform = p.Transform();
@@ -353,8 +323,6 @@ void Player::Play(const Record& record) {
       objects_.Put(index, {Object::Kind::kFont, {}, {}, metafile::ReadEmfFont(p)});
       break;
     }
-    case kEllipse: canvas_.Ellipse(p.RectL()); break;
-    case kRectangle: canvas_.Rectangle(p.RectL()); break;
     case kRoundRect: {
       const Rect rect = p.RectL();
       canvas_.RoundRect(rect, p.PointL());
@@ -451,13 +419,10 @@ void Player::SelectObject(std::uint32_t index) {
 
 void Player::CreatePen(Params& p) {
   const std::uint32_t index = p.U32();
-  Object object;
-  object.kind = Object::Kind::kPen;
-  object.pen.style = p.U32();
-  object.pen.width = p.I32();
+  const std::uint32_t style = p.U32();
+  const double width = p.I32();
   p.Skip(4);  // unused height of the width
-  object.pen.color = p.U32();
-  objects_.Put(index, std::move(object));
+  objects_.Put(index, metafile::PenObject(style, width, p.U32()));
 }
 
 void Player::ExtCreatePen(Params& p) {
@@ -486,25 +451,17 @@ void Player::ExtCreatePen(Params& p) {
 
 void Player::CreateBrush(Params& p) {
   const std::uint32_t index = p.U32();
-  Object object;
-  object.kind = Object::Kind::kBrush;
   const std::uint32_t style = p.U32();
-  object.brush.color = p.U32();
-  object.brush.hatch = p.U32();
-  object.brush.style = style == metafile::kBrushNull || style == metafile::kBrushHatched ? style : metafile::kBrushSolid;
-  objects_.Put(index, std::move(object));
+  const std::uint32_t color = p.U32();
+  objects_.Put(index, metafile::BrushObject(style, color, p.U32()));
 }
 
 void Player::CreatePatternBrush(Params& p) {
   const std::uint32_t index = p.U32();
   p.Skip(4);  // colour usage
   const std::uint32_t bmi_offset = p.U32(), bmi_size = p.U32(), bits_offset = p.U32(), bits_size = p.U32();
-  Object object;
-  object.kind = Object::Kind::kBrush;
-  object.brush.style = metafile::kBrushDibPattern;
-  object.brush.pattern = std::make_shared<Picture>(
-      metafile::DecodeEmbeddedDib(canvas_, "EMF", p.PackedDib(bmi_offset, bmi_size, bits_offset, bits_size)));
-  objects_.Put(index, std::move(object));
+  objects_.Put(index, metafile::PatternBrushObject(metafile::DecodeEmbeddedDib(
+                          canvas_, "EMF", p.PackedDib(bmi_offset, bmi_size, bits_offset, bits_size))));
 }
 
 // Bit-block transfers from a bitmap, its rows counted from the top; without
@@ -519,7 +476,7 @@ void Player::BitBlt(std::uint32_t type, Params& p) {
   const std::uint32_t usage = p.U32();
   const std::uint32_t bmi_offset = p.U32(), bmi_size = p.U32(), bits_offset = p.U32(), bits_size = p.U32();
   const Point source_size = type == kStretchBlt ? p.PointL() : size;
-  const Rect dest{at.x, at.y, at.x + size.x, at.y + size.y};
+  const Rect dest = metafile::BoxAt(at, size);
   if (bmi_size == 0) {
     canvas_.PatternBlit(dest, rop);
     return;
@@ -527,8 +484,7 @@ void Player::BitBlt(std::uint32_t type, Params& p) {
   constexpr std::uint32_t kPaletteIndices = 1;
   if (usage == kPaletteIndices) return;
   const Picture bitmap = metafile::DecodeEmbeddedDib(canvas_, "EMF", p.PackedDib(bmi_offset, bmi_size, bits_offset, bits_size));
-  canvas_.StretchBitmap(dest, {source_at.x, source_at.y, source_at.x + source_size.x, source_at.y + source_size.y},
-                        bitmap, rop);
+  canvas_.StretchBitmap(dest, metafile::BoxAt(source_at, source_size), bitmap, rop);
 }
 
 void Player::StretchDiBits(Params& p) {
@@ -540,7 +496,7 @@ void Player::StretchDiBits(Params& p) {
   const std::uint32_t usage = p.U32();
   const std::uint32_t rop = p.U32();
   const Point size = p.PointL();
-  const Rect dest{at.x, at.y, at.x + size.x, at.y + size.y};
+  const Rect dest = metafile::BoxAt(at, size);
   if (bmi_size == 0) {
     canvas_.PatternBlit(dest, rop);
     return;
@@ -549,25 +505,17 @@ void Player::StretchDiBits(Params& p) {
   if (usage == kPaletteIndices) return;
   const std::vector<std::uint8_t> dib = p.PackedDib(bmi_offset, bmi_size, bits_offset, bits_size);
   const Picture bitmap = metafile::DecodeEmbeddedDib(canvas_, "EMF", dib);
-  const Rect source{source_at.x, source_at.y, source_at.x + source_size.x, source_at.y + source_size.y};
+  const Rect source = metafile::BoxAt(source_at, source_size);
   canvas_.StretchBitmap(dest, metafile::DibSourceFromTop(dib, bitmap.height, source), bitmap, rop);
-}
-
-Picture PlayRecords(std::span<const std::uint8_t> data, const Layout& layout, const metafile::Device& device,
-                    metafile::TextDrawer& text) {
-  Player player(layout, device, text);
-  RecordWalker walker(data, layout.records_start);
-  while (auto record = walker.Next()) player.Play(*record);
-  return player.TakePicture();
 }
 
 }  // namespace
 
 Picture DecodeEmf(std::span<const std::uint8_t> data) {
   const Layout layout = ReadLayout(data);
-  metafile::TextDrawer text;
-  return metafile::PlayCheckedFirst("EMF", layout.device,
-                                    [&](const metafile::Device& device) { return PlayRecords(data, layout, device, text); });
+  return metafile::PlayRecords(
+      kFrame, data, layout.records_start, layout.device,
+      [&](const metafile::Device& device, metafile::TextDrawer& text) { return Player(layout, device, text); });
 }
 
 }  // namespace platform

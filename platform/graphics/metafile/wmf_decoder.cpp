@@ -10,6 +10,7 @@
 #include "platform/graphics/draw/canvas.h"
 #include "platform/graphics/metafile/bitmap.h"
 #include "platform/graphics/metafile/object_table.h"
+#include "platform/graphics/metafile/records.h"
 #include "platform/graphics/metafile/text.h"
 #include "platform/graphics/metafile/text_records.h"
 #include "platform/graphics/picture/byte_reader.h"
@@ -20,6 +21,7 @@ namespace {
 using metafile::Canvas;
 using metafile::Object;
 using metafile::Point;
+using metafile::Record;
 using metafile::Rect;
 using metafile::Ring;
 
@@ -31,83 +33,62 @@ constexpr std::size_t kRecordHeaderSize = 6;
 // mitred pens.
 constexpr std::uint16_t kEscapeSetMiterLimit = 0x0017;
 
-enum Function : std::uint16_t {
-  kEof = 0x0000,
-  kSaveDc = 0x001E,
-  kSetBkMode = 0x0102,
-  kSetMapMode = 0x0103,
-  kSetPolyFillMode = 0x0106,
-  kSetTextAlign = 0x012E,
-  kRestoreDc = 0x0127,
-  kSelectObject = 0x012D,
-  kDibCreatePatternBrush = 0x0142,
-  kDeleteObject = 0x01F0,
-  kCreatePatternBrush = 0x01F9,
-  kSetBkColor = 0x0201,
-  kSetTextColor = 0x0209,
-  kSetWindowOrg = 0x020B,
-  kSetWindowExt = 0x020C,
-  kSetViewportOrg = 0x020D,
-  kSetViewportExt = 0x020E,
-  kOffsetWindowOrg = 0x020F,
-  kOffsetViewportOrg = 0x0211,
-  kLineTo = 0x0213,
-  kMoveTo = 0x0214,
-  kCreatePenIndirect = 0x02FA,
-  kCreateFontIndirect = 0x02FB,
-  kCreateBrushIndirect = 0x02FC,
-  kCreatePalette = 0x00F7,
-  kPolygon = 0x0324,
-  kPolyline = 0x0325,
-  kScaleWindowExt = 0x0410,
-  kScaleViewportExt = 0x0412,
-  kIntersectClipRect = 0x0416,
-  kEllipse = 0x0418,
-  kRectangle = 0x041B,
-  kPatBlt = 0x061D,
-  kTextOut = 0x0521,
-  kExtTextOut = 0x0A32,
-  kPolyPolygon = 0x0538,
-  kRoundRect = 0x061C,
-  kCreateRegion = 0x06FF,
-  kEscape = 0x0626,
-  kDibBitBlt = 0x0940,
-  kDibStretchBlt = 0x0B41,
-  kStretchDib = 0x0F43,
+struct WmfCodes {
+  enum Function : std::uint16_t {
+    kEof = 0x0000,
+    kSaveDc = 0x001E,
+    kSetBkMode = 0x0102,
+    kSetMapMode = 0x0103,
+    kSetPolyFillMode = 0x0106,
+    kSetTextAlign = 0x012E,
+    kRestoreDc = 0x0127,
+    kSelectObject = 0x012D,
+    kDibCreatePatternBrush = 0x0142,
+    kDeleteObject = 0x01F0,
+    kCreatePatternBrush = 0x01F9,
+    kSetBkColor = 0x0201,
+    kSetTextColor = 0x0209,
+    kSetWindowOrg = 0x020B,
+    kSetWindowExt = 0x020C,
+    kSetViewportOrg = 0x020D,
+    kSetViewportExt = 0x020E,
+    kOffsetWindowOrg = 0x020F,
+    kOffsetViewportOrg = 0x0211,
+    kLineTo = 0x0213,
+    kMoveTo = 0x0214,
+    kCreatePenIndirect = 0x02FA,
+    kCreateFontIndirect = 0x02FB,
+    kCreateBrushIndirect = 0x02FC,
+    kCreatePalette = 0x00F7,
+    kPolygon = 0x0324,
+    kPolyline = 0x0325,
+    kScaleWindowExt = 0x0410,
+    kScaleViewportExt = 0x0412,
+    kIntersectClipRect = 0x0416,
+    kEllipse = 0x0418,
+    kRectangle = 0x041B,
+    kPatBlt = 0x061D,
+    kTextOut = 0x0521,
+    kExtTextOut = 0x0A32,
+    kPolyPolygon = 0x0538,
+    kRoundRect = 0x061C,
+    kCreateRegion = 0x06FF,
+    kEscape = 0x0626,
+    kDibBitBlt = 0x0940,
+    kDibStretchBlt = 0x0B41,
+    kStretchDib = 0x0F43,
+  };
 };
+using enum WmfCodes::Function;
 
 [[noreturn]] void Fail(const std::string& what) { throw PictureError("WMF: " + what); }
 
-struct Record {
-  std::uint16_t function = 0;
-  std::size_t words = 0;  // the whole record, as its size field counts
-  std::span<const std::uint8_t> params;
-};
-
-// Walks the records after the header; stops after the end record. Each record
-// takes at least six bytes, so the file's size bounds how many are played.
-class RecordWalker {
- public:
-  RecordWalker(std::span<const std::uint8_t> data, std::size_t start) : reader_(data, "WMF") { reader_.Seek(start); }
-
-  std::optional<Record> Next() {
-    if (done_ || reader_.remaining() == 0) return std::nullopt;
-    if (reader_.remaining() < kRecordHeaderSize) Fail("record header runs past the end of the file");
-    Record record;
-    const std::uint64_t words = reader_.U32();
-    record.function = reader_.U16();
-    if (words < kRecordHeaderSize / 2) Fail("record size " + std::to_string(words) + " is too small");
-    if (words * 2 - kRecordHeaderSize > reader_.remaining()) Fail("record size runs past the end of the file");
-    record.words = static_cast<std::size_t>(words);
-    record.params = reader_.Take(static_cast<std::size_t>(words * 2 - kRecordHeaderSize));
-    done_ = record.function == kEof;
-    return record;
-  }
-
- private:
-  ByteReader reader_;
-  bool done_ = false;
-};
+// A record's size counts 16-bit words, its own header included.
+constexpr metafile::RecordFrame kFrame{"WMF", kRecordHeaderSize, 2, kEof,
+                                       [](ByteReader& reader, std::uint32_t& type, std::uint64_t& size) {
+                                         size = reader.U32();
+                                         type = reader.U16();
+                                       }};
 
 std::string FunctionName(std::uint16_t function) {
   char text[16];
@@ -118,7 +99,8 @@ std::string FunctionName(std::uint16_t function) {
 // Reads a record's parameters; running out names the record.
 class Params : public ByteReader {
  public:
-  explicit Params(const Record& record) : ByteReader(record.params, "WMF: record " + FunctionName(record.function)) {}
+  explicit Params(const Record& record)
+      : ByteReader(record.params, "WMF: record " + FunctionName(static_cast<std::uint16_t>(record.type))) {}
   // Most records store a point as y, then x.
   Point YX() {
     const double y = I16();
@@ -137,6 +119,11 @@ class Params : public ByteReader {
     r.left = I16();
     return r;
   }
+  // The device-context records' fields (PlayDeviceContextRecord).
+  std::uint32_t Mode() { return U16(); }
+  std::int32_t Level() { return I16(); }
+  Point At() { return YX(); }
+  Rect Box() { return BottomRightTopLeft(); }
   std::vector<Point> Points(std::size_t count) {
     if (count * 4 > remaining()) Fail("point count runs past the record");
     std::vector<Point> points(count);
@@ -174,10 +161,10 @@ int PixelsAt96Dpi(int units, int per_inch) {
 // what the drawing covers, one logical unit to the pixel.
 void SizeFromWindowRecords(std::span<const std::uint8_t> data, Layout& layout) {
   std::optional<Point> origin, extent;
-  RecordWalker walker(data, layout.records_start);
+  metafile::RecordWalker walker(kFrame, data, layout.records_start);
   while (auto record = walker.Next()) {
-    if (record->function == kSetWindowOrg && !origin) origin = Params(*record).YX();
-    if (record->function == kSetWindowExt && !extent) extent = Params(*record).YX();
+    if (record->type == kSetWindowOrg && !origin) origin = Params(*record).YX();
+    if (record->type == kSetWindowExt && !extent) extent = Params(*record).YX();
     if (origin && extent) break;
   }
   if (!extent) Fail("no placeable header and no window extent to size the picture");
@@ -242,36 +229,23 @@ class Player {
 
 void Player::Play(const Record& record) {
   Params p(record);
-  switch (record.function) {
-    case kSetMapMode: canvas_.SetMapMode(p.U16()); break;
-    case kSetWindowOrg: canvas_.SetWindowOrg(p.YX()); break;
-    case kSetWindowExt: canvas_.SetWindowExt(p.YX()); break;
-    case kSetViewportOrg: canvas_.SetViewportOrg(p.YX()); break;
-    case kSetViewportExt: canvas_.SetViewportExt(p.YX()); break;
+  if (metafile::PlayDeviceContextRecord<WmfCodes>(canvas_, record.type, p)) return;
+  switch (record.type) {
     case kOffsetWindowOrg: canvas_.OffsetWindowOrg(p.YX()); break;
     case kOffsetViewportOrg: canvas_.OffsetViewportOrg(p.YX()); break;
     case kScaleWindowExt:
     case kScaleViewportExt: {
       const double y_denom = p.I16(), y_num = p.I16(), x_denom = p.I16(), x_num = p.I16();
-      if (record.function == kScaleWindowExt) canvas_.ScaleWindowExt(x_num, x_denom, y_num, y_denom);
+      if (record.type == kScaleWindowExt) canvas_.ScaleWindowExt(x_num, x_denom, y_num, y_denom);
       else canvas_.ScaleViewportExt(x_num, x_denom, y_num, y_denom);
       break;
     }
-    case kSetPolyFillMode: canvas_.SetPolyFillMode(p.U16()); break;
-    case kSetBkMode: canvas_.SetBkMode(p.U16()); break;
-    case kSetBkColor: canvas_.SetBkColor(p.U32()); break;
-    case kSetTextColor: canvas_.SetTextColor(p.U32()); break;
-    case kSetTextAlign: canvas_.SetTextAlign(p.U16()); break;
-    case kSaveDc: canvas_.SaveDc(); break;
-    case kRestoreDc: canvas_.RestoreDc(p.I16()); break;
-    case kIntersectClipRect: canvas_.IntersectClipRect(p.BottomRightTopLeft()); break;
     case kCreatePenIndirect: CreatePen(p); break;
     case kCreateBrushIndirect: CreateBrush(p); break;
     case kDibCreatePatternBrush: CreateDibPatternBrush(p); break;
     case kCreatePatternBrush: {
       // An old device-dependent pattern: a brush that paints nothing.
-      Object object{Object::Kind::kBrush, {}, {metafile::kBrushNull, 0, 0, nullptr}, {}};
-      objects_.PutInFreeSlot(std::move(object));
+      objects_.PutInFreeSlot(metafile::BrushObject(metafile::kBrushNull, 0, 0));
       break;
     }
     case kCreateFontIndirect: objects_.PutInFreeSlot({Object::Kind::kFont, {}, {}, metafile::ReadWmfFont(p, text_.Pages())}); break;
@@ -281,10 +255,6 @@ void Player::Play(const Record& record) {
       if (const Object* object = objects_.Find(p.U16())) canvas_.Select(*object);
       break;
     case kDeleteObject: objects_.Remove(p.U16()); break;
-    case kMoveTo: canvas_.MoveTo(p.YX()); break;
-    case kLineTo: canvas_.LineTo(p.YX()); break;
-    case kRectangle: canvas_.Rectangle(p.BottomRightTopLeft()); break;
-    case kEllipse: canvas_.Ellipse(p.BottomRightTopLeft()); break;
     case kRoundRect: {
       const Point corner = p.YX();
       canvas_.RoundRect(p.BottomRightTopLeft(), corner);
@@ -305,7 +275,7 @@ void Player::Play(const Record& record) {
       const std::uint32_t rop = p.U32();
       const Point size = p.YX();
       const Point at = p.YX();
-      canvas_.PatternBlit({at.x, at.y, at.x + size.x, at.y + size.y}, rop);
+      canvas_.PatternBlit(metafile::BoxAt(at, size), rop);
       break;
     }
     case kDibBitBlt:
@@ -322,33 +292,22 @@ void Player::Play(const Record& record) {
 }
 
 void Player::CreatePen(Params& p) {
-  Object object;
-  object.kind = Object::Kind::kPen;
-  object.pen.style = p.U16();
-  object.pen.width = p.I16();
+  const std::uint16_t style = p.U16();
+  const double width = p.I16();
   p.Skip(2);  // the height of the width, unused
-  object.pen.color = p.U32();
-  objects_.PutInFreeSlot(std::move(object));
+  objects_.PutInFreeSlot(metafile::PenObject(style, width, p.U32()));
 }
 
 void Player::CreateBrush(Params& p) {
-  Object object;
-  object.kind = Object::Kind::kBrush;
   const std::uint16_t style = p.U16();
-  object.brush.color = p.U32();
-  object.brush.hatch = p.U16();
-  // Pattern styles without their pattern paint their colour.
-  object.brush.style = style == metafile::kBrushNull || style == metafile::kBrushHatched ? style : metafile::kBrushSolid;
-  objects_.PutInFreeSlot(std::move(object));
+  const std::uint32_t color = p.U32();
+  objects_.PutInFreeSlot(metafile::BrushObject(style, color, p.U16()));
 }
 
 void Player::CreateDibPatternBrush(Params& p) {
   p.Skip(2 + 2);  // style, colour usage
-  Object object;
-  object.kind = Object::Kind::kBrush;
-  object.brush.style = metafile::kBrushDibPattern;
-  object.brush.pattern = std::make_shared<Picture>(metafile::DecodeEmbeddedDib(canvas_, "WMF", p.Take(p.remaining())));
-  objects_.PutInFreeSlot(std::move(object));
+  objects_.PutInFreeSlot(
+      metafile::PatternBrushObject(metafile::DecodeEmbeddedDib(canvas_, "WMF", p.Take(p.remaining()))));
 }
 
 void Player::PolyPolygon(Params& p) {
@@ -364,11 +323,11 @@ void Player::PolyPolygon(Params& p) {
 // The three device-independent bitmap records; without a bitmap (a record of
 // its bare size, with one spare word) they paint a pattern operation.
 void Player::Blit(const Record& record, Params& p) {
-  const bool has_bitmap = record.words != static_cast<std::size_t>(record.function >> 8) + 3u;
+  const bool has_bitmap = record.size != (record.type >> 8) + 3u;
   const std::uint32_t rop = p.U32();
-  if (record.function == kStretchDib) p.Skip(2);  // colour usage
+  if (record.type == kStretchDib) p.Skip(2);  // colour usage
   Rect source;
-  if (record.function == kDibBitBlt) {
+  if (record.type == kDibBitBlt) {
     source.top = p.I16();
     source.left = p.I16();
   } else {
@@ -381,8 +340,8 @@ void Player::Blit(const Record& record, Params& p) {
   if (!has_bitmap) p.Skip(2);
   const Point size = p.YX();
   const Point at = p.YX();
-  const Rect dest{at.x, at.y, at.x + size.x, at.y + size.y};
-  if (record.function == kDibBitBlt) {
+  const Rect dest = metafile::BoxAt(at, size);
+  if (record.type == kDibBitBlt) {
     source.right = source.left + size.x;
     source.bottom = source.top + size.y;
   }
@@ -393,25 +352,17 @@ void Player::Blit(const Record& record, Params& p) {
   const auto dib = p.Take(p.remaining());
   const Picture bitmap = metafile::DecodeEmbeddedDib(canvas_, "WMF", dib);
   // Only the device-independent call counts rows from the bitmap's bottom.
-  if (record.function == kStretchDib) source = metafile::DibSourceFromTop(dib, bitmap.height, source);
+  if (record.type == kStretchDib) source = metafile::DibSourceFromTop(dib, bitmap.height, source);
   canvas_.StretchBitmap(dest, source, bitmap, rop);
-}
-
-Picture PlayRecords(std::span<const std::uint8_t> data, const Layout& layout, const metafile::Device& device,
-                    metafile::TextDrawer& text) {
-  Player player(layout, device, text);
-  RecordWalker walker(data, layout.records_start);
-  while (auto record = walker.Next()) player.Play(*record);
-  return player.TakePicture();
 }
 
 }  // namespace
 
 Picture DecodeWmf(std::span<const std::uint8_t> data) {
   const Layout layout = ReadLayout(data);
-  metafile::TextDrawer text;
-  return metafile::PlayCheckedFirst("WMF", metafile::Device{layout.width, layout.height},
-                                    [&](const metafile::Device& device) { return PlayRecords(data, layout, device, text); });
+  return metafile::PlayRecords(
+      kFrame, data, layout.records_start, metafile::Device{layout.width, layout.height},
+      [&](const metafile::Device& device, metafile::TextDrawer& text) { return Player(layout, device, text); });
 }
 
 }  // namespace platform
