@@ -13,8 +13,8 @@
 
 #include "real_window/real_player.h"
 #include "support/menu_test_support.h"
+#include "support/player/skin_fixture.h"
 #include "support/private_bus.h"
-#include "support/skin_fixture.h"
 #include "support/tone_wav.h"
 
 namespace testing_support {

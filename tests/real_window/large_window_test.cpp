@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "real_window/real_player.h"
-#include "support/skin_fixture.h"
+#include "support/player/skin_fixture.h"
 
 namespace testing_support {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/skin_fixture.h"
+#include "support/player/skin_fixture.h"
 #include "support/xvfb.h"
 
 namespace testing_support {
