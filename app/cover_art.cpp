@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/desktop_controls.h"
-#include "platform/graphics/png_writer.h"
+#include "platform/graphics/raster/png_writer.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 // picture as a PNG in the user's cache folder.
 #include <string>
 
-#include "platform/graphics/picture.h"
+#include "platform/graphics/picture/picture.h"
 
 namespace app {
 

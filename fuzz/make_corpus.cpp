@@ -14,8 +14,8 @@
 #include "menu/menu_encoder.h"
 #include "platform/graphics/metafile_builder.h"
 #include "platform/graphics/metafile_fixtures.h"
+#include "support/player/skin_fixture.h"
 #include "support/raster_fixtures.h"
-#include "support/skin_fixture.h"
 
 namespace {
 

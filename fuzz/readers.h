@@ -1,16 +1,20 @@
 #pragma once
 // The readers that the fuzz targets, the replay test and the replay bench
 // feed with bytes, one per target name; a target's corpus and regressions
-// live in fuzz/corpus/<name>/ and fuzz/regressions/<name>/. A reader returns
-// normally or raises a platform::Exception for damaged input; anything else
-// (a crash, another exception, a sanitizer report) is a finding.
+// live in fuzz/corpus/<name>/ and fuzz/regressions/<name>/. The pictures'
+// readers are in raster_readers.h and metafile_readers.h, so their targets
+// link those decoders alone; here are the rest, and all of them in one table.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "fuzz/metafile_readers.h"
+#include "fuzz/raster_readers.h"
+#include "fuzz/reader.h"
 #include "menu/menu_check.h"
 #include "menu/menu_decoder.h"
 #include "menu/menu_parser.h"
@@ -21,45 +25,6 @@
 #include "skin/skin_file.h"
 
 namespace fuzz {
-
-using Read = void (*)(std::span<const std::uint8_t> data);
-
-struct Reader {
-  const char* name;
-  Read read;
-};
-
-template <const char* kExtension>
-void ReadPicture(std::span<const std::uint8_t> data) {
-  platform::DecodePicture(kExtension, data);
-}
-
-inline constexpr char kBmp[] = "bmp";
-inline constexpr char kIco[] = "ico";
-inline constexpr char kGif[] = "gif";
-inline constexpr char kJpeg[] = "jpg";
-inline constexpr char kWmf[] = "wmf";
-inline constexpr char kEmf[] = "emf";
-
-// The whole picture and the eighth that the menu's check decodes must take
-// the same data, and refuse the same data with the same message.
-inline void ReadJpeg(std::span<const std::uint8_t> data) {
-  std::string eighth = "taken";
-  try {
-    platform::CheckPicture(kJpeg, data);
-  } catch (const platform::Exception& error) {
-    eighth = error.what();
-  }
-  try {
-    platform::DecodePicture(kJpeg, data);
-  } catch (const platform::Exception& error) {
-    if (eighth != error.what()) {
-      throw std::logic_error("the check says \"" + eighth + "\", the decode \"" + error.what() + "\"");
-    }
-    throw;
-  }
-  if (eighth != "taken") throw std::logic_error("the check refuses what the decode takes: " + eighth);
-}
 
 inline std::string_view Text(std::span<const std::uint8_t> data) {
   return {reinterpret_cast<const char*>(data.data()), data.size()};
@@ -125,18 +90,21 @@ inline void ReadMp3Head(std::span<const std::uint8_t> data) {
   platform::Mp3FramesLength(data.size() + 1000, read);
 }
 
-inline constexpr Reader kReaders[] = {
-    {"bmp", ReadPicture<kBmp>}, {"ico", ReadPicture<kIco>}, {"gif", ReadPicture<kGif>},
-    {"jpeg", ReadJpeg}, {"wmf", ReadPicture<kWmf>}, {"emf", ReadPicture<kEmf>},
+inline constexpr Reader kOtherReaders[] = {
     {"coded_menu", ReadCodedMenu}, {"menu_tree", ReadMenuTree}, {"menu_check", ReadMenuCheck},
-    {"skin_file", ReadSkinFile}, {"mp3_head", ReadMp3Head},
+    {"skin_file", ReadSkinFile},   {"mp3_head", ReadMp3Head},
 };
 
-inline const Reader* FindReader(std::string_view name) {
-  for (const Reader& reader : kReaders) {
-    if (name == reader.name) return &reader;
-  }
-  return nullptr;
+template <std::size_t... kSizes>
+constexpr auto JoinReaders(const Reader (&... groups)[kSizes]) {
+  std::array<Reader, (kSizes + ...)> all{};
+  auto at = all.begin();
+  ((at = std::copy(std::begin(groups), std::end(groups), at)), ...);
+  return all;
 }
+
+inline constexpr auto kReaders = JoinReaders(kRasterReaders, kMetafileReaders, kOtherReaders);
+
+inline const Reader* FindReader(std::string_view name) { return FindReader(kReaders, name); }
 
 }  // namespace fuzz

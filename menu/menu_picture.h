@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/files/byte_blocks.h"
-#include "platform/graphics/picture.h"
+#include "platform/graphics/picture/picture.h"
 
 namespace menu {
 

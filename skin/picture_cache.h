@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphics/picture.h"
+#include "platform/graphics/picture/picture.h"
 
 namespace skin {
 

@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "platform/files/line_list.h"
+#include "platform/geometry/geometry.h"
 #include "skin/skin_layout.h"
 
 namespace skin {
 
-struct Size {
-  int width = 0;
-  int height = 0;
-};
+using platform::Size;
 
 struct Place {
   int left = 0;

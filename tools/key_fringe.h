@@ -4,7 +4,7 @@
 // as a coloured fringe around the picture.
 #include <cstdint>
 
-#include "platform/graphics/picture.h"
+#include "platform/graphics/picture/picture.h"
 
 namespace skin_tool {
 

@@ -6,27 +6,9 @@
 #include <span>
 #include <string>
 
+#include "platform/geometry/geometry.h"
+
 namespace platform {
-
-struct Point {
-  int x = 0;
-  int y = 0;
-};
-
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-
-  int right() const { return left + width; }
-  int bottom() const { return top + height; }
-  bool Empty() const { return width <= 0 || height <= 0; }
-  bool Contains(int x, int y) const { return x >= left && y >= top && x < right() && y < bottom(); }
-  Rect Intersect(const Rect& other) const;
-  Rect Union(const Rect& other) const;
-  bool operator==(const Rect&) const = default;
-};
 
 enum class MouseButton { kLeft, kRight, kMiddle };
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/files/files.h"
-#include "platform/graphics/bmp_decoder.h"
-#include "platform/graphics/emf_decoder.h"
-#include "platform/graphics/gif_decoder.h"
-#include "platform/graphics/ico_decoder.h"
-#include "platform/graphics/jpeg_decoder.h"
-#include "platform/graphics/wmf_decoder.h"
 #include "platform/errors.h"
+#include "platform/files/files.h"
+#include "platform/graphics/metafile/emf_decoder.h"
+#include "platform/graphics/metafile/wmf_decoder.h"
+#include "platform/graphics/raster/bmp_decoder.h"
+#include "platform/graphics/raster/gif_decoder.h"
+#include "platform/graphics/raster/ico_decoder.h"
+#include "platform/graphics/raster/jpeg_decoder.h"
 
 namespace platform {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/graphics/picture.h"
+#include "platform/graphics/picture/picture.h"
 
 namespace platform {
 

@@ -3,22 +3,30 @@
 #include <gst/audio/audio.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace platform::gst {
 namespace {
 
 // The sound the "device" holds is kept as the time it will have sounded
 // (monotonic µs); pausing freezes what is left of it, as a card's pause does.
+// Standard locks rather than GLib's, so that ThreadSanitizer sees them.
+struct SinkState {
+  std::mutex lock;
+  std::condition_variable changed;
+  gint rate = 0;
+  gint bytes_per_frame = 0;
+  gint64 sounds_until = 0;
+  gint64 held_us = 0;  // what was left when paused
+  bool paused = false;
+  guint interruptions = 0;  // a write in progress returns when this changes
+};
+
 struct PlayerSilentSink {
   GstAudioSink parent;
-  GMutex lock;
-  GCond changed;
-  gint rate;
-  gint bytes_per_frame;
-  gint64 sounds_until;
-  gint64 held_us;  // what was left when paused
-  gboolean paused;
-  guint interruptions;  // a write in progress returns when this changes
+  SinkState* state;
 };
 
 struct PlayerSilentSinkClass {
@@ -27,9 +35,9 @@ struct PlayerSilentSinkClass {
 
 G_DEFINE_TYPE(PlayerSilentSink, player_silent_sink, GST_TYPE_AUDIO_SINK)
 
-PlayerSilentSink* Self(GstAudioSink* sink) { return reinterpret_cast<PlayerSilentSink*>(sink); }
+SinkState* Self(GstAudioSink* sink) { return reinterpret_cast<PlayerSilentSink*>(sink)->state; }
 
-gint64 LeftUs(const PlayerSilentSink* self, gint64 now) {
+gint64 LeftUs(const SinkState* self, gint64 now) {
   return self->paused ? self->held_us : std::max<gint64>(self->sounds_until - now, 0);
 }
 
@@ -38,22 +46,21 @@ gboolean Close(GstAudioSink*) { return TRUE; }
 gboolean Unprepare(GstAudioSink*) { return TRUE; }
 
 gboolean Prepare(GstAudioSink* sink, GstAudioRingBufferSpec* format) {
-  PlayerSilentSink* self = Self(sink);
-  g_mutex_lock(&self->lock);
+  SinkState* self = Self(sink);
+  std::unique_lock lock(self->lock);
   self->rate = GST_AUDIO_INFO_RATE(&format->info);
   self->bytes_per_frame = GST_AUDIO_INFO_BPF(&format->info);
   self->sounds_until = 0;
   self->held_us = 0;
-  self->paused = FALSE;
-  g_mutex_unlock(&self->lock);
+  self->paused = false;
   return self->rate > 0 && self->bytes_per_frame > 0;
 }
 
 // Takes a segment once the one before has begun to sound, so that the
 // "device" holds at most two, as a card's buffer would.
 gint Write(GstAudioSink* sink, gpointer, guint length) {
-  PlayerSilentSink* self = Self(sink);
-  g_mutex_lock(&self->lock);
+  SinkState* self = Self(sink);
+  std::unique_lock lock(self->lock);
   const gint64 frames = length / static_cast<guint>(self->bytes_per_frame);
   const gint64 duration = frames * G_USEC_PER_SEC / self->rate;
   const guint interruptions = self->interruptions;
@@ -61,70 +68,62 @@ gint Write(GstAudioSink* sink, gpointer, guint length) {
     const gint64 now = g_get_monotonic_time();
     if (self->interruptions != interruptions) break;
     if (self->paused) {
-      g_cond_wait(&self->changed, &self->lock);
+      self->changed.wait(lock);
       continue;
     }
     if (self->sounds_until - now <= duration) {
       self->sounds_until = std::max(self->sounds_until, now) + duration;
       break;
     }
-    g_cond_wait_until(&self->changed, &self->lock, now + (self->sounds_until - now - duration));
+    self->changed.wait_for(lock, std::chrono::microseconds(self->sounds_until - now - duration));
   }
-  g_mutex_unlock(&self->lock);
   return static_cast<gint>(length);
 }
 
 guint Delay(GstAudioSink* sink) {
-  PlayerSilentSink* self = Self(sink);
-  g_mutex_lock(&self->lock);
+  SinkState* self = Self(sink);
+  std::unique_lock lock(self->lock);
   const gint64 frames = self->rate > 0 ? LeftUs(self, g_get_monotonic_time()) * self->rate / G_USEC_PER_SEC : 0;
-  g_mutex_unlock(&self->lock);
   return static_cast<guint>(frames);
 }
 
 void Pause(GstAudioSink* sink) {
-  PlayerSilentSink* self = Self(sink);
-  g_mutex_lock(&self->lock);
+  SinkState* self = Self(sink);
+  std::unique_lock lock(self->lock);
   if (!self->paused) self->held_us = LeftUs(self, g_get_monotonic_time());
-  self->paused = TRUE;
+  self->paused = true;
   ++self->interruptions;
-  g_cond_broadcast(&self->changed);
-  g_mutex_unlock(&self->lock);
+  self->changed.notify_all();
 }
 
 void Resume(GstAudioSink* sink) {
-  PlayerSilentSink* self = Self(sink);
-  g_mutex_lock(&self->lock);
+  SinkState* self = Self(sink);
+  std::unique_lock lock(self->lock);
   if (self->paused) self->sounds_until = g_get_monotonic_time() + self->held_us;
-  self->paused = FALSE;
+  self->paused = false;
   self->held_us = 0;
-  g_cond_broadcast(&self->changed);
-  g_mutex_unlock(&self->lock);
+  self->changed.notify_all();
 }
 
 // Drops what the "device" holds.
 void Stop(GstAudioSink* sink) {
-  PlayerSilentSink* self = Self(sink);
-  g_mutex_lock(&self->lock);
+  SinkState* self = Self(sink);
+  std::unique_lock lock(self->lock);
   self->sounds_until = 0;
   self->held_us = 0;
-  self->paused = FALSE;
+  self->paused = false;
   ++self->interruptions;
-  g_cond_broadcast(&self->changed);
-  g_mutex_unlock(&self->lock);
+  self->changed.notify_all();
 }
 
 void Finalize(GObject* object) {
   auto* self = reinterpret_cast<PlayerSilentSink*>(object);
-  g_mutex_clear(&self->lock);
-  g_cond_clear(&self->changed);
+  delete self->state;
+  self->state = nullptr;
   G_OBJECT_CLASS(player_silent_sink_parent_class)->finalize(object);
 }
 
-void player_silent_sink_init(PlayerSilentSink* self) {
-  g_mutex_init(&self->lock);
-  g_cond_init(&self->changed);
-}
+void player_silent_sink_init(PlayerSilentSink* self) { self->state = new SinkState; }
 
 void player_silent_sink_class_init(PlayerSilentSinkClass* type) {
   G_OBJECT_CLASS(type)->finalize = Finalize;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/display/display.h"
-#include "platform/graphics/picture.h"
+#include "platform/graphics/picture/picture.h"
 
 namespace platform {
 

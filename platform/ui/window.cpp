@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/graphics/picture.h"
+#include "platform/graphics/picture/picture.h"
 
 #include "platform/ui/event_loop.h"
 

@@ -16,8 +16,8 @@
 #include "app/splash_window.h"
 #include "menu/menu_model.h"
 #include "platform/files/files.h"
-#include "platform/graphics/raster_png.h"
-#include "support/playback_fixture.h"
+#include "platform/graphics/raster/png_image.h"
+#include "support/player/playback_fixture.h"
 #include "support/private_bus.h"
 
 namespace testing_support {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "support/playback_fixture.h"
+#include "support/player/playback_fixture.h"
 
 namespace testing_support {
 namespace {

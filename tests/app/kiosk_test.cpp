@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/kiosk.h"
-#include "support/playback_fixture.h"
+#include "support/player/playback_fixture.h"
 
 namespace testing_support {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "app/main_window.h"
 #include "platform/text/file_text.h"
-#include "support/skin_fixture.h"
+#include "support/player/skin_fixture.h"
 
 namespace testing_support {
 namespace {

@@ -5,7 +5,7 @@
 #include "app/main_window.h"
 #include "skin/skin_layout.h"
 #include "support/menu_test_support.h"
-#include "support/skin_fixture.h"
+#include "support/player/skin_fixture.h"
 
 namespace testing_support {
 namespace {

@@ -10,8 +10,8 @@
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "platform/text/cp1251.h"
+#include "support/player/skin_fixture.h"
 #include "support/raster_fixtures.h"
-#include "support/skin_fixture.h"
 
 namespace testing_support {
 namespace {

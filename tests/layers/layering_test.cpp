@@ -137,24 +137,6 @@ std::optional<fs::path> Resolve(const fs::path& includer, const std::string& nam
   return std::nullopt;
 }
 
-// Inside the platform library, its parts have ranks of their own, which the
-// build does not see: a part includes only itself and lower ranks; parts of
-// one rank are independent of each other.
-const std::map<std::string, int> kPlatformRanks = {
-    {"platform/errors.h", 0}, {"platform/text", 1},    {"platform/files", 2},
-    {"platform/graphics", 3}, {"platform/display", 3}, {"platform/media", 3},
-    {"platform/shell", 3},    {"platform/mpris", 3},   {"platform/ui", 4},
-};
-
-std::string PlatformPartOf(const std::string& path) {
-  std::string best;
-  for (const auto& [part, rank] : kPlatformRanks) {
-    const bool inside = path == part || path.rfind(part + "/", 0) == 0;
-    if (inside && part.size() > best.size()) best = part;
-  }
-  return best;
-}
-
 class LayeringTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -230,25 +212,6 @@ TEST_F(LayeringTest, EveryLibraryFileIncludesOnlyWhatItsLibraryLinks) {
   for (const std::string& line : wrong) ADD_FAILURE() << line;
 }
 
-TEST_F(LayeringTest, PlatformPartsIncludeOnlyLowerParts) {
-  std::vector<std::string> wrong;
-  for (const auto& entry : fs::recursive_directory_iterator(layout_->Root() / "platform")) {
-    const std::string ext = entry.path().extension().string();
-    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-    const std::string file = layout_->Relative(entry.path());
-    const std::string from = PlatformPartOf(file);
-    for (const std::string& name : QuotedIncludes(entry.path())) {
-      const std::string to = PlatformPartOf(name);
-      if (from.empty() || to.empty()) {
-        wrong.push_back(file + " includes \"" + name + "\": a platform file outside the platform's parts");
-      } else if (from != to && kPlatformRanks.at(to) >= kPlatformRanks.at(from)) {
-        wrong.push_back(file + " includes \"" + name + "\" (" + to + " is not below " + from + ")");
-      }
-    }
-  }
-  for (const std::string& line : wrong) ADD_FAILURE() << line;
-}
-
 // A source the build does not compile would escape the checks above.
 TEST_F(LayeringTest, EverySourceIsInTheGraph) {
   std::set<fs::path> compiled;
@@ -262,20 +225,61 @@ TEST_F(LayeringTest, EverySourceIsInTheGraph) {
 }
 
 // The layers as the build links them: skin and menu side by side on the
-// platform, playback on the skin, the app on all of them.
+// platform, playback on the skin, the app on all of them. Inside the
+// platform, one library per part, each on the parts below it: geometry and
+// text at the bottom, the graphics' own parts under the picture loader, the
+// components on the display and the pictures.
 TEST_F(LayeringTest, TheLayersAreTheBuildsLibraries) {
+  const std::set<std::string> platform = {
+      "player_platform",        "player_platform_errors",   "player_platform_geometry", "player_platform_text",
+      "player_platform_files",  "player_platform_display",  "player_platform_picture",  "player_platform_draw",
+      "player_platform_raster", "player_platform_metafile", "player_platform_graphics", "player_platform_media",
+      "player_platform_mpris",  "player_platform_shell",    "player_platform_ui",
+  };
+  auto with_platform = [&](std::set<std::string> layers) {
+    layers.insert(platform.begin(), platform.end());
+    return layers;
+  };
   const struct {
     const char* library;
     std::set<std::string> reach;
   } layers[] = {
-      {"player_platform", {"player_platform"}},
-      {"player_skin", {"player_skin", "player_platform"}},
-      {"player_menu", {"player_menu", "player_platform"}},
-      {"player_playback", {"player_playback", "player_skin", "player_platform"}},
-      {"player_app", {"player_app", "player_playback", "player_menu", "player_skin", "player_platform"}},
+      {"player_platform_errors", {"player_platform_errors"}},
+      {"player_platform_geometry", {"player_platform_geometry"}},
+      {"player_platform_text", {"player_platform_text", "player_platform_errors"}},
+      {"player_platform_files", {"player_platform_files", "player_platform_text", "player_platform_errors"}},
+      {"player_platform_display",
+       {"player_platform_display", "player_platform_geometry", "player_platform_text", "player_platform_errors"}},
+      {"player_platform_picture", {"player_platform_picture", "player_platform_errors"}},
+      {"player_platform_draw",
+       {"player_platform_draw", "player_platform_picture", "player_platform_geometry", "player_platform_errors"}},
+      {"player_platform_raster", {"player_platform_raster", "player_platform_picture", "player_platform_errors"}},
+      {"player_platform_metafile",
+       {"player_platform_metafile", "player_platform_draw", "player_platform_raster", "player_platform_picture",
+        "player_platform_geometry", "player_platform_text", "player_platform_errors"}},
+      {"player_platform_graphics",
+       {"player_platform_graphics", "player_platform_metafile", "player_platform_draw", "player_platform_raster",
+        "player_platform_picture", "player_platform_geometry", "player_platform_files", "player_platform_text",
+        "player_platform_errors"}},
+      {"player_platform_media",
+       {"player_platform_media", "player_platform_files", "player_platform_text", "player_platform_errors"}},
+      {"player_platform_mpris", {"player_platform_mpris", "player_platform_text", "player_platform_errors"}},
+      {"player_platform_shell",
+       {"player_platform_shell", "player_platform_files", "player_platform_text", "player_platform_errors"}},
+      {"player_platform_ui",
+       {"player_platform_ui", "player_platform_display", "player_platform_graphics", "player_platform_metafile",
+        "player_platform_draw", "player_platform_raster", "player_platform_picture", "player_platform_geometry",
+        "player_platform_files", "player_platform_text", "player_platform_errors"}},
+      {"player_platform", platform},
+      {"player_skin", with_platform({"player_skin"})},
+      {"player_menu", with_platform({"player_menu"})},
+      {"player_playback", with_platform({"player_playback", "player_skin"})},
+      {"player_app", with_platform({"player_app", "player_playback", "player_menu", "player_skin"})},
   };
   for (const auto& layer : layers) EXPECT_EQ(layout_->Reach(layer.library), layer.reach) << layer.library;
   EXPECT_EQ(layout_->OwnerOf(layout_->Root() / "skin/skin_file.h"), "player_skin");
+  EXPECT_EQ(layout_->OwnerOf(layout_->Root() / "platform/graphics/picture_loader.h"), "player_platform_graphics");
+  EXPECT_EQ(layout_->OwnerOf(layout_->Root() / "platform/graphics/raster/bmp_decoder.h"), "player_platform_raster");
   EXPECT_EQ(layout_->OwnerOf(layout_->Root() / "tests/support/xvfb.h"), "test_support");
   EXPECT_EQ(layout_->OwnerOf(layout_->Root() / "fuzz/readers.h"), "");
 }

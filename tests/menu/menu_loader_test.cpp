@@ -12,8 +12,8 @@
 #include "menu/menu_parser.h"
 #include "platform/errors.h"
 #include "support/menu_test_support.h"
+#include "support/player/skin_fixture.h"
 #include "support/raster_fixtures.h"
-#include "support/skin_fixture.h"
 #include "support/test_support.h"
 
 namespace testing_support {

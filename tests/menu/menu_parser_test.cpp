@@ -9,7 +9,7 @@
 #include "menu/menu_encoder.h"
 #include "platform/errors.h"
 #include "support/menu_test_support.h"
-#include "support/skin_fixture.h"
+#include "support/player/skin_fixture.h"
 
 namespace testing_support {
 namespace {

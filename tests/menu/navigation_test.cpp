@@ -9,8 +9,8 @@
 
 #include "app/main_window.h"
 #include "support/menu_test_support.h"
-#include "support/scripted_media.h"
-#include "support/skin_fixture.h"
+#include "support/player/scripted_media.h"
+#include "support/player/skin_fixture.h"
 
 namespace testing_support {
 namespace {

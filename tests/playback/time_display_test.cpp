@@ -2,7 +2,7 @@
 // images (digit d shows SkinColour(17 + d)).
 #include <optional>
 
-#include "support/playback_fixture.h"
+#include "support/player/playback_fixture.h"
 
 namespace testing_support {
 namespace {

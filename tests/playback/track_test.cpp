@@ -2,7 +2,7 @@
 // of the thumb, on a track 200 pixels wide with a thumb 10 pixels wide.
 #include <optional>
 
-#include "support/playback_fixture.h"
+#include "support/player/playback_fixture.h"
 
 namespace testing_support {
 namespace {

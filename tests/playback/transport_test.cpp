@@ -2,7 +2,7 @@
 // the pictures, the media commands, the ticks and the error boxes that follow.
 #include <functional>
 
-#include "support/playback_fixture.h"
+#include "support/player/playback_fixture.h"
 
 namespace testing_support {
 namespace {

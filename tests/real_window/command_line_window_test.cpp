@@ -14,6 +14,8 @@
 namespace testing_support {
 namespace {
 
+using skin::Element;
+
 constexpr char kAppId[] = "net.skinplayer.SkinPlayer";
 
 // The player run to its end with no display at all.
@@ -73,13 +75,14 @@ TEST(PlayerCommandLine, RunsTheSkinInTheFolderItIsGiven) {
   ASSERT_TRUE(player.Start(std::string(kEmptyMenu) + "[" + Pairs("item.bmp", "item.bmp", "item.bmp", "tone.wav", 150, 20) +
                            "]"))
       << player.exit_report;
-  EXPECT_EQ(player.geometry.width, 300);
-  ASSERT_TRUE(player.WaitForPixel(160, 30, RealPlayer::kItemColour, 15000)) << "the item is not shown";
-  EXPECT_EQ(player.Pixel(5, 5), SkinColour(2));  // the skin's background
+  EXPECT_EQ(player.geometry.width, player.skin.PlaceOf(Element::kBackground).width);
+  ASSERT_TRUE(player.WaitForPixel(RealPlayer::kOneItem, RealPlayer::kItemColour, 15000)) << "the item is not shown";
+  EXPECT_EQ(player.PixelOf(Element::kBackground), PictureColour(Element::kBackground));
 
-  player.Click(160, 30);
-  EXPECT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 5000)) << "the relative media name is not played";
-  player.Click(282, 7);
+  player.Click(RealPlayer::kOneItem);
+  EXPECT_TRUE(player.WaitForPicture(Element::kPlay, skin::kActiveLook, 5000))
+      << "the relative media name is not played";
+  player.ClickElement(Element::kClose);
   EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
 }
 

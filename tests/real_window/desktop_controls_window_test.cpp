@@ -15,6 +15,10 @@
 namespace testing_support {
 namespace {
 
+using skin::Element;
+using skin::kActiveLook;
+using skin::kIdleLook;
+
 constexpr char kName[] = "org.mpris.MediaPlayer2.skinplayer";
 
 class RealPlayerOnBus : public ::testing::Test {
@@ -45,30 +49,33 @@ class RealPlayerOnBus : public ::testing::Test {
 TEST_F(RealPlayerOnBus, PlayPauseSwitchesTheLooksAsThePicturesDo) {
   ASSERT_TRUE(player.StartWithOneItem("tone.wav", 30000)) << player.exit_report;
 
-  // Nothing chosen: play does nothing, as the picture does.
+  // Nothing chosen: play does nothing, as the picture does. The call is
+  // answered on the GUI thread once handled; the time-mode button pressed
+  // after it shows when a paint after it has come.
   ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Player.PlayPause"}).has_value());
-  usleep(300000);
-  EXPECT_EQ(player.Pixel(12, 152), SkinColour(3));  // play, idle
-  EXPECT_EQ(player.Pixel(52, 152), SkinColour(8));  // stop, active
+  player.ClickElement(Element::kTimeMode);
+  ASSERT_TRUE(player.WaitForPicture(Element::kTimeMode, kActiveLook, 3000)) << "the press after the call was lost";
+  EXPECT_EQ(player.PixelOf(Element::kPlay), PictureColour(Element::kPlay, kIdleLook));
+  EXPECT_EQ(player.PixelOf(Element::kStop), PictureColour(Element::kStop, kActiveLook));
 
-  player.Click(160, 30);
-  ASSERT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "the item did not start";
+  player.Click(RealPlayer::kOneItem);
+  ASSERT_TRUE(player.WaitForPicture(Element::kPlay, kActiveLook, 3000)) << "the item did not start";
   const auto metadata = Gdbus({"--method", "org.freedesktop.DBus.Properties.Get", "org.mpris.MediaPlayer2.Player",
                                "Metadata"});
   ASSERT_TRUE(metadata.has_value());
   EXPECT_NE(metadata->find("'xesam:title': <'tone'>"), std::string::npos) << *metadata;
 
   ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Player.PlayPause"}).has_value());
-  EXPECT_TRUE(player.WaitForPixel(32, 152, SkinColour(6), 3000)) << "pause does not show its active look";
-  EXPECT_EQ(player.Pixel(12, 152), SkinColour(3));
+  EXPECT_TRUE(player.WaitForPicture(Element::kPause, kActiveLook, 3000)) << "pause does not show its active look";
+  EXPECT_EQ(player.PixelOf(Element::kPlay), PictureColour(Element::kPlay, kIdleLook));
   const auto status = Gdbus({"--method", "org.freedesktop.DBus.Properties.Get", "org.mpris.MediaPlayer2.Player",
                              "PlaybackStatus"});
   ASSERT_TRUE(status.has_value());
   EXPECT_NE(status->find("'Paused'"), std::string::npos) << *status;
 
   ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Player.PlayPause"}).has_value());
-  EXPECT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "play does not show its active look again";
-  EXPECT_EQ(player.Pixel(32, 152), SkinColour(5));
+  EXPECT_TRUE(player.WaitForPicture(Element::kPlay, kActiveLook, 3000)) << "play does not show its active look again";
+  EXPECT_EQ(player.PixelOf(Element::kPause), PictureColour(Element::kPause, kIdleLook));
 
   ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Quit"}).has_value());
   EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
@@ -92,7 +99,7 @@ TEST_F(RealPlayerOnBus, VolumeNextOpenUriAndArtWork) {
 
   EXPECT_NE(property("CanGoNext").find("true"), std::string::npos);
   ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Player.Next"}).has_value());
-  EXPECT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "Next did not play the item";
+  EXPECT_TRUE(player.WaitForPicture(Element::kPlay, kActiveLook, 3000)) << "Next did not play the item";
   EXPECT_NE(property("CanGoNext").find("false"), std::string::npos);
   const std::string metadata = property("Metadata");
   const std::string art_prefix = "'mpris:artUrl': <'file://" + cache.path().string() + "/skin-player/";
@@ -113,9 +120,9 @@ TEST_F(RealPlayerOnBus, VolumeNextOpenUriAndArtWork) {
 
   const std::string uri = "file://" + player.skin.dir.path().string() + "/tone.wav";
   ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Player.Pause"}).has_value());
-  ASSERT_TRUE(player.WaitForPixel(32, 152, SkinColour(6), 3000));
+  ASSERT_TRUE(player.WaitForPicture(Element::kPause, kActiveLook, 3000));
   ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Player.OpenUri", uri}).has_value());
-  EXPECT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "OpenUri did not play the file";
+  EXPECT_TRUE(player.WaitForPicture(Element::kPlay, kActiveLook, 3000)) << "OpenUri did not play the file";
   EXPECT_NE(property("PlaybackStatus").find("Playing"), std::string::npos);
 
   ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Quit"}).has_value());

@@ -13,15 +13,22 @@
 
 #include "real_window/real_player.h"
 #include "support/menu_test_support.h"
+#include "support/player/skin_fixture.h"
 #include "support/private_bus.h"
-#include "support/skin_fixture.h"
 #include "support/tone_wav.h"
 
 namespace testing_support {
 namespace {
 
+using skin::Element;
+using skin::kActiveLook;
+using skin::kIdleLook;
+
 constexpr char kName[] = "org.mpris.MediaPlayer2.skinplayer";
 constexpr char kPlayer[] = "org.mpris.MediaPlayer2.Player";
+// Points of the first two items of StartWithItems' menu.
+constexpr WindowPoint kFirstItem{160, 30};
+constexpr WindowPoint kSecondItem{160, 70};
 
 // The goal for every answer to the desktop, whatever the window shows.
 constexpr auto kAnswerGoal = std::chrono::milliseconds(100);
@@ -48,7 +55,7 @@ class HonestStateWindow : public ::testing::Test {
       menu += "[" + Pairs(picture, picture, picture, dir + media[i], 150, 20 + 40 * static_cast<int>(i)) + "]";
     }
     if (!player.Start(menu)) return false;
-    if (!player.WaitForPixel(160, 30, RealPlayer::kItemColour, 15000)) return false;
+    if (!player.WaitForPixel(kFirstItem, RealPlayer::kItemColour, 15000)) return false;
     client = std::make_unique<BusClient>(bus.Address(), [] {});
     // The player may still be taking its name.
     for (int attempt = 0; attempt < 50; ++attempt) {
@@ -147,7 +154,7 @@ TEST_F(HonestStateWindow, UnderAnErrorBoxTheWindowRepaintsDropsInputAndTheDeskto
   ASSERT_TRUE(StartWithItems({"missing.wav"})) << player.exit_report;
   const std::vector<std::uint32_t> before = WindowPixels();
 
-  player.Click(160, 30);
+  player.Click(kFirstItem);
   ASSERT_TRUE(WaitForBoxes(1, 10000)) << "no error box";
   const std::string box = Boxes().front();
 
@@ -180,18 +187,21 @@ TEST_F(HonestStateWindow, UnderAnErrorBoxTheWindowRepaintsDropsInputAndTheDeskto
   EXPECT_LT(fastest_call, kAnswerGoal);
 
   // Presses on the window while the box is up are dropped: none opens a
-  // box after it.
-  player.Click(160, 30);
-  player.Click(12, 152);
-  player.Click(160, 30);
-  usleep(300000);
+  // box after it. A press on the item would open its media on a thread of
+  // its own and the box would come whenever that open fails, after any
+  // input sent later, so nothing marks that it will not come: each check
+  // waits a bounded time.
+  player.Click(kFirstItem);
+  player.ClickElement(Element::kPlay);
+  player.Click(kFirstItem);
+  WaitWithoutMarker(std::chrono::milliseconds(300));
   EXPECT_EQ(Boxes().size(), 1u);
   ASSERT_TRUE(AnswerBox()) << "the box did not close on Return";
-  usleep(1500000);
+  WaitWithoutMarker(std::chrono::milliseconds(1500));
   EXPECT_TRUE(Boxes().empty()) << "a press made under the box opened another";
 
   // After the box the window is the person's again.
-  player.Click(160, 30);
+  player.Click(kFirstItem);
   EXPECT_TRUE(WaitForBoxes(1, 10000)) << "a press after the box was lost";
   ASSERT_TRUE(AnswerBox());
   Quit();
@@ -203,11 +213,11 @@ TEST_F(HonestStateWindow, UnderAnErrorBoxTheWindowRepaintsDropsInputAndTheDeskto
 TEST_F(HonestStateWindow, AFailedOpenShowsTheStartLookAndTellsTheDesktopStopped) {
   ASSERT_TRUE(StartWithItems({"tone.wav", "missing.wav"}, {"tone.wav"})) << player.exit_report;
   const std::vector<std::uint32_t> start_look = WindowPixels();
-  player.Click(160, 30);
-  ASSERT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "the piece did not start";
-  ASSERT_TRUE(player.WaitForPixel(190, 132, SkinColour(18), 3000)) << "no 1 s on the time display";
+  player.Click(kFirstItem);
+  ASSERT_TRUE(player.WaitForPicture(Element::kPlay, kActiveLook, 3000)) << "the piece did not start";
+  ASSERT_TRUE(player.WaitForPicture(Element::kCurrentTime, 1, 3000, kSecondsUnits)) << "no 1 s on the time display";
 
-  player.Click(160, 70);
+  player.Click(kSecondItem);
   ASSERT_TRUE(WaitForBoxes(1, 10000)) << "no error box";
   ASSERT_TRUE(AnswerBox());
   bool start_shown = false;
@@ -220,8 +230,13 @@ TEST_F(HonestStateWindow, AFailedOpenShowsTheStartLookAndTellsTheDesktopStopped)
   EXPECT_EQ(Property("CanPlay"), "(<false>,)");
   EXPECT_NE(Property("Metadata").find("TrackList/NoTrack"), std::string::npos) << Property("Metadata");
 
-  for (const auto& [x, y] : {std::pair{12, 152}, {32, 152}, {52, 152}, {200, 164}}) player.Click(x, y);
-  usleep(1000000);
+  for (Element element : {Element::kPlay, Element::kPause, Element::kStop, Element::kTrack}) {
+    player.ClickElement(element);
+  }
+  // A press that opened the media again would bring its box whenever that
+  // open fails, on a thread of its own, and any later press to mark the
+  // checks by would change the window compared: wait a bounded time.
+  WaitWithoutMarker(std::chrono::milliseconds(1000));
   EXPECT_TRUE(Boxes().empty()) << "a press on the transport opened a box";
   EXPECT_TRUE(WindowPixels() == start_look) << "a press on the transport changed the window";
   Quit();
@@ -231,29 +246,34 @@ TEST_F(HonestStateWindow, AFailedOpenShowsTheStartLookAndTellsTheDesktopStopped)
 // press on the track's last thumb-width ends it: Paused, at its length.
 TEST_F(HonestStateWindow, AReleasedThumbPlaysAndATrackPressAtTheEndEndsThePiece) {
   ASSERT_TRUE(StartWithItems({"tone.wav"}, {"tone.wav"}, 60000)) << player.exit_report;
-  player.Click(160, 30);
-  ASSERT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "the piece did not start";
-  player.Click(32, 152);  // pause
+  player.Click(kFirstItem);
+  ASSERT_TRUE(player.WaitForPicture(Element::kPlay, kActiveLook, 3000)) << "the piece did not start";
+  player.ClickElement(Element::kPause);
   ASSERT_TRUE(WaitForProperty("PlaybackStatus", "(<'Paused'>,)", 3000));
 
-  // The thumb lies at the track's left end (150, 158), 10 x 12.
+  // The thumb lies at the track's left end; dragged a little way on.
+  const WindowPoint thumb = player.CentreOf(Element::kThumb);
   const int gx = player.geometry.x, gy = player.geometry.y;
-  player.Xdotool({"mousemove", std::to_string(gx + 154), std::to_string(gy + 164), "mousedown", "1"});
-  player.Xdotool({"mousemove", std::to_string(gx + 170), std::to_string(gy + 164)});
-  player.Xdotool({"mousemove", std::to_string(gx + 180), std::to_string(gy + 164), "mouseup", "1"});
+  const std::string row = std::to_string(gy + thumb.y);
+  player.Xdotool({"mousemove", std::to_string(gx + thumb.x), row, "mousedown", "1"});
+  player.Xdotool({"mousemove", std::to_string(gx + thumb.x + 15), row});
+  player.Xdotool({"mousemove", std::to_string(gx + thumb.x + 25), row, "mouseup", "1"});
   EXPECT_TRUE(WaitForProperty("PlaybackStatus", "(<'Playing'>,)", 3000)) << Property("PlaybackStatus");
-  EXPECT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "play does not show its active look";
-  EXPECT_EQ(player.Pixel(32, 152), SkinColour(5)) << "pause still shows its active look";
+  EXPECT_TRUE(player.WaitForPicture(Element::kPlay, kActiveLook, 3000)) << "play does not show its active look";
+  EXPECT_EQ(player.PixelOf(Element::kPause), PictureColour(Element::kPause, kIdleLook))
+      << "pause still shows its active look";
 
-  player.Click(257, 164);  // the track ends at 260
+  // Within the track's last thumb-width.
+  const ImageBox track = player.skin.PlaceOf(Element::kTrack);
+  player.Click(track.left + track.width - 3, thumb.y);
   EXPECT_TRUE(WaitForProperty("PlaybackStatus", "(<'Paused'>,)", 3000)) << Property("PlaybackStatus");
-  EXPECT_TRUE(player.WaitForPixel(32, 152, SkinColour(6), 3000)) << "pause does not show its active look";
+  EXPECT_TRUE(player.WaitForPicture(Element::kPause, kActiveLook, 3000)) << "pause does not show its active look";
   const std::string metadata = Property("Metadata");
   const auto length_at = metadata.find("'mpris:length': <int64 ");
   ASSERT_NE(length_at, std::string::npos) << metadata;
   const std::string length = metadata.substr(length_at + 23, metadata.find('>', length_at) - length_at - 23);
-  usleep(500000);
-  EXPECT_EQ(Property("Position"), "(<int64 " + length + ">,)");
+  const std::string at_length = "(<int64 " + length + ">,)";
+  EXPECT_TRUE(WaitForProperty("Position", at_length, 3000)) << Property("Position") << " not " << at_length;
   Quit();
 }
 

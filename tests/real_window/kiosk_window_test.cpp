@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <optional>
@@ -17,9 +16,19 @@
 namespace testing_support {
 namespace {
 
+using skin::Element;
+using skin::kActiveLook;
+using skin::kIdleLook;
+
 constexpr std::uint32_t kItem = RealPlayer::kItemColour;
 constexpr std::uint32_t kChild = 0x22AA44;
 constexpr std::uint32_t kBlack = 0x000000;
+// Points of the menu's item and of its submenu's, in skin pixels.
+constexpr WindowPoint kItemPoint = RealPlayer::kOneItem;
+constexpr WindowPoint kChildPoint{160, 70};
+
+// The middle of a skin pixel on a window `scale` times larger.
+WindowPoint Scaled(WindowPoint point, int scale) { return {point.x * scale + scale / 2, point.y * scale + scale / 2}; }
 
 // A menu of one item at (150, 20) (40 x 20 of kItem) playing a tone, or
 // opening a submenu whose one item at (150, 60) (of kChild) plays it.
@@ -74,14 +83,17 @@ TEST(ScaledWindow, TheWindowIsAsManyTimesLargerAsAsked) {
     RealPlayer player;
     player.args = c.args;
     ASSERT_TRUE(player.Start(kEmptyMenu)) << player.exit_report;
-    EXPECT_EQ(player.geometry.width, 300 * c.scale);
-    EXPECT_EQ(player.geometry.height, 200 * c.scale);
+    const ImageBox window = player.skin.PlaceOf(Element::kBackground);
+    EXPECT_EQ(player.geometry.width, window.width * c.scale);
+    EXPECT_EQ(player.geometry.height, window.height * c.scale);
     // Centred on the screen.
-    EXPECT_EQ(player.geometry.x, (RealPlayer::kScreenWidth - 300 * c.scale) / 2);
+    EXPECT_EQ(player.geometry.x, (RealPlayer::kScreenWidth - window.width * c.scale) / 2);
     // Sharp pixels: both screen pixels of one skin pixel show its colour.
     const int s = c.scale;
-    EXPECT_TRUE(player.WaitForPixel(12 * s, 152 * s, SkinColour(3), 5000));  // play, idle
-    EXPECT_EQ(player.Pixel(13 * s - 1, 153 * s - 1), SkinColour(3));
+    const WindowPoint play = player.CentreOf(Element::kPlay);
+    const std::uint32_t idle = PictureColour(Element::kPlay, kIdleLook);
+    EXPECT_TRUE(player.WaitForPixel(play.x * s, play.y * s, idle, 5000));
+    EXPECT_EQ(player.Pixel((play.x + 1) * s - 1, (play.y + 1) * s - 1), idle);
   }
 }
 
@@ -89,10 +101,12 @@ TEST(ScaledWindow, ClicksAtTheScaledPlacesAct) {
   RealPlayer player;
   player.args = {"--scale", "2"};
   ASSERT_TRUE(player.Start(WriteMenuFiles(player, false))) << player.exit_report;
-  ASSERT_TRUE(player.WaitForPixel(2 * 160, 2 * 30, kItem, 15000)) << "the item is not shown";
-  player.Click(2 * 160 + 1, 2 * 30 + 1);
-  EXPECT_TRUE(player.WaitForPixel(2 * 12, 2 * 152, SkinColour(4), 5000)) << "the item does not play";
-  player.Click(2 * 282 + 1, 2 * 7 + 1);  // close
+  ASSERT_TRUE(player.WaitForPixel(Scaled(kItemPoint, 2), kItem, 15000)) << "the item is not shown";
+  player.Click(Scaled(kItemPoint, 2));
+  EXPECT_TRUE(
+      player.WaitForPixel(Scaled(player.CentreOf(Element::kPlay), 2), PictureColour(Element::kPlay, kActiveLook), 5000))
+      << "the item does not play";
+  player.Click(Scaled(player.CentreOf(Element::kClose), 2));
   EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
 }
 
@@ -103,22 +117,26 @@ TEST(ScaledWindow, DraggingTheThumbKeepsThePointerOnItsRow) {
   RealPlayer player;
   player.args = {"--scale", "2"};
   ASSERT_TRUE(player.Start(WriteMenuFiles(player, false))) << player.exit_report;
-  ASSERT_TRUE(player.WaitForPixel(2 * 160, 2 * 30, kItem, 15000)) << "the item is not shown";
-  player.Click(2 * 160 + 1, 2 * 30 + 1);
-  ASSERT_TRUE(player.WaitForPixel(2 * 12, 2 * 152, SkinColour(4), 3000)) << "the item did not start";
+  ASSERT_TRUE(player.WaitForPixel(Scaled(kItemPoint, 2), kItem, 15000)) << "the item is not shown";
+  player.Click(Scaled(kItemPoint, 2));
+  ASSERT_TRUE(
+      player.WaitForPixel(Scaled(player.CentreOf(Element::kPlay), 2), PictureColour(Element::kPlay, kActiveLook), 3000))
+      << "the item did not start";
 
-  const int gx = player.geometry.x, gy = player.geometry.y;
-  const int press_x = gx + 2 * 155 + 1, press_y = gy + 2 * 164 + 1;
+  const WindowPoint thumb = Scaled(player.CentreOf(Element::kThumb), 2);
+  const int press_x = player.geometry.x + thumb.x, press_y = player.geometry.y + thumb.y;
   player.Xdotool({"mousemove", std::to_string(press_x), std::to_string(press_y), "mousedown", "1"});
   player.Xdotool({"mousemove", std::to_string(press_x + 30), std::to_string(press_y + 50)});
-  usleep(100000);
-  const auto pointer = player.Pointer();
+  // The player puts the pointer back on the press's row.
+  const auto pointer = player.WaitForPointer({press_x + 30, press_y}, 2000);
   ASSERT_TRUE(pointer.has_value());
   EXPECT_EQ(pointer->first, press_x + 30) << "the pointer was pulled back sideways";
   EXPECT_EQ(pointer->second, press_y) << "the pointer left the drag's row";
   // 35 skin pixels on: 21 s.
   player.Xdotool({"mousemove", std::to_string(press_x + 70), std::to_string(press_y + 20), "mouseup", "1"});
-  EXPECT_TRUE(player.WaitForPixel(2 * 184, 2 * 132, SkinColour(19), 3000)) << "no 2 in the tens of seconds after the seek";
+  EXPECT_TRUE(player.WaitForPixel(Scaled(player.CentreOf(Element::kCurrentTime, kSecondsTens), 2),
+                                  PictureColour(Element::kCurrentTime, 2), 3000))
+      << "no 2 in the tens of seconds after the seek";
 }
 
 // The 300 x 200 skin on the 800 x 600 screen: 8/3 times larger, 533 pixels
@@ -126,7 +144,7 @@ TEST(ScaledWindow, DraggingTheThumbKeepsThePointerOnItsRow) {
 struct ScreenPoint {
   int x, y;
 };
-ScreenPoint Fitted(int x, int y) { return {(2 * x + 1) * 800 / 600, 33 + (2 * y + 1) * 533 / 400}; }
+ScreenPoint Fitted(WindowPoint point) { return {(2 * point.x + 1) * 800 / 600, 33 + (2 * point.y + 1) * 533 / 400}; }
 
 TEST(FullScreen, FillsTheScreenAndClicksMapBack) {
   RealPlayer player;
@@ -136,21 +154,27 @@ TEST(FullScreen, FillsTheScreenAndClicksMapBack) {
   EXPECT_EQ(player.geometry.y, 0);
   EXPECT_EQ(player.geometry.width, RealPlayer::kScreenWidth);
   EXPECT_EQ(player.geometry.height, RealPlayer::kScreenHeight);
-  const ScreenPoint item = Fitted(160, 30);
+  const ScreenPoint item = Fitted(kItemPoint);
   ASSERT_TRUE(player.WaitForPixel(item.x, item.y, kItem, 15000)) << "the item is not shown";
   EXPECT_EQ(player.Pixel(400, 10), kBlack);
   EXPECT_EQ(player.Pixel(400, 590), kBlack);
-  const ScreenPoint background = Fitted(5, 5);
-  EXPECT_EQ(player.Pixel(background.x, background.y), SkinColour(2));
+  const ScreenPoint background = Fitted({5, 5});
+  EXPECT_EQ(player.Pixel(background.x, background.y), PictureColour(Element::kBackground));
 
   player.Click(item.x, item.y);
-  const ScreenPoint play = Fitted(12, 152);
-  EXPECT_TRUE(player.WaitForPixel(play.x, play.y, SkinColour(4), 5000)) << "the item does not play";
+  const ScreenPoint play = Fitted(player.CentreOf(Element::kPlay));
+  EXPECT_TRUE(player.WaitForPixel(play.x, play.y, PictureColour(Element::kPlay, kActiveLook), 5000))
+      << "the item does not play";
 
-  // On the black just above the close button nothing happens.
-  const ScreenPoint close = Fitted(282, 7);
+  // On the black just above the close button nothing happens: a press on
+  // the time-mode button after it still shows.
+  const ScreenPoint close = Fitted(player.CentreOf(Element::kClose));
   player.Click(close.x, 20);
-  EXPECT_FALSE(WaitForExit(player.Pid(), 500)) << "a click on the border closed the player";
+  const ScreenPoint time_mode = Fitted(player.CentreOf(Element::kTimeMode));
+  player.Click(time_mode.x, time_mode.y);
+  EXPECT_TRUE(player.WaitForPixel(time_mode.x, time_mode.y, PictureColour(Element::kTimeMode, kActiveLook), 5000))
+      << "the player no longer answers after a click on the border";
+  EXPECT_FALSE(WaitForExit(player.Pid(), 0)) << "a click on the border closed the player";
   player.Click(close.x, close.y);
   EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
 }
@@ -160,16 +184,17 @@ TEST(Kiosk, IgnoresTheWaysToCloseAndEndsOnSigterm) {
   player.args = {"--kiosk"};
   ASSERT_TRUE(player.Start(WriteMenuFiles(player, false))) << player.exit_report;
   EXPECT_EQ(player.geometry.width, RealPlayer::kScreenWidth);
-  const ScreenPoint item = Fitted(160, 30);
+  const ScreenPoint item = Fitted(kItemPoint);
   ASSERT_TRUE(player.WaitForPixel(item.x, item.y, kItem, 15000)) << "the item is not shown";
 
-  const ScreenPoint close = Fitted(282, 7);
+  const ScreenPoint close = Fitted(player.CentreOf(Element::kClose));
   player.Click(close.x, close.y);
   ASSERT_TRUE(AskToClose(player.x.Display(), player.geometry.id));
   // Still there and still answering: a click plays the item.
   player.Click(item.x, item.y);
-  const ScreenPoint play = Fitted(12, 152);
-  EXPECT_TRUE(player.WaitForPixel(play.x, play.y, SkinColour(4), 5000)) << "the kiosk ended or stopped answering";
+  const ScreenPoint play = Fitted(player.CentreOf(Element::kPlay));
+  EXPECT_TRUE(player.WaitForPixel(play.x, play.y, PictureColour(Element::kPlay, kActiveLook), 5000))
+      << "the kiosk ended or stopped answering";
 
   ASSERT_EQ(kill(player.Pid(), SIGTERM), 0);
   EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
@@ -179,21 +204,23 @@ TEST(Kiosk, GoesBackToTheTopWhenNobodyUsesIt) {
   RealPlayer player;
   player.args = {"--kiosk", "--idle", "2"};
   ASSERT_TRUE(player.Start(WriteMenuFiles(player, true))) << player.exit_report;
-  const ScreenPoint item = Fitted(160, 30), child = Fitted(160, 70), play = Fitted(12, 152), stop = Fitted(52, 152);
+  const ScreenPoint item = Fitted(kItemPoint), child = Fitted(kChildPoint);
+  const ScreenPoint play = Fitted(player.CentreOf(Element::kPlay)), stop = Fitted(player.CentreOf(Element::kStop));
   ASSERT_TRUE(player.WaitForPixel(item.x, item.y, kItem, 15000)) << "the item is not shown";
   player.Click(item.x, item.y);
   ASSERT_TRUE(player.WaitForPixel(child.x, child.y, kChild, 5000)) << "the submenu does not open";
   player.Click(child.x, child.y);
   const auto clicked = std::chrono::steady_clock::now();
-  ASSERT_TRUE(player.WaitForPixel(play.x, play.y, SkinColour(4), 1500)) << "the piece does not play";
+  ASSERT_TRUE(player.WaitForPixel(play.x, play.y, PictureColour(Element::kPlay, kActiveLook), 1500))
+      << "the piece does not play";
 
   // Back at the top, stopped, once two seconds have passed without input.
   ASSERT_TRUE(player.WaitForPixel(item.x, item.y, kItem, 5000)) << "the top level does not come back";
   const auto waited = std::chrono::steady_clock::now() - clicked;
   EXPECT_GE(waited, std::chrono::milliseconds(1900));
-  EXPECT_EQ(player.Pixel(child.x, child.y), SkinColour(2));
-  EXPECT_EQ(player.Pixel(play.x, play.y), SkinColour(3));
-  EXPECT_EQ(player.Pixel(stop.x, stop.y), SkinColour(8));
+  EXPECT_EQ(player.Pixel(child.x, child.y), PictureColour(Element::kBackground));
+  EXPECT_EQ(player.Pixel(play.x, play.y), PictureColour(Element::kPlay, kIdleLook));
+  EXPECT_EQ(player.Pixel(stop.x, stop.y), PictureColour(Element::kStop, kActiveLook));
 }
 
 }  // namespace

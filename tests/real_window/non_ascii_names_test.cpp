@@ -13,11 +13,19 @@
 namespace testing_support {
 namespace {
 
-constexpr std::uint32_t kItem = RealPlayer::kItemColour;
+using skin::Element;
+using skin::kActiveLook;
 
-// The units digit of the total time, which shows the length in seconds.
-constexpr int kLengthX = 250, kLengthY = 132;
-std::uint32_t Digit(int d) { return SkinColour(17 + d); }
+constexpr std::uint32_t kItem = RealPlayer::kItemColour;
+// The menus' items, 40 x 20 at (150, 20) and at (200, 20), and a point of each.
+constexpr WindowPoint kFirst{160, 30};
+constexpr WindowPoint kSecond{210, 30};
+
+// Waits until the units digit of the total time, which shows the length in
+// seconds, shows `seconds`.
+bool WaitForLength(RealPlayer& player, int seconds, int ms) {
+  return player.WaitForPicture(Element::kTotalTime, seconds, ms, kSecondsUnits);
+}
 
 void WriteTone(const TempDir& dir, const std::string& name, int ms) {
   std::filesystem::create_directories((dir.path() / name).parent_path());
@@ -38,16 +46,16 @@ TEST(NonAsciiNames, Utf8MenuPlaysTheFileItNamesBesideANeighbourThatDiffersInAnAc
                            "[" + Pairs(item, item, item, dir + "josé/Été.wav", 150, 20) + "]" +
                            "[" + Pairs(item, item, item, dir + "JOSÈ\\ÉTÉ.WAV", 200, 20) + "]";
   ASSERT_TRUE(player.Start(menu)) << player.exit_report;
-  ASSERT_TRUE(player.WaitForPixel(160, 30, kItem, 15000)) << "the items are not shown";
+  ASSERT_TRUE(player.WaitForPixel(kFirst, kItem, 15000)) << "the items are not shown";
 
-  player.Click(160, 30);
-  EXPECT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 5000)) << "josé/Été.wav does not play";
-  EXPECT_TRUE(player.WaitForPixel(kLengthX, kLengthY, Digit(2), 3000)) << "not the 2 s file of josé/";
-  player.Click(210, 30);
-  EXPECT_TRUE(player.WaitForPixel(kLengthX, kLengthY, Digit(5), 5000)) << "not the 5 s file of josè/";
-  EXPECT_EQ(player.Pixel(12, 152), SkinColour(4)) << "josè/Été.wav does not play";
+  player.Click(kFirst);
+  EXPECT_TRUE(player.WaitForPicture(Element::kPlay, kActiveLook, 5000)) << "josé/Été.wav does not play";
+  EXPECT_TRUE(WaitForLength(player, 2, 3000)) << "not the 2 s file of josé/";
+  player.Click(kSecond);
+  EXPECT_TRUE(WaitForLength(player, 5, 5000)) << "not the 5 s file of josè/";
+  EXPECT_EQ(player.PixelOf(Element::kPlay), PictureColour(Element::kPlay, kActiveLook)) << "josè/Été.wav does not play";
 
-  player.Click(282, 7);
+  player.ClickElement(Element::kClose);
   EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
 }
 
@@ -62,13 +70,13 @@ TEST(NonAsciiNames, Windows1251MenuPlaysInAProgramFolderOutsideIt) {
                                "]",
                            player.skin.dir.path().string()))
       << player.exit_report;
-  ASSERT_TRUE(player.WaitForPixel(160, 30, kItem, 15000)) << "the item is not shown";
+  ASSERT_TRUE(player.WaitForPixel(kFirst, kItem, 15000)) << "the item is not shown";
 
-  player.Click(160, 30);
-  EXPECT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 5000)) << "Песни/Ёлка.wav does not play";
-  EXPECT_TRUE(player.WaitForPixel(kLengthX, kLengthY, Digit(4), 3000)) << "not the 4 s file";
+  player.Click(kFirst);
+  EXPECT_TRUE(player.WaitForPicture(Element::kPlay, kActiveLook, 5000)) << "Песни/Ёлка.wav does not play";
+  EXPECT_TRUE(WaitForLength(player, 4, 3000)) << "not the 4 s file";
 
-  player.Click(282, 7);
+  player.ClickElement(Element::kClose);
   EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
 }
 

@@ -14,6 +14,14 @@
 namespace testing_support {
 namespace {
 
+using skin::Element;
+using skin::kActiveLook;
+
+// The menu's two slots: the folder at (150, 20) and its child at (150, 44),
+// 40 x 20 each, and a point of each.
+constexpr WindowPoint kFolder{160, 30};
+constexpr WindowPoint kLeaf{160, 54};
+
 TEST(QuickInput, TwoQuickClicksOnNearbySlotsBothAct) {
   RealPlayer player;
   WriteToneWav(player.skin.dir.path() / "tone.wav", 30000, 8000);
@@ -24,17 +32,17 @@ TEST(QuickInput, TwoQuickClicksOnNearbySlotsBothAct) {
   ASSERT_TRUE(player.Start(std::string(kEmptyMenu) + "[" + ItemText(player, folder, "", 150, 20) + "[" +
                            ItemText(player, leaf, player.skin.dir.dir() + "tone.wav", 150, 44) + "]]"))
       << player.exit_report;
-  ASSERT_TRUE(player.WaitForPixel(160, 30, folder.normal, 5000)) << "the folder item is not shown";
+  ASSERT_TRUE(player.WaitForPixel(kFolder, folder.normal, 5000)) << "the folder item is not shown";
 
   // One xdotool run: the second press follows the first within a few
   // milliseconds.
   const int gx = player.geometry.x, gy = player.geometry.y;
-  player.Xdotool({"mousemove", std::to_string(gx + 160), std::to_string(gy + 30), "click", "1", "mousemove",
-                  std::to_string(gx + 160), std::to_string(gy + 54), "click", "1"});
-  EXPECT_TRUE(player.WaitForPixel(160, 54, leaf.selected, 3000)) << "the second click did not choose the leaf";
-  EXPECT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "the leaf does not play";
+  player.Xdotool({"mousemove", std::to_string(gx + kFolder.x), std::to_string(gy + kFolder.y), "click", "1",
+                  "mousemove", std::to_string(gx + kLeaf.x), std::to_string(gy + kLeaf.y), "click", "1"});
+  EXPECT_TRUE(player.WaitForPixel(kLeaf, leaf.selected, 3000)) << "the second click did not choose the leaf";
+  EXPECT_TRUE(player.WaitForPicture(Element::kPlay, kActiveLook, 3000)) << "the leaf does not play";
 
-  player.Click(282, 7);
+  player.ClickElement(Element::kClose);
   EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
 }
 
@@ -42,9 +50,11 @@ TEST(QuickInput, TwoQuickClicksOnNearbySlotsBothAct) {
 int ThumbLeft(RealPlayer& player) {
   const auto screen = Screenshot(player.x.Display(), RealPlayer::kScreenWidth, RealPlayer::kScreenHeight);
   if (screen.empty()) return -1;
-  const int row = player.geometry.y + 164;  // on both the thumb and the track
-  for (int x = 150; x < 260; ++x) {
-    if (screen[static_cast<std::size_t>(row) * RealPlayer::kScreenWidth + player.geometry.x + x] == SkinColour(15)) {
+  const ImageBox track = player.skin.PlaceOf(Element::kTrack);
+  const int row = player.geometry.y + player.CentreOf(Element::kThumb).y;  // on both the thumb and the track
+  for (int x = track.left; x < track.left + track.width; ++x) {
+    if (screen[static_cast<std::size_t>(row) * RealPlayer::kScreenWidth + player.geometry.x + x] ==
+        PictureColour(Element::kThumb)) {
       return x;
     }
   }
@@ -56,17 +66,23 @@ TEST(QuickInput, AFastThumbDragRightAfterATrackPressFollowsThePointerToItsReleas
   // 300 s over the track's 100 pixels: 3 s a pixel, so playback moves the
   // thumb by at most one pixel while a round is checked.
   ASSERT_TRUE(player.StartWithOneItem("long.wav", 300000)) << player.exit_report;
-  player.Click(160, 30);
-  ASSERT_TRUE(player.WaitForPixel(12, 152, SkinColour(4), 3000)) << "the item did not start";
+  player.Click(RealPlayer::kOneItem);
+  ASSERT_TRUE(player.WaitForPicture(Element::kPlay, kActiveLook, 3000)) << "the item did not start";
 
-  // The track lies at (150, 160), 110 wide, the thumb is 10 wide. A press on
-  // the track at 160 puts the thumb's left edge at 155; the drag grabs the
-  // thumb 8 pixels in, 3 pixels right of the track press, and 18 moves of 5
-  // pixels take the pointer to 253, near the track's right end, where the
-  // thumb's left edge is 245. The moves are relative, as a hand's are, so a
-  // pointer pulled back on the way would not reach 253.
+  // The track is 110 wide, the thumb 10. A press on the track 10 pixels in
+  // puts the thumb's left edge 5 pixels in; the drag grabs the thumb 8
+  // pixels in, 3 pixels right of the track press, and 18 moves of 5 pixels
+  // take the pointer 90 pixels on, near the track's right end, where the
+  // thumb's left edge is 8 pixels back. The moves are relative, as a hand's
+  // are, so a pointer pulled back on the way would not reach the end.
+  const ImageBox track = player.skin.PlaceOf(Element::kTrack);
+  const int thumb_width = player.skin.PlaceOf(Element::kThumb).width;
+  const int track_press = track.left + 10, grab = track_press + 3, release = grab + 18 * 5;
+  const int thumb_grip = grab - (track_press - thumb_width / 2);  // 8
+  const int final_left = release - thumb_grip;
   const int gx = player.geometry.x, gy = player.geometry.y;
-  const std::string row = std::to_string(gy + 164);
+  const int row_y = gy + player.CentreOf(Element::kThumb).y;
+  const std::string row = std::to_string(row_y);
   const auto at = [gx](int client_x) { return std::to_string(gx + client_x); };
   const auto moves = [](std::vector<std::string>& script, int count) {
     for (int i = 0; i < count; ++i) {
@@ -77,8 +93,8 @@ TEST(QuickInput, AFastThumbDragRightAfterATrackPressFollowsThePointerToItsReleas
   const char* const pauses[] = {"0.5", "0.3", "0.8"};
   for (int round = 1; round <= 20; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    std::vector<std::string> script = {"mousemove", at(160), row, "click",    "1",  "sleep",
-                                       pauses[round % 3], "mousemove", at(163), row,   "mousedown", "1"};
+    std::vector<std::string> script = {"mousemove",       at(track_press), row,      "click", "1",         "sleep",
+                                       pauses[round % 3], "mousemove",     at(grab), row,     "mousedown", "1"};
     // Every other round the player falls behind for three moves, as on a
     // busy machine: their events reach it when the pointer is already on.
     if (round % 2 == 0) {
@@ -95,6 +111,8 @@ TEST(QuickInput, AFastThumbDragRightAfterATrackPressFollowsThePointerToItsReleas
       moves(script, 17);
     }
     player.Xdotool(script);
+    // As a hand pauses between its moves: the moves sent so far reach the
+    // player before it is stopped.
     usleep(20000);
     // The last move and the release reach the player together, so that no
     // tick can fall between them and put the thumb back at the playback
@@ -104,18 +122,19 @@ TEST(QuickInput, AFastThumbDragRightAfterATrackPressFollowsThePointerToItsReleas
     player.Resume();
 
     int left = -1;
-    for (int waited = 0; waited < 2000 && !(left >= 244 && left <= 246); waited += 100) {
+    const auto near_final = [&] { return left >= final_left - 1 && left <= final_left + 1; };
+    for (int waited = 0; waited < 2000 && !near_final(); waited += 100) {
       usleep(100000);
       left = ThumbLeft(player);
     }
-    EXPECT_TRUE(left >= 244 && left <= 246) << "the thumb's left edge is at " << left << " after the release, not 245";
+    EXPECT_TRUE(near_final()) << "the thumb's left edge is at " << left << " after the release, not " << final_left;
     const auto pointer = player.Pointer();
     ASSERT_TRUE(pointer.has_value());
-    EXPECT_EQ(*pointer, std::make_pair(gx + 253, gy + 164)) << "the pointer did not end where the hand took it";
+    EXPECT_EQ(*pointer, std::make_pair(gx + release, row_y)) << "the pointer did not end where the hand took it";
     if (HasFailure()) break;
   }
 
-  player.Click(282, 7);
+  player.ClickElement(Element::kClose);
   EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
 }
 

@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "menu/menu_encoder.h"
 #include "support/menu_test_support.h"
 #include "support/tone_wav.h"
 
 namespace testing_support {
+
+void WaitWithoutMarker(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
 std::string ItemText(RealPlayer& player, const ItemLook& look, const std::string& music, int left, int top) {
   const std::string dir = player.skin.dir.dir();
@@ -63,7 +66,7 @@ bool RealPlayer::StartWithOneItem(const std::string& media, int tone_ms) {
     return false;
   }
   // The first paint is slow under the sanitizers.
-  if (!WaitForPixel(160, 30, kItemColour, 15000)) {
+  if (!WaitForPixel(kOneItem, kItemColour, 15000)) {
     exit_report = "the item is not shown after 15 s";
     return false;
   }
@@ -82,6 +85,10 @@ bool RealPlayer::WaitForPixel(int px, int py, std::uint32_t colour, int ms) {
     usleep(100000);
   }
   return false;
+}
+
+bool RealPlayer::WaitForPicture(skin::Element element, int picture, int ms, int index) {
+  return WaitForPixel(CentreOf(element, index), PictureColour(element, picture), ms);
 }
 
 void RealPlayer::Click(int px, int py) {
@@ -105,6 +112,15 @@ std::optional<std::pair<int, int>> RealPlayer::Pointer() {
     if (field.rfind("Y=", 0) == 0) py = std::atoi(field.c_str() + 2);
   }
   return std::pair{px, py};
+}
+
+std::optional<std::pair<int, int>> RealPlayer::WaitForPointer(std::pair<int, int> screen, int ms) {
+  auto pointer = Pointer();
+  for (int waited = 0; waited < ms && pointer != screen; waited += 50) {
+    usleep(50000);
+    pointer = Pointer();
+  }
+  return pointer;
 }
 
 void RealPlayer::Suspend() {

@@ -3,17 +3,26 @@
 // started on a private Xvfb display.
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "support/skin_fixture.h"
+#include "support/player/skin_fixture.h"
 #include "support/xvfb.h"
 
 namespace testing_support {
 
 class RealPlayer;
+
+// A time display's images, in the order of their places.
+enum DigitPlace { kHoursTens, kHoursUnits, kMinutesTens, kMinutesUnits, kSecondsTens, kSecondsUnits };
+
+// Waits `time` before a check that input or an event had no effect, where
+// no later input or event can show that the player has dealt with it; the
+// caller says why.
+void WaitWithoutMarker(std::chrono::milliseconds time);
 
 // A menu item whose three 40 x 20 pictures are solid colours of their own.
 struct ItemLook {
@@ -40,18 +49,33 @@ class RealPlayer {
   bool Start(const std::string& menu_text, const std::string& working_dir = "/");
   // Writes a tone `tone_ms` long as `media` in the skin's folder and starts
   // with a menu of one item at (150, 20), a 40 x 20 picture of kItemColour in
-  // all its looks, that plays it; true once the item shows.
+  // all its looks, that plays it; true once the item shows at kOneItem.
   bool StartWithOneItem(const std::string& media, int tone_ms);
   static constexpr std::uint32_t kItemColour = 0x3366AA;
+  static constexpr WindowPoint kOneItem{160, 30};
   // The window's pixel at a point of its client area, from a fresh screenshot.
   std::uint32_t Pixel(int x, int y);
   // Waits up to `ms` until the pixel shows `colour`.
   bool WaitForPixel(int x, int y, std::uint32_t colour, int ms);
   void Click(int x, int y);
+  std::uint32_t Pixel(WindowPoint at) { return Pixel(at.x, at.y); }
+  bool WaitForPixel(WindowPoint at, std::uint32_t colour, int ms) { return WaitForPixel(at.x, at.y, colour, ms); }
+  void Click(WindowPoint at) { Click(at.x, at.y); }
+
+  // Skin elements by name, where the fixture's skin placed them: `index`
+  // picks one of an element's images (a digit of a time display), `picture`
+  // one of the pictures it shows (PictureColour).
+  WindowPoint CentreOf(skin::Element element, int index = 0) const { return skin.PlaceOf(element, index).Centre(); }
+  std::uint32_t PixelOf(skin::Element element, int index = 0) { return Pixel(CentreOf(element, index)); }
+  // Waits up to `ms` until the element's centre shows its picture `picture`.
+  bool WaitForPicture(skin::Element element, int picture, int ms, int index = 0);
+  void ClickElement(skin::Element element, int index = 0) { Click(CentreOf(element, index)); }
   // Runs xdotool with window-relative points already turned into screen ones.
   void Xdotool(const std::vector<std::string>& xdotool_args);
   // The pointer's place on the screen.
   std::optional<std::pair<int, int>> Pointer();
+  // Waits up to `ms` until the pointer stands at `screen`; its place then.
+  std::optional<std::pair<int, int>> WaitForPointer(std::pair<int, int> screen, int ms);
   // Stops and continues the player process, so that input sent meanwhile
   // reaches it as one batch.
   void Suspend();

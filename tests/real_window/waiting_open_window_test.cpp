@@ -25,6 +25,9 @@ namespace testing_support {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using skin::Element;
+using skin::kActiveLook;
+using skin::kIdleLook;
 using std::chrono::milliseconds;
 
 constexpr char kName[] = "org.mpris.MediaPlayer2.skinplayer";
@@ -32,12 +35,9 @@ constexpr char kPlayerInterface[] = "org.mpris.MediaPlayer2.Player";
 constexpr std::uint32_t kItem = 0x3366AA;
 constexpr std::uint32_t kHover = 0x4477BB;
 constexpr std::uint32_t kSelected = 0x5588CC;
-// The two items: the pipe above, a tone file below.
-constexpr int kPipeX = 160, kPipeY = 30;
-constexpr int kToneX = 160, kToneY = 70;
-// Where the looks show (the test skin's places).
-constexpr int kPlayX = 12, kStopX = 52, kTransportY = 152;
-constexpr int kSecondsX = 190, kDigitsY = 132;
+// Points of the two items: the pipe above, a tone file below.
+constexpr WindowPoint kPipe{160, 30};
+constexpr WindowPoint kTone{160, 70};
 
 class WaitingOpen : public ::testing::Test {
  protected:
@@ -60,7 +60,7 @@ class WaitingOpen : public ::testing::Test {
     ASSERT_TRUE(player.Start(std::string(kEmptyMenu) + item("pipe.wav", 20) + item("tone.wav", 60)))
         << player.exit_report;
     // The first paint is slow under the sanitizers.
-    ASSERT_TRUE(player.WaitForPixel(kPipeX, kPipeY, kItem, 15000)) << "the items are not shown";
+    ASSERT_TRUE(player.WaitForPixel(kPipe, kItem, 15000)) << "the items are not shown";
     ASSERT_TRUE(client.WaitFor([this] { return !Status().empty(); }, 10000)) << "the player is not on the bus";
   }
   void TearDown() override { unsetenv("DBUS_SESSION_BUS_ADDRESS"); }
@@ -86,9 +86,11 @@ class WaitingOpen : public ::testing::Test {
     EXPECT_LT(took, milliseconds(100)) << "a property read took "
                                        << std::chrono::duration_cast<milliseconds>(took).count() << " ms";
   }
-  void MovePointerTo(int x, int y) {
-    player.Xdotool({"mousemove", std::to_string(player.geometry.x + x), std::to_string(player.geometry.y + y)});
+  void MovePointerTo(WindowPoint at) {
+    player.Xdotool({"mousemove", std::to_string(player.geometry.x + at.x), std::to_string(player.geometry.y + at.y)});
   }
+  // The current time shows 1 s.
+  bool WaitForOneSecond(int ms) { return player.WaitForPicture(Element::kCurrentTime, 1, ms, kSecondsUnits); }
 
   PrivateBus bus;
   RealPlayer player;
@@ -97,27 +99,27 @@ class WaitingOpen : public ::testing::Test {
 };
 
 TEST_F(WaitingOpen, WindowAndDesktopGoOnAnotherItemWinsAndClosingDoesNotWait) {
-  player.Click(kPipeX, kPipeY);  // no writer ever comes to the pipe
+  player.Click(kPipe);  // no writer ever comes to the pipe
   // Drawn after the choice, while the open waits: the chosen slot, the start
   // look (nothing plays), and the other item's hover look under the pointer.
-  EXPECT_TRUE(player.WaitForPixel(kPipeX, kPipeY, kSelected, 3000)) << "the window is not drawn while the open waits";
-  EXPECT_EQ(player.Pixel(kPlayX, kTransportY), SkinColour(3));
-  EXPECT_EQ(player.Pixel(kStopX, kTransportY), SkinColour(8));
-  MovePointerTo(kToneX, kToneY);
-  EXPECT_TRUE(player.WaitForPixel(kToneX, kToneY, kHover, 3000)) << "the pointer's move is not drawn";
+  EXPECT_TRUE(player.WaitForPixel(kPipe, kSelected, 3000)) << "the window is not drawn while the open waits";
+  EXPECT_EQ(player.PixelOf(Element::kPlay), PictureColour(Element::kPlay, kIdleLook));
+  EXPECT_EQ(player.PixelOf(Element::kStop), PictureColour(Element::kStop, kActiveLook));
+  MovePointerTo(kTone);
+  EXPECT_TRUE(player.WaitForPixel(kTone, kHover, 3000)) << "the pointer's move is not drawn";
   // Nothing plays meanwhile, and the desktop is told so at once.
   for (int read = 0; read < 3; ++read) ExpectQuickStatus("Stopped");
 
-  player.Click(kToneX, kToneY);
+  player.Click(kTone);
   EXPECT_TRUE(WaitForStatus("Playing", 5000)) << "the other item does not play";
-  EXPECT_TRUE(player.WaitForPixel(kSecondsX, kDigitsY, SkinColour(18), 4000)) << "no 1 s on the time display";
+  EXPECT_TRUE(WaitForOneSecond(4000)) << "no 1 s on the time display";
 
   // The pipe again, then the close button while its open waits.
-  player.Click(kPipeX, kPipeY);
+  player.Click(kPipe);
   EXPECT_TRUE(WaitForStatus("Stopped", 3000));
   ExpectQuickStatus("Stopped");
   const auto closed = Clock::now();
-  player.Click(282, 7);
+  player.ClickElement(Element::kClose);
   EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
   EXPECT_LT(Clock::now() - closed, milliseconds(1000)) << "closing waited for the open";
 }
@@ -153,20 +155,21 @@ TEST_F(WaitingOpen, APipeWhoseWriterComesLatePlaysOnceItWrites) {
   std::thread writer([&] { wrote = WriteWhenRead(pipe, bytes, milliseconds(2000)); });
 
   const auto chosen = Clock::now();
-  player.Click(kPipeX, kPipeY);
-  EXPECT_TRUE(player.WaitForPixel(kPipeX, kPipeY, kSelected, 1500)) << "the window is not drawn while the open waits";
+  player.Click(kPipe);
+  EXPECT_TRUE(player.WaitForPixel(kPipe, kSelected, 1500)) << "the window is not drawn while the open waits";
   if (Clock::now() - chosen < milliseconds(1800)) {
     ExpectQuickStatus("Stopped");
-    EXPECT_EQ(player.Pixel(kPlayX, kTransportY), SkinColour(3)) << "Playing shown before anything plays";
+    EXPECT_EQ(player.PixelOf(Element::kPlay), PictureColour(Element::kPlay, kIdleLook))
+        << "Playing shown before anything plays";
   }
 
   EXPECT_TRUE(WaitForStatus("Playing", 10000)) << "the pipe's media does not play once written: " << Status();
-  EXPECT_TRUE(player.WaitForPixel(kSecondsX, kDigitsY, SkinColour(18), 4000)) << "no 1 s on the time display";
-  EXPECT_TRUE(player.WaitForPixel(kPlayX, kTransportY, SkinColour(4), 1000));
+  EXPECT_TRUE(WaitForOneSecond(4000)) << "no 1 s on the time display";
+  EXPECT_TRUE(player.WaitForPicture(Element::kPlay, kActiveLook, 1000));
   writer.join();
   EXPECT_TRUE(wrote);
 
-  player.Click(282, 7);
+  player.ClickElement(Element::kClose);
   EXPECT_TRUE(player.WaitForCleanExit(5000)) << player.exit_report;
 }
 

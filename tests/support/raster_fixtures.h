@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/graphics/picture.h"
+#include "platform/graphics/picture/picture.h"
 
 namespace raster_fixtures {
 

@@ -13,7 +13,7 @@
 #include "platform/text/cp1251.h"
 #include "platform/text/file_text.h"
 #include "support/menu_test_support.h"
-#include "support/skin_fixture.h"
+#include "support/player/skin_fixture.h"
 
 namespace testing_support {
 namespace {

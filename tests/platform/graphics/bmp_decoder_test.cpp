@@ -1,4 +1,4 @@
-#include "platform/graphics/bmp_decoder.h"
+#include "platform/graphics/raster/bmp_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/emf_decoder.h"
-#include "platform/graphics/gif_decoder.h"
-#include "platform/graphics/jpeg_decoder.h"
-#include "platform/graphics/wmf_decoder.h"
-#include "platform/errors.h"
 #include "metafile_builder.h"
+#include "platform/errors.h"
+#include "platform/graphics/metafile/emf_decoder.h"
+#include "platform/graphics/metafile/wmf_decoder.h"
+#include "platform/graphics/raster/gif_decoder.h"
+#include "platform/graphics/raster/jpeg_decoder.h"
 #include "support/raster_fixtures.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/graphics/gif_decoder.h"
+#include "platform/graphics/raster/gif_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/graphics/ico_decoder.h"
+#include "platform/graphics/raster/ico_decoder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/bmp_decoder.h"
-#include "platform/graphics/gif_decoder.h"
-#include "platform/graphics/ico_decoder.h"
 #include "platform/errors.h"
+#include "platform/graphics/raster/bmp_decoder.h"
+#include "platform/graphics/raster/gif_decoder.h"
+#include "platform/graphics/raster/ico_decoder.h"
 #include "support/raster_fixtures.h"
 #include "support/test_support.h"
 

@@ -1,4 +1,4 @@
-#include "platform/graphics/jpeg_decoder.h"
+#include "platform/graphics/raster/jpeg_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/picture.h"
+#include "platform/graphics/picture/picture.h"
 
 namespace metafile_test {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/emf_decoder.h"
-#include "platform/graphics/wmf_decoder.h"
+#include "platform/graphics/metafile/emf_decoder.h"
+#include "platform/graphics/metafile/wmf_decoder.h"
 #include "support/test_support.h"
 
 namespace platform {

@@ -10,7 +10,7 @@
 #include "metafile_builder.h"
 #include "metafile_checks.h"
 #include "platform/errors.h"
-#include "platform/graphics/emf_decoder.h"
+#include "platform/graphics/metafile/emf_decoder.h"
 
 namespace platform {
 namespace {

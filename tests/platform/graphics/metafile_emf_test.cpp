@@ -6,8 +6,8 @@
 
 #include "metafile_builder.h"
 #include "metafile_checks.h"
-#include "platform/graphics/emf_decoder.h"
 #include "platform/errors.h"
+#include "platform/graphics/metafile/emf_decoder.h"
 
 namespace platform {
 namespace {

@@ -4,10 +4,10 @@
 #include <random>
 
 #include "metafile_fixtures.h"
-#include "platform/graphics/emf_decoder.h"
-#include "platform/graphics/picture_loader.h"
-#include "platform/graphics/wmf_decoder.h"
 #include "platform/errors.h"
+#include "platform/graphics/metafile/emf_decoder.h"
+#include "platform/graphics/metafile/wmf_decoder.h"
+#include "platform/graphics/picture_loader.h"
 
 namespace platform {
 namespace {

@@ -13,11 +13,11 @@
 
 #include "metafile_builder.h"
 #include "platform/errors.h"
-#include "platform/graphics/emf_decoder.h"
-#include "platform/graphics/metafile_charset.h"
-#include "platform/graphics/metafile_fonts.h"
+#include "platform/graphics/metafile/charset.h"
+#include "platform/graphics/metafile/emf_decoder.h"
+#include "platform/graphics/metafile/fonts.h"
+#include "platform/graphics/metafile/wmf_decoder.h"
 #include "platform/graphics/picture_loader.h"
-#include "platform/graphics/wmf_decoder.h"
 #include "support/test_support.h"
 #include "tools/png_file.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/wmf_decoder.h"
-#include "platform/errors.h"
 #include "metafile_builder.h"
 #include "metafile_checks.h"
+#include "platform/errors.h"
+#include "platform/graphics/metafile/wmf_decoder.h"
 
 namespace platform {
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/bmp_decoder.h"
-#include "platform/graphics/gif_decoder.h"
-#include "platform/graphics/ico_decoder.h"
-#include "platform/graphics/jpeg_decoder.h"
 #include "platform/errors.h"
+#include "platform/graphics/raster/bmp_decoder.h"
+#include "platform/graphics/raster/gif_decoder.h"
+#include "platform/graphics/raster/ico_decoder.h"
+#include "platform/graphics/raster/jpeg_decoder.h"
 #include "support/raster_fixtures.h"
 
 namespace platform {

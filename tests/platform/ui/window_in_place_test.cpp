@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/display/memory/memory_display.h"
-#include "platform/graphics/picture.h"
+#include "platform/graphics/picture/picture.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/window.h"
 

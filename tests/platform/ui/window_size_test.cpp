@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "platform/display/memory/memory_display.h"
-#include "platform/graphics/picture.h"
+#include "platform/graphics/picture/picture.h"
 #include "platform/ui/event_loop.h"
 
 namespace platform {
