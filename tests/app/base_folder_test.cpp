@@ -10,7 +10,7 @@
 #include "platform/errors.h"
 #include "platform/media/media_device.h"
 #include "support/menu_test_support.h"
-#include "support/skin_fixture.h"
+#include "support/player/skin_fixture.h"
 #include "support/tone_wav.h"
 
 namespace testing_support {
