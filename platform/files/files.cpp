@@ -60,7 +60,7 @@ std::string ResolveFileName(std::string_view name, std::string_view folder) {
         if (auto match = FindEntryIgnoringCase(dir, part)) {
           candidate = resolved + *match;
         } else {
-          return path;  // nothing matches: report the name as given
+          return path;  // nothing matches: report the name as given (in its folder)
         }
       }
       resolved = candidate;
