@@ -28,7 +28,7 @@ void MenuNavigation::ShowLevel() {
   }
   DrawItems();
   for (int index = 0; index < level_->Count(); ++index) slots_[static_cast<std::size_t>(index)]->SetVisible(true);
-  if (OnLevelShown) OnLevelShown();
+  level_shown_.Raise();
 }
 
 void MenuNavigation::DrawItems() {
@@ -58,7 +58,7 @@ void MenuNavigation::Click(int slot) {
   ShowItem(slot, ItemLook::kSelected);
   selected_ = slot;
   chosen_ = item;
-  if (OnChoose) OnChoose(*item);
+  leaf_chosen_.Raise(*item);
 }
 
 void MenuNavigation::PointerOverSlot(int slot) {

@@ -4,12 +4,12 @@
 // gives it the hover look; a click opens a submenu or chooses a leaf, which
 // keeps the selected look.
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 
 #include "menu/menu_node.h"
 #include "menu/slot_focus.h"
+#include "platform/ui/event.h"
 #include "platform/ui/image_view.h"
 
 namespace menu {
@@ -47,10 +47,10 @@ class MenuNavigation {
   // The leaf chosen last, on any level; null before the first.
   const MenuNode* Chosen() const { return chosen_; }
 
-  // Told of each chosen leaf.
-  std::function<void(const MenuNode& item)> OnChoose;
-  // Told after each layout of a level.
-  std::function<void()> OnLevelShown;
+  // Raised with each chosen leaf.
+  platform::Event<const MenuNode&>& LeafChosen() { return leaf_chosen_; }
+  // Raised after each layout of a level.
+  platform::Event<>& LevelShown() { return level_shown_; }
 
   const MenuNode& Level() const { return *level_; }
   std::optional<int> HoveredSlot() const { return hovered_; }
@@ -71,6 +71,8 @@ class MenuNavigation {
   std::optional<int> hovered_;
   std::optional<int> selected_;
   const MenuNode* chosen_ = nullptr;  // the tree is never changed while shown
+  platform::Event<const MenuNode&> leaf_chosen_;
+  platform::Event<> level_shown_;
 };
 
 }  // namespace menu
