@@ -10,9 +10,9 @@
 //   4. the settle phase of a two-phase tick (see TwoPhaseTick),
 //   5. the tick of the timer due first;
 // and, with nothing to do, it sleeps until the next event or deadline.
-// Input thus comes before ticks, and a tick's settle phase before the next
-// tick: a tick that shows the state has the input waiting then handled
-// before it settles, and no tick waits behind another's two phases.
+// Input thus comes before ticks, and a tick's settle phase before any other
+// tick: the input waiting when a tick has shown the state is handled before
+// that tick settles, and no tick starts between another's two phases.
 //
 // An error box is modal to the windows: while it is up the loop runs on
 // inside the handler that showed it, but only paints, answers (tasks posted
