@@ -4,7 +4,7 @@
 // without input the player stops and shows the menu's top level for the
 // next visitor.
 #include "app/window_policy.h"
-#include "menu/menu_navigation.h"
+#include "menu/menu_model.h"
 #include "platform/ui/event.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/timer.h"
@@ -19,8 +19,7 @@ class Kiosk {
   // ends it, and the help page, which would open a browser, is no way out.
   static constexpr WindowPolicy kPolicy{.may_close = false, .help = false};
 
-  Kiosk(platform::EventLoop& application, playback::PlaybackModel& playback, menu::MenuNavigation& menu,
-        int idle_seconds);
+  Kiosk(platform::EventLoop& application, playback::PlaybackModel& playback, menu::MenuModel& menu, int idle_seconds);
   ~Kiosk();
   Kiosk(const Kiosk&) = delete;
   Kiosk& operator=(const Kiosk&) = delete;
@@ -31,7 +30,7 @@ class Kiosk {
 
   platform::EventLoop& application_;
   playback::PlaybackModel& playback_;
-  menu::MenuNavigation& menu_;
+  menu::MenuModel& menu_;
   int idle_ms_;
   platform::Timer pointer_rest_;
   platform::Timer idle_;

@@ -103,12 +103,17 @@ struct MainWindow::Commands {
 
   // Each key does what the control it stands for does when pressed.
   static constexpr OnKey kKeys[] = {
-      {KeyAction::kFocusNext, [](MainWindow& w) { w.menu_->MoveFocus(menu::FocusMove::kNext); }},
-      {KeyAction::kFocusPrevious, [](MainWindow& w) { w.menu_->MoveFocus(menu::FocusMove::kPrevious); }},
-      {KeyAction::kFocusLeft, [](MainWindow& w) { w.menu_->MoveFocus(menu::FocusMove::kLeft); }},
-      {KeyAction::kFocusRight, [](MainWindow& w) { w.menu_->MoveFocus(menu::FocusMove::kRight); }},
-      {KeyAction::kFocusUp, [](MainWindow& w) { w.menu_->MoveFocus(menu::FocusMove::kUp); }},
-      {KeyAction::kFocusDown, [](MainWindow& w) { w.menu_->MoveFocus(menu::FocusMove::kDown); }},
+      {KeyAction::kFocusNext,
+       [](MainWindow& w) { w.menu_->MoveFocus(menu::FocusMove::kNext, w.slots_view_->Places()); }},
+      {KeyAction::kFocusPrevious,
+       [](MainWindow& w) { w.menu_->MoveFocus(menu::FocusMove::kPrevious, w.slots_view_->Places()); }},
+      {KeyAction::kFocusLeft,
+       [](MainWindow& w) { w.menu_->MoveFocus(menu::FocusMove::kLeft, w.slots_view_->Places()); }},
+      {KeyAction::kFocusRight,
+       [](MainWindow& w) { w.menu_->MoveFocus(menu::FocusMove::kRight, w.slots_view_->Places()); }},
+      {KeyAction::kFocusUp, [](MainWindow& w) { w.menu_->MoveFocus(menu::FocusMove::kUp, w.slots_view_->Places()); }},
+      {KeyAction::kFocusDown,
+       [](MainWindow& w) { w.menu_->MoveFocus(menu::FocusMove::kDown, w.slots_view_->Places()); }},
       {KeyAction::kChoose, [](MainWindow& w) { w.menu_->ChooseFocused(); }},
       {KeyAction::kBack, [](MainWindow& w) { w.menu_->Back(); }},
       {KeyAction::kPlayPause, [](MainWindow& w) { w.playback_.PlayPause(); }},
@@ -161,6 +166,7 @@ MainWindow::MainWindow(platform::EventLoop& application, playback::PlaybackModel
 }
 
 MainWindow::~MainWindow() {
+  if (menu_) menu_->RemoveObserver(*this);
   std::lock_guard lock(mailbox_->mutex);
   mailbox_->application = nullptr;
 }
@@ -222,16 +228,14 @@ void MainWindow::BindEvents() {
   subscriptions_.push_back(KeyPressed().Subscribe([this](const platform::DisplayEvent& key) { HandleKey(key); }));
 }
 
-void MainWindow::AttachMenu(menu::MenuNavigation& menu) {
+void MainWindow::AttachMenu(menu::MenuModel& menu) {
+  slots_view_ = std::make_unique<menu::SlotsView>(menu, slots_);
   subscriptions_.push_back(Shown().Subscribe([&menu] { menu.ShowLevel(); }));
-  for (int i = 0; i < menu::kSlotCount; ++i) {
-    subscriptions_.push_back(slots_[i]->Clicked().Subscribe([&menu, i] { menu.Click(i); }));
-    subscriptions_.push_back(slots_[i]->PointerMoved().Subscribe([&menu, i](int, int) { menu.PointerOverSlot(i); }));
-  }
-  subscriptions_.push_back(
-      menu.LeafChosen().Subscribe([this](const menu::MenuNode& item) { playback_.Choose(item.media); }));
+  menu.AddObserver(*this);
   menu_ = &menu;
 }
+
+void MainWindow::ItemChosen(const menu::MenuNode& item) { playback_.Choose(item.media); }
 
 void MainWindow::HandleKey(const platform::DisplayEvent& key) {
   static_assert(Commands::EveryKeyActionOnce(), "every key action has one command");

@@ -6,7 +6,7 @@
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "menu/menu_loader.h"
-#include "menu/menu_navigation.h"
+#include "menu/menu_model.h"
 #include "platform/files/files.h"
 #include "platform/graphics/picture_loader.h"
 #include "platform/text/convert.h"
@@ -44,8 +44,7 @@ bool PlayerRun::Start() {
   try {
     main_window_ = std::make_unique<MainWindow>(application_, playback_, shell_, options_.program_dir,
                                                 options_.kiosk ? Kiosk::kPolicy : WindowPolicy{});
-    menu_ = std::make_unique<menu::MenuNavigation>(menu::LoadMenuKeepingFiles(options_.program_dir + "tree.ini"),
-                                                   main_window_->Slots());
+    menu_ = std::make_unique<menu::MenuModel>(menu::LoadMenuKeepingFiles(options_.program_dir + "tree.ini"));
     main_window_->AttachMenu(*menu_);
   } catch (const std::exception& error) {
     // The menu could not be read or parsed: nothing has been shown yet.
@@ -92,10 +91,6 @@ bool PlayerRun::Start() {
     desktop_ = std::make_unique<DesktopControls>(
         application_, playback_, *menu_, [this] { Raise(); }, options_.bus_address,
         options_.cache_folder ? *options_.cache_folder : CacheFolder());
-    // Another level has other items to go to next.
-    subscriptions_.push_back(menu_->LevelShown().Subscribe([this] {
-      if (desktop_) desktop_->Changed();
-    }));
   }
   if (options_.kiosk) {
     kiosk_ = std::make_unique<Kiosk>(application_, playback_, *menu_, options_.idle_seconds);

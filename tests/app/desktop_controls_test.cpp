@@ -1,6 +1,8 @@
 // The desktop's media controls over a private session bus: every method acts
 // as the matching press on the window, properties read back, signals arrive,
 // and a player without a bus runs as before.
+#include "app/desktop_controls.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,10 +13,9 @@
 #include <memory>
 #include <type_traits>
 
-#include "app/desktop_controls.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
-#include "menu/menu_navigation.h"
+#include "menu/menu_model.h"
 #include "platform/files/files.h"
 #include "platform/graphics/raster_png.h"
 #include "support/playback_fixture.h"
