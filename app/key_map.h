@@ -29,6 +29,8 @@ enum class KeyAction {
   kVolumeUp,
   kVolumeDown,
 };
+// The number of actions, kNone among them: kept with the last one above.
+inline constexpr int kKeyActionCount = static_cast<int>(KeyAction::kVolumeDown) + 1;
 
 // The action of the key `key` (with `character` for a character key) held
 // with `modifiers` (platform::kShift | kCtrl | kAlt). Modifiers must match

@@ -3,9 +3,10 @@
 // it for a browser, the pointer hides while it rests, and after a while
 // without input the player stops and shows the menu's top level for the
 // next visitor.
+#include "app/window_policy.h"
 #include "menu/menu_model.h"
+#include "platform/ui/event.h"
 #include "platform/ui/event_loop.h"
-#include "platform/ui/image_view.h"
 #include "platform/ui/timer.h"
 #include "playback/playback_model.h"
 
@@ -14,10 +15,11 @@ namespace app {
 class Kiosk {
  public:
   static constexpr int kPointerRestMs = 3000;
+  // The main window's rules in a kiosk: only the system (SIGTERM, SIGINT)
+  // ends it, and the help page, which would open a browser, is no way out.
+  static constexpr WindowPolicy kPolicy{.may_close = false, .help = false};
 
-  // `help` is the help button's image, which then does nothing.
-  Kiosk(platform::EventLoop& application, playback::PlaybackModel& playback, menu::MenuModel& menu,
-        platform::ImageView& help, int idle_seconds);
+  Kiosk(platform::EventLoop& application, playback::PlaybackModel& playback, menu::MenuModel& menu, int idle_seconds);
   ~Kiosk();
   Kiosk(const Kiosk&) = delete;
   Kiosk& operator=(const Kiosk&) = delete;
@@ -32,6 +34,7 @@ class Kiosk {
   int idle_ms_;
   platform::Timer pointer_rest_;
   platform::Timer idle_;
+  platform::Subscription input_;
 };
 
 }  // namespace app

@@ -1,9 +1,10 @@
 #include "app/main_window.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
-
-#include <cmath>
+#include <tuple>
 
 #include "app/key_map.h"
 #include "platform/files/files.h"
@@ -25,28 +26,141 @@ void PlaceImage(platform::ImageView* image, const skin::Place& place) {
   image->SetTop(place.top);
 }
 
+using skin::Element;
+
+constexpr std::size_t Index(Element element) { return static_cast<std::size_t>(element); }
+
+using Buttons = std::array<std::unique_ptr<skin::SkinButton>, std::size(skin::kSkinLayout)>;
+
+// A button for each element the skin table gives two looks, in line order.
+Buttons MakeButtons(const MainWindow& window, const skin::SkinFile& file, skin::PictureCache& pictures) {
+  Buttons buttons;
+  for (const skin::ElementLayout& layout : skin::kSkinLayout) {
+    if (layout.idle_look.empty()) continue;
+    buttons[Index(layout.element)] =
+        std::make_unique<skin::SkinButton>(*window.Image(layout.element), file.Looks(layout.element), pictures);
+  }
+  return buttons;
+}
+
+static_assert(skin::ImageCount(skin::LayoutOf(Element::kCurrentTime)) == std::tuple_size_v<playback::DigitImages> &&
+                  skin::ImageCount(skin::LayoutOf(Element::kTotalTime)) == std::tuple_size_v<playback::DigitImages>,
+              "a time display has an image per digit");
+
+// What the pointer does on an element's images.
+struct OnElement {
+  Element element;
+  void (*pressed)(MainWindow&, platform::MouseButton, int x, int y) = nullptr;
+  void (*released)(MainWindow&) = nullptr;
+  void (*moved)(MainWindow&, int x, int y) = nullptr;
+  void (*clicked)(MainWindow&) = nullptr;
+};
+
+struct OnKey {
+  KeyAction action;
+  void (*run)(MainWindow&);
+};
+
 }  // namespace
+
+// What the pointer and the keys do: each element's images and each key
+// action to the command that does it. The menu's slots are the menu's.
+struct MainWindow::Commands {
+  // The skin's elements are made by TakeSkin(); before it the window is not
+  // shown, so no event reaches them. The menu's come to nothing without one.
+  static constexpr OnElement kElements[] = {
+      {.element = Element::kBackground,
+       .moved =
+           [](MainWindow& w, int, int) {
+             if (w.menu_) w.menu_->PointerOverBackground();
+           }},
+      {.element = Element::kPlay,
+       .pressed = [](MainWindow& w, platform::MouseButton, int, int) { w.playback_.Play(); }},
+      {.element = Element::kPause,
+       .pressed = [](MainWindow& w, platform::MouseButton, int, int) { w.playback_.Pause(); }},
+      {.element = Element::kStop,
+       .pressed = [](MainWindow& w, platform::MouseButton, int, int) { w.playback_.Stop(); }},
+      {.element = Element::kTrack,
+       .pressed = [](MainWindow& w, platform::MouseButton, int x, int) { w.skinned_->track.PressTrack(x); }},
+      {.element = Element::kThumb,
+       .pressed = [](MainWindow& w, platform::MouseButton b, int x, int y) { w.skinned_->track.PressThumb(b, x, y); },
+       .released = [](MainWindow& w) { w.skinned_->track.ReleaseThumb(); },
+       .moved = [](MainWindow& w, int x, int y) { w.skinned_->track.MoveThumb(x, y); }},
+      {.element = Element::kTimeMode,
+       .pressed = [](MainWindow& w, platform::MouseButton, int, int) { w.skinned_->times.ToggleMode(); }},
+      // The pressed look lasts while the button is down, whichever button.
+      {.element = Element::kBack,
+       .pressed = [](MainWindow& w, platform::MouseButton, int,
+                     int) { w.skinned_->buttons[Index(Element::kBack)]->Toggle(); },
+       .released = [](MainWindow& w) { w.skinned_->buttons[Index(Element::kBack)]->Toggle(); },
+       .clicked =
+           [](MainWindow& w) {
+             if (w.menu_) w.menu_->Back();
+           }},
+      {.element = Element::kHelp, .clicked = [](MainWindow& w) { w.Help(); }},
+      {.element = Element::kClose, .clicked = [](MainWindow& w) { w.RequestClose(); }},
+  };
+
+  // Each key does what the control it stands for does when pressed.
+  static constexpr OnKey kKeys[] = {
+      {KeyAction::kFocusNext,
+       [](MainWindow& w) { w.menu_->MoveFocus(menu::FocusMove::kNext, w.slots_view_->Places()); }},
+      {KeyAction::kFocusPrevious,
+       [](MainWindow& w) { w.menu_->MoveFocus(menu::FocusMove::kPrevious, w.slots_view_->Places()); }},
+      {KeyAction::kFocusLeft,
+       [](MainWindow& w) { w.menu_->MoveFocus(menu::FocusMove::kLeft, w.slots_view_->Places()); }},
+      {KeyAction::kFocusRight,
+       [](MainWindow& w) { w.menu_->MoveFocus(menu::FocusMove::kRight, w.slots_view_->Places()); }},
+      {KeyAction::kFocusUp, [](MainWindow& w) { w.menu_->MoveFocus(menu::FocusMove::kUp, w.slots_view_->Places()); }},
+      {KeyAction::kFocusDown,
+       [](MainWindow& w) { w.menu_->MoveFocus(menu::FocusMove::kDown, w.slots_view_->Places()); }},
+      {KeyAction::kChoose, [](MainWindow& w) { w.menu_->ChooseFocused(); }},
+      {KeyAction::kBack, [](MainWindow& w) { w.menu_->Back(); }},
+      {KeyAction::kPlayPause, [](MainWindow& w) { w.playback_.PlayPause(); }},
+      {KeyAction::kPause, [](MainWindow& w) { w.playback_.Pause(); }},
+      {KeyAction::kStop, [](MainWindow& w) { w.playback_.Stop(); }},
+      {KeyAction::kNext, [](MainWindow& w) { w.menu_->ChooseLeaf(1); }},
+      {KeyAction::kPrevious, [](MainWindow& w) { w.menu_->ChooseLeaf(-1); }},
+      {KeyAction::kSeekBack, [](MainWindow& w) { w.SeekBy(-kSeekStepMs); }},
+      {KeyAction::kSeekForward, [](MainWindow& w) { w.SeekBy(kSeekStepMs); }},
+      {KeyAction::kToggleTime, [](MainWindow& w) { w.skinned_->times.ToggleMode(); }},
+      {KeyAction::kHelp, [](MainWindow& w) { w.Help(); }},
+      {KeyAction::kClose, [](MainWindow& w) { w.RequestClose(); }},
+      {KeyAction::kVolumeUp, [](MainWindow& w) { w.StepVolume(1); }},
+      {KeyAction::kVolumeDown, [](MainWindow& w) { w.StepVolume(-1); }},
+  };
+
+  // As a switch without a default would: no action is left without its
+  // command, nor given two.
+  static constexpr bool EveryKeyActionOnce() {
+    for (int action = static_cast<int>(KeyAction::kNone) + 1; action < kKeyActionCount; ++action) {
+      int commands = 0;
+      for (const OnKey& on : kKeys) commands += static_cast<int>(on.action) == action;
+      if (commands != 1) return false;
+    }
+    return true;
+  }
+};
 
 MainWindow::Skinned::Skinned(MainWindow& window, const std::string& folder, const skin::SkinFile& file)
     : pictures(folder),
-      play(*window.images_.play, file.Looks(skin::Element::kPlay), pictures),
-      pause(*window.images_.pause, file.Looks(skin::Element::kPause), pictures),
-      stop(*window.images_.stop, file.Looks(skin::Element::kStop), pictures),
-      back(*window.images_.back, file.Looks(skin::Element::kBack), pictures),
-      time_mode(*window.images_.time_mode, file.Looks(skin::Element::kTimeMode), pictures),
-      digits(file.Pictures(skin::Element::kDigits), pictures),
-      transport(window.playback_, play, pause, stop),
-      track(window, *window.images_.track, *window.images_.thumb, window.playback_),
-      times(window.images_.current_time, window.images_.total_time, digits, time_mode, window.playback_) {}
+      buttons(MakeButtons(window, file, pictures)),
+      digits(file.Pictures(Element::kDigits), pictures),
+      transport(window.playback_, *buttons[Index(Element::kPlay)], *buttons[Index(Element::kPause)],
+                *buttons[Index(Element::kStop)]),
+      track(window, *window.Image(Element::kTrack), *window.Image(Element::kThumb), window.playback_),
+      times(window.DigitImagesOf(Element::kCurrentTime), window.DigitImagesOf(Element::kTotalTime), digits,
+            *buttons[Index(Element::kTimeMode)], window.playback_) {}
 
 MainWindow::MainWindow(platform::EventLoop& application, playback::PlaybackModel& playback,
-                       platform::ShellOpener& shell, std::string program_dir)
+                       platform::ShellOpener& shell, std::string program_dir, WindowPolicy policy)
     : Window(application, "main", kInitialWidth, kInitialHeight),
       playback_(playback),
       help_failures_(application),
       shell_(shell),
-      program_dir_(std::move(program_dir)) {
-  Color = kButtonFace;
+      program_dir_(std::move(program_dir)),
+      policy_(policy) {
+  SetColor(kButtonFace);
   CreateImages();
   BindEvents();
 }
@@ -60,8 +174,8 @@ MainWindow::~MainWindow() {
 void MainWindow::CreateImages() {
   for (int layer = 0; layer < skin::kLayerCount; ++layer) {
     if (const skin::ElementLayout* layout = skin::ElementAtLayer(layer)) {
-      const std::span<platform::ImageView*> images = ImagesOf(layout->element);
-      for (std::size_t i = 0; i < images.size(); ++i) images[i] = CreateImage(*layout, static_cast<int>(i));
+      std::vector<platform::ImageView*>& images = images_[Index(layout->element)];
+      for (int i = 0; i < skin::ImageCount(*layout); ++i) images.push_back(CreateImage(*layout, i));
       continue;
     }
     for (int i = 0; i < menu::kSlotCount; ++i) {
@@ -70,7 +184,7 @@ void MainWindow::CreateImages() {
       slot->SetCursor(platform::CursorShape::kHandPoint);
       slot->SetAutoSize(true);
       slot->SetVisible(false);
-      images_.slots[i] = slot;
+      slots_[i] = slot;
     }
   }
 }
@@ -86,162 +200,62 @@ platform::ImageView* MainWindow::CreateImage(const skin::ElementLayout& layout, 
   return image;
 }
 
-std::span<platform::ImageView*> MainWindow::ImagesOf(skin::Element element) {
-  using skin::Element;
-  switch (element) {
-    case Element::kBackground:
-      return {&images_.background, 1};
-    case Element::kPlay:
-      return {&images_.play, 1};
-    case Element::kPause:
-      return {&images_.pause, 1};
-    case Element::kStop:
-      return {&images_.stop, 1};
-    case Element::kBack:
-      return {&images_.back, 1};
-    case Element::kHelp:
-      return {&images_.help, 1};
-    case Element::kTimeMode:
-      return {&images_.time_mode, 1};
-    case Element::kTrack:
-      return {&images_.track, 1};
-    case Element::kThumb:
-      return {&images_.thumb, 1};
-    case Element::kClose:
-      return {&images_.close, 1};
-    case Element::kCurrentTime:
-      return images_.current_time;
-    case Element::kTotalTime:
-      return images_.total_time;
-    case Element::kSplash:
-    case Element::kDigits:
-      break;
-  }
-  return {};
+playback::DigitImages MainWindow::DigitImagesOf(Element element) const {
+  playback::DigitImages digits{};
+  std::ranges::copy(ImagesOf(element), digits.begin());
+  return digits;
 }
 
-skin::SkinButton* MainWindow::ButtonOf(skin::Element element) {
-  using skin::Element;
-  switch (element) {
-    case Element::kPlay:
-      return &skinned_->play;
-    case Element::kPause:
-      return &skinned_->pause;
-    case Element::kStop:
-      return &skinned_->stop;
-    case Element::kBack:
-      return &skinned_->back;
-    case Element::kTimeMode:
-      return &skinned_->time_mode;
-    default:
-      return nullptr;
-  }
-}
-
-// The skin's elements are made by TakeSkin(); before it the window is not
-// shown, so no event reaches them.
 void MainWindow::BindEvents() {
-  using platform::MouseButton;
-  using platform::ImageView;
-  images_.play->OnMouseDown = [this](ImageView*, MouseButton, int, int) { playback_.Play(); };
-  images_.pause->OnMouseDown = [this](ImageView*, MouseButton, int, int) { playback_.Pause(); };
-  images_.stop->OnMouseDown = [this](ImageView*, MouseButton, int, int) { playback_.Stop(); };
-  images_.track->OnMouseDown = [this](ImageView*, MouseButton, int x, int) { skinned_->track.PressTrack(x); };
-  images_.thumb->OnMouseDown = [this](ImageView*, MouseButton b, int x, int y) { skinned_->track.PressThumb(b, x, y); };
-  images_.thumb->OnMouseMove = [this](ImageView*, int x, int y) { skinned_->track.MoveThumb(x, y); };
-  images_.thumb->OnMouseUp = [this](ImageView*, MouseButton, int, int) { skinned_->track.ReleaseThumb(); };
-  images_.time_mode->OnMouseDown = [this](ImageView*, MouseButton, int, int) { skinned_->times.ToggleMode(); };
-  // The pressed look lasts while the button is down, whichever button.
-  images_.back->OnMouseDown = [this](ImageView*, MouseButton, int, int) { skinned_->back.Toggle(); };
-  images_.back->OnMouseUp = [this](ImageView*, MouseButton, int, int) { skinned_->back.Toggle(); };
-  images_.help->OnClick = [this](ImageView*) { OpenHelp(); };
-  images_.close->OnClick = [this](ImageView*) { Application().RequestClose(); };
+  for (const OnElement& on : Commands::kElements) {
+    platform::ImageView& image = *Image(on.element);
+    if (on.pressed) {
+      subscriptions_.push_back(image.Pressed().Subscribe(
+          [this, run = on.pressed](platform::MouseButton button, int x, int y) { run(*this, button, x, y); }));
+    }
+    if (on.released) {
+      subscriptions_.push_back(
+          image.Released().Subscribe([this, run = on.released](platform::MouseButton, int, int) { run(*this); }));
+    }
+    if (on.moved) {
+      subscriptions_.push_back(
+          image.PointerMoved().Subscribe([this, run = on.moved](int x, int y) { run(*this, x, y); }));
+    }
+    if (on.clicked) subscriptions_.push_back(image.Clicked().Subscribe([this, run = on.clicked] { run(*this); }));
+  }
+  subscriptions_.push_back(KeyPressed().Subscribe([this](const platform::DisplayEvent& key) { HandleKey(key); }));
 }
 
 void MainWindow::AttachMenu(menu::MenuModel& menu) {
-  using platform::ImageView;
-  slots_view_ = std::make_unique<menu::SlotsView>(menu, images_.slots);
-  OnShow = [&menu](Window*) { menu.ShowLevel(); };
-  images_.background->OnMouseMove = [&menu](ImageView*, int, int) { menu.PointerOverBackground(); };
-  images_.back->OnClick = [&menu](ImageView*) { menu.Back(); };
+  slots_view_ = std::make_unique<menu::SlotsView>(menu, slots_);
+  subscriptions_.push_back(Shown().Subscribe([&menu] { menu.ShowLevel(); }));
   menu.AddObserver(*this);
   menu_ = &menu;
-  OnKeyDown = [this](platform::Window*, const platform::DisplayEvent& key) { HandleKey(key); };
 }
 
 void MainWindow::ItemChosen(const menu::MenuNode& item) { playback_.Choose(item.media); }
 
-// Each key does what the control it stands for does when pressed.
 void MainWindow::HandleKey(const platform::DisplayEvent& key) {
+  static_assert(Commands::EveryKeyActionOnce(), "every key action has one command");
   if (!skinned_ || !menu_) return;
   const KeyAction action = ActionForKey(key);
-  switch (action) {
-    case KeyAction::kNone:
-      break;
-    case KeyAction::kFocusNext:
-      menu_->MoveFocus(menu::FocusMove::kNext, slots_view_->Places());
-      break;
-    case KeyAction::kFocusPrevious:
-      menu_->MoveFocus(menu::FocusMove::kPrevious, slots_view_->Places());
-      break;
-    case KeyAction::kFocusLeft:
-      menu_->MoveFocus(menu::FocusMove::kLeft, slots_view_->Places());
-      break;
-    case KeyAction::kFocusRight:
-      menu_->MoveFocus(menu::FocusMove::kRight, slots_view_->Places());
-      break;
-    case KeyAction::kFocusUp:
-      menu_->MoveFocus(menu::FocusMove::kUp, slots_view_->Places());
-      break;
-    case KeyAction::kFocusDown:
-      menu_->MoveFocus(menu::FocusMove::kDown, slots_view_->Places());
-      break;
-    case KeyAction::kChoose:
-      menu_->ChooseFocused();
-      break;
-    case KeyAction::kBack:
-      menu_->Back();
-      break;
-    case KeyAction::kPlayPause:
-      playback_.PlayPause();
-      break;
-    case KeyAction::kPause:
-      playback_.Pause();
-      break;
-    case KeyAction::kStop:
-      playback_.Stop();
-      break;
-    case KeyAction::kNext:
-      menu_->ChooseLeaf(1);
-      break;
-    case KeyAction::kPrevious:
-      menu_->ChooseLeaf(-1);
-      break;
-    case KeyAction::kSeekBack:
-    case KeyAction::kSeekForward:
-      // As the track: nothing while the thumb is hidden.
-      if (images_.thumb->Visible()) {
-        const int step = action == KeyAction::kSeekBack ? -kSeekStepMs : kSeekStepMs;
-        playback_.SeekTo(static_cast<std::int64_t>(playback_.Position()) + step);
-      }
-      break;
-    case KeyAction::kToggleTime:
-      skinned_->times.ToggleMode();
-      break;
-    case KeyAction::kHelp:
-      // As the help button, which a kiosk takes away.
-      if (images_.help->OnClick) images_.help->OnClick(images_.help);
-      break;
-    case KeyAction::kClose:
-      Application().RequestClose();
-      break;
-    case KeyAction::kVolumeUp:
-      StepVolume(1);
-      break;
-    case KeyAction::kVolumeDown:
-      StepVolume(-1);
-      break;
+  for (const OnKey& on : Commands::kKeys) {
+    if (on.action == action) on.run(*this);
   }
+}
+
+void MainWindow::RequestClose() {
+  if (policy_.may_close) Window::RequestClose();
+}
+
+// A kiosk's help would open a browser: a way out of it.
+void MainWindow::Help() {
+  if (policy_.help) OpenHelp();
+}
+
+// As the track: nothing while the thumb is hidden.
+void MainWindow::SeekBy(int ms) {
+  if (Image(Element::kThumb)->Visible()) playback_.SeekTo(static_cast<std::int64_t>(playback_.Position()) + ms);
 }
 
 // In whole percent, so ten steps from silence are exactly full.
@@ -259,7 +273,7 @@ void MainWindow::TakeSkin(const skin::SkinFile& file) {
 void MainWindow::PlaceImages(const skin::SkinFile& file) {
   for (const skin::ElementLayout& layout : skin::kSkinLayout) {
     if (layout.placing != skin::Placing::kAtPlace) continue;
-    const std::span<platform::ImageView*> images = ImagesOf(layout.element);
+    const std::span<platform::ImageView* const> images = ImagesOf(layout.element);
     for (std::size_t i = 0; i < images.size(); ++i) {
       PlaceImage(images[i], file.PlaceOf(layout.element, static_cast<int>(i)));
     }
@@ -272,7 +286,7 @@ void MainWindow::PlaceImages(const skin::SkinFile& file) {
 void MainWindow::DrawStartLooks(const skin::SkinFile& file) {
   for (const skin::ElementLayout& layout : skin::kSkinLayout) {
     if (layout.placing == skin::Placing::kNoImage || layout.placing == skin::Placing::kFillsWindow) continue;
-    if (skin::SkinButton* button = ButtonOf(layout.element)) {
+    if (skin::SkinButton* button = skinned_->buttons[Index(layout.element)].get()) {
       button->SetActive(layout.first_look == skin::kActiveLook);
       continue;
     }

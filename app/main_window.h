@@ -2,11 +2,13 @@
 // The main window: the skin's images in their stacking order, the menu over
 // thirty slots, and the views of the playback model (the transport buttons,
 // the seek track and the time displays), with the events that join them.
-#include <functional>
+#include <array>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "app/window_policy.h"
 #include "menu/menu_model.h"
 #include "menu/slots_view.h"
 #include "platform/shell/shell_open.h"
@@ -23,29 +25,13 @@
 
 namespace app {
 
-// The window's images, bottom to top.
-struct MainImages {
-  platform::ImageView* background;
-  platform::ImageView* play;
-  platform::ImageView* pause;
-  platform::ImageView* stop;
-  platform::ImageView* track;
-  platform::ImageView* thumb;
-  playback::DigitImages current_time;
-  playback::DigitImages total_time;
-  platform::ImageView* time_mode;
-  menu::Slots slots;
-  platform::ImageView* back;
-  platform::ImageView* help;
-  platform::ImageView* close;
-};
-
 class MainWindow : public platform::Window, private menu::MenuObserver {
  public:
   // Builds the images, nothing drawn yet. `program_dir` (with its trailing
-  // separator) holds the skin's pictures and the help page.
+  // separator) holds the skin's pictures and the help page; `policy` says
+  // what the person at the screen may do.
   MainWindow(platform::EventLoop& application, playback::PlaybackModel& playback, platform::ShellOpener& shell,
-             std::string program_dir);
+             std::string program_dir, WindowPolicy policy = {});
   ~MainWindow() override;
 
   // The menu shows its levels in the slots and walks them with the mouse and
@@ -58,19 +44,30 @@ class MainWindow : public platform::Window, private menu::MenuObserver {
   // Frees the skin's elements and views, at the end of the program.
   void Destroy();
 
-  const MainImages& Images() const { return images_; }
+  // The images of a skin element, as many as the skin table gives it (none
+  // for the splash and the digits), in the order of its places.
+  std::span<platform::ImageView* const> ImagesOf(skin::Element element) const {
+    return images_[static_cast<std::size_t>(element)];
+  }
+  // Image `index` of an element that has one.
+  platform::ImageView* Image(skin::Element element, int index = 0) const {
+    return ImagesOf(element)[static_cast<std::size_t>(index)];
+  }
+  // The menu's slots, at the menu's layer.
+  const menu::Slots& Slots() const { return slots_; }
 
+  // Ends the program, as the policy allows.
+  void RequestClose() override;
 
  private:
+  struct Commands;
+
   // Everything made from the skin file, in the order it depends on itself.
   struct Skinned {
     Skinned(MainWindow& window, const std::string& folder, const skin::SkinFile& file);
     skin::PictureCache pictures;
-    skin::SkinButton play;
-    skin::SkinButton pause;
-    skin::SkinButton stop;
-    skin::SkinButton back;
-    skin::SkinButton time_mode;
+    // By element: a button for each element with two looks.
+    std::array<std::unique_ptr<skin::SkinButton>, std::size(skin::kSkinLayout)> buttons;
     skin::DigitPictures digits;
     playback::TransportButtons transport;
     playback::SeekTrack track;
@@ -79,15 +76,16 @@ class MainWindow : public platform::Window, private menu::MenuObserver {
 
   void CreateImages();
   platform::ImageView* CreateImage(const skin::ElementLayout& layout, int index);
-  // The images and the button object of a skin element, as the layout names them.
-  std::span<platform::ImageView*> ImagesOf(skin::Element element);
-  skin::SkinButton* ButtonOf(skin::Element element);
+  playback::DigitImages DigitImagesOf(skin::Element element) const;
   void BindEvents();
   void PlaceImages(const skin::SkinFile& file);
   void DrawStartLooks(const skin::SkinFile& file);
+  // The help button and F1, as the policy allows.
+  void Help();
   void OpenHelp();
   void HandleKey(const platform::DisplayEvent& key);
   void StepVolume(int tenths);
+  void SeekBy(int ms);
   void ItemChosen(const menu::MenuNode& item) override;
 
   playback::PlaybackModel& playback_;
@@ -97,10 +95,15 @@ class MainWindow : public platform::Window, private menu::MenuObserver {
   platform::LoopChannel help_failures_;
   platform::ShellOpener& shell_;
   std::string program_dir_;  // with its trailing separator
-  MainImages images_{};
+  WindowPolicy policy_;
+  // By element, bottom to top within each.
+  std::array<std::vector<platform::ImageView*>, std::size(skin::kSkinLayout)> images_;
+  menu::Slots slots_{};
   std::unique_ptr<Skinned> skinned_;
   menu::MenuModel* menu_ = nullptr;
   std::unique_ptr<menu::SlotsView> slots_view_;
+  // The window's own events and its images' are only its own to hear.
+  std::vector<platform::Subscription> subscriptions_;
 };
 
 }  // namespace app

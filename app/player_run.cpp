@@ -34,9 +34,7 @@ PlayerRun::PlayerRun(platform::Display& display, platform::MediaSystem& media, p
       shell_(shell),
       options_(std::move(options)),
       playback_(application_, media),
-      splash_timer_(application_) {
-  splash_timer_.OnTimer = [this](platform::Timer*) { EndSplash(); };
-}
+      splash_timer_(application_, [this] { EndSplash(); }) {}
 
 PlayerRun::~PlayerRun() { Shutdown(); }
 
@@ -44,7 +42,8 @@ PlayerRun::~PlayerRun() { Shutdown(); }
 // at the main window's first paint.
 bool PlayerRun::Start() {
   try {
-    main_window_ = std::make_unique<MainWindow>(application_, playback_, shell_, options_.program_dir);
+    main_window_ = std::make_unique<MainWindow>(application_, playback_, shell_, options_.program_dir,
+                                                options_.kiosk ? Kiosk::kPolicy : WindowPolicy{});
     menu_ = std::make_unique<menu::MenuModel>(
         menu::LoadMenuKeepingFiles(options_.program_dir + "tree.ini", options_.base_folder));
     main_window_->AttachMenu(*menu_);
@@ -68,19 +67,19 @@ bool PlayerRun::Start() {
   // The missing-picture boxes end the program once the rest is read.
   if (application_.Terminated()) ended_by_fault_ = true;
   try {
-    main_window_->OnPaint = [this](platform::Window*) {
+    subscriptions_.push_back(main_window_->Painting().Subscribe([this] {
       if (!splash_begun_) {
         BeginSplash();
       } else {
         AfterFirstFrame();
       }
-    };
+    }));
     main_window_->Show();
     splash_ = std::make_unique<SplashWindow>(application_, *main_window_);
     // A splash that stays a while is the player on screen meanwhile.
-    splash_->OnPaint = [this](platform::Window*) {
+    subscriptions_.push_back(splash_->Painting().Subscribe([this] {
       if (splash_lasts_) AfterFirstFrame();
-    };
+    }));
     splash_->Open();
   } catch (const std::exception& error) {
     // Without its windows (the window system refused them) the program
@@ -95,8 +94,7 @@ bool PlayerRun::Start() {
         options_.cache_folder ? *options_.cache_folder : CacheFolder(), options_.base_folder);
   }
   if (options_.kiosk) {
-    kiosk_ = std::make_unique<Kiosk>(application_, playback_, *menu_, *main_window_->Images().help,
-                                     options_.idle_seconds);
+    kiosk_ = std::make_unique<Kiosk>(application_, playback_, *menu_, options_.idle_seconds);
   }
   return true;
 }
@@ -116,7 +114,8 @@ void PlayerRun::ReadSkin() {
   const std::string background = ReadSkinLines([this] { return skin_file_->Picture(skin::Element::kBackground); });
   // A missing background is left to the picture check, which reports it in
   // line order with the others.
-  if (platform::FileExists(folder + background)) main_window_->Images().background->LoadPicture(folder + background);
+  if (platform::FileExists(folder + background))
+    main_window_->Image(skin::Element::kBackground)->LoadPicture(folder + background);
   CheckPictures(names);
   ReadSkinLines([this] {
     for (int line = skin::kFirstPlaceLine; line <= skin::kLastPlaceLine; ++line) {
@@ -225,6 +224,7 @@ void PlayerRun::Raise() {
 }
 
 void PlayerRun::Shutdown() {
+  subscriptions_.clear();
   kiosk_.reset();
   desktop_.reset();
   splash_timer_.SetEnabled(false);

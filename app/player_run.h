@@ -11,6 +11,7 @@
 #include "platform/display/display.h"
 #include "platform/media/media_device.h"
 #include "platform/shell/shell_open.h"
+#include "platform/ui/event.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/timer.h"
 #include "playback/playback_model.h"
@@ -100,6 +101,8 @@ class PlayerRun {
   std::unique_ptr<DesktopControls> desktop_;
   std::unique_ptr<Kiosk> kiosk_;
   bool ended_by_fault_ = false;
+  // The run's handlers on its windows' and menu's events.
+  std::vector<platform::Subscription> subscriptions_;
   std::string skin_fault_;  // the file or line a skin fault is on
 };
 

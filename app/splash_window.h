@@ -11,10 +11,13 @@ class SplashWindow : public platform::Window {
   platform::ImageView& Picture() { return *picture_; }
   // Takes the main window's size and shows itself.
   void Open();
+  // As the main window's close.
+  void RequestClose() override;
 
  private:
   platform::Window& main_window_;
   platform::ImageView* picture_;
+  platform::Subscription hidden_;
 };
 
 }  // namespace app

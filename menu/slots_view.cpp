@@ -7,19 +7,13 @@ SlotsView::SlotsView(MenuModel& model, const Slots& slots) : model_(model), slot
   BindInput();
 }
 
-SlotsView::~SlotsView() {
-  model_.RemoveObserver(*this);
-  for (platform::ImageView* slot : slots_) {
-    slot->OnClick = nullptr;
-    slot->OnMouseMove = nullptr;
-  }
-}
+SlotsView::~SlotsView() { model_.RemoveObserver(*this); }
 
+// Heard for as long as the view lives (its subscriptions end with it).
 void SlotsView::BindInput() {
-  using platform::ImageView;
   for (int i = 0; i < kSlotCount; ++i) {
-    Slot(i).OnClick = [this, i](ImageView*) { model_.Click(i); };
-    Slot(i).OnMouseMove = [this, i](ImageView*, int, int) { model_.PointerOverSlot(i); };
+    input_.push_back(Slot(i).Clicked().Subscribe([this, i] { model_.Click(i); }));
+    input_.push_back(Slot(i).PointerMoved().Subscribe([this, i](int, int) { model_.PointerOverSlot(i); }));
   }
 }
 

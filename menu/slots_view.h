@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "menu/menu_model.h"
+#include "platform/ui/event.h"
 #include "platform/ui/image_view.h"
 
 namespace menu {
@@ -43,6 +44,7 @@ class SlotsView : public MenuObserver {
   // is let go (a slot keeps the picture it shows).
   const MenuNode* held_level_ = nullptr;
   std::array<std::array<std::shared_ptr<const platform::Picture>, 3>, kMaxChildren> held_;
+  std::vector<platform::Subscription> input_;
 };
 
 }  // namespace menu

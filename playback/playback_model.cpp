@@ -36,10 +36,10 @@ PlaybackState NextState(PlaybackState from, PlaybackPress press) {
 }
 
 PlaybackModel::PlaybackModel(platform::EventLoop& application, platform::MediaSystem& media)
-    : media_(media), opening_(application, media), ticks_(application) {
+    : media_(media),
+      opening_(application, media),
+      ticks_(application, platform::TwoPhaseTick{[this] { return ShowPosition(); }, [this] { SettleTick(); }}) {
   ticks_.SetInterval(kTickMs);
-  ticks_.OnTimer = [this](platform::Timer*) { BeginTick(); };
-  ticks_.OnAfterInput = [this](platform::Timer*) { EndTick(); };
 }
 
 void PlaybackModel::AddObserver(PlaybackObserver& observer) { observers_.push_back(&observer); }
@@ -189,18 +189,20 @@ void PlaybackModel::EndAt(int length) {
   }
 }
 
-// The first step of a timer tick. After a failed open the ticks may still
-// run; a closed media has no position, and asking it would raise on every
-// tick.
-void PlaybackModel::BeginTick() {
-  if (!media_.IsOpen()) return;
+// The first phase of a timer tick: the position moves on screen, and a
+// press made meanwhile is handled before the tick settles. After a failed
+// open the ticks may still run; a closed media has no position, and asking
+// it would raise on every tick.
+bool PlaybackModel::ShowPosition() {
+  if (!media_.IsOpen()) return false;
   TellPosition(media_.Position());
-  ticks_.ContinueAfterInput();
+  return true;
 }
 
-// The second step: the input handled since the first may have stopped the
-// media, chosen another item or failed to open one.
-void PlaybackModel::EndTick() {
+// The second phase: the input handled since the first may have stopped the
+// media, chosen another item or failed to open one, and the end is judged
+// on what it left.
+void PlaybackModel::SettleTick() {
   if (!media_.IsOpen()) return;
   TellTime();
   if (AtEnd()) Pause();
@@ -209,7 +211,7 @@ void PlaybackModel::EndTick() {
 void PlaybackModel::Tick() {
   if (!media_.IsOpen()) return;
   TellPosition(media_.Position());
-  EndTick();
+  SettleTick();
 }
 
 void PlaybackModel::SeekMedia(int target) {

@@ -160,7 +160,7 @@ class PlaybackModel {
   // `Cannot play "item": reason`: from here when it failed at once, else
   // from the event loop's task that brings the outcome.
   void Choose(const std::string& item);
-  // Both steps of a tick at once, as the stop press runs them: the position
+  // Both phases of a tick at once, as the stop press runs them: the position
   // is told, the time is told, and the end of the media pauses.
   void Tick();
 
@@ -181,8 +181,9 @@ class PlaybackModel {
   void Close();
 
  private:
-  void BeginTick();
-  void EndTick();
+  // The timer's tick in its two phases; true when the second is due.
+  bool ShowPosition();
+  void SettleTick();
   void SetState(PlaybackState state);
   bool Allowed(PlaybackPress press) const { return NextState(state_, press) != state_; }
   bool AtEnd();

@@ -79,15 +79,14 @@ class Session {
   menu::MenuModel& Menu() { return *run_.Menu(); }
   playback::PlaybackModel& Playback() { return run_.Playback(); }
   void Pump() { run_.Application().RunPending(); }
-  // The player's own tick, both its steps.
+  // The player's own tick, both its phases.
   void Tick() {
     Playback().Tick();
     Pump();
   }
   // A press on the time-mode button, as the window hands it on.
   void ToggleTimeMode() {
-    platform::ImageView* mode = Main().Images().time_mode;
-    mode->OnMouseDown(mode, platform::MouseButton::kLeft, 0, 0);
+    Main().Image(skin::Element::kTimeMode)->Pressed().Raise(platform::MouseButton::kLeft, 0, 0);
     Pump();
   }
 

@@ -134,7 +134,7 @@ bool EventLoop::HandleOne(bool wait) {
     return true;
   }
   if (PaintOne()) return true;
-  if (ContinueTick()) return true;
+  if (SettleTick()) return true;
   if (FireDueTimer()) return true;
   if (!wait || terminated_) return false;
   if (display_.WaitEvent(event, MsToNextTimer())) Dispatch(event);
@@ -150,13 +150,11 @@ int EventLoop::MsToNextTimer() const {
   return static_cast<int>(std::clamp<std::int64_t>(next - Now(), 0, 1 << 30));
 }
 
-bool EventLoop::ContinueTick() {
+bool EventLoop::SettleTick() {
   for (Timer* timer : timers_) {
-    if (!timer->continuation_due_) continue;
-    timer->continuation_due_ = false;
-    RunHandler([timer] {
-      if (timer->OnAfterInput) timer->OnAfterInput(timer);
-    });
+    if (!timer->settle_due_) continue;
+    timer->settle_due_ = false;
+    RunHandler([timer] { timer->Settle(); });
     return true;
   }
   return false;
@@ -177,9 +175,7 @@ bool EventLoop::FireDueTimer() {
     // tick soon after it has returned.
     due->deadline_ = now + due->interval_;
   }
-  RunHandler([due] {
-    if (due->OnTimer) due->OnTimer(due);
-  });
+  RunHandler([due] { due->Show(); });
   return true;
 }
 
@@ -201,6 +197,15 @@ Window* EventLoop::FormOf(int window) const {
   return target;
 }
 
+// The window decides; a close of no window of ours ends the program.
+void EventLoop::RequestClose(int window) {
+  if (Window* target = FormOf(window)) {
+    target->RequestClose();
+  } else {
+    Terminate();
+  }
+}
+
 void EventLoop::Dispatch(const DisplayEvent& event) {
   if (event.kind == DisplayEvent::Kind::kMouseDown || event.kind == DisplayEvent::Kind::kMouseUp) {
     buttons_down_[static_cast<int>(event.button)] = event.kind == DisplayEvent::Kind::kMouseDown;
@@ -209,7 +214,7 @@ void EventLoop::Dispatch(const DisplayEvent& event) {
   RunHandler([this, target, &event] {
     switch (event.kind) {
       case DisplayEvent::Kind::kCloseRequest:
-        RequestClose();
+        RequestClose(event.window);
         break;
       case DisplayEvent::Kind::kEndRequest:
         Terminate();
@@ -217,14 +222,14 @@ void EventLoop::Dispatch(const DisplayEvent& event) {
       case DisplayEvent::Kind::kMouseDown:
       case DisplayEvent::Kind::kMouseUp:
       case DisplayEvent::Kind::kMouseMove:
-        if (OnInput) OnInput(event);
+        input_.Raise(event);
         if (target) target->HandleMouse(event);
         break;
       case DisplayEvent::Kind::kExpose:
         if (target) target->InvalidateAll();
         break;
       case DisplayEvent::Kind::kKeyDown:
-        if (OnInput) OnInput(event);
+        input_.Raise(event);
         if (target) target->HandleKey(event);
         break;
       default:
@@ -242,7 +247,7 @@ void EventLoop::DispatchUnderBox(const DisplayEvent& event, ErrorBox& box) {
     if (event.kind == DisplayEvent::Kind::kEndRequest) {
       Terminate();
     } else {
-      RequestClose();
+      RequestClose(event.window);
     }
     if (Terminated()) box.Close();
   } else if (event.kind == DisplayEvent::Kind::kExpose) {

@@ -1,15 +1,18 @@
 #pragma once
-// The application object: the event loop over a display back end, timers,
-// the terminate request and the default error handler.
+// The event loop over a display back end, with the timers and the default
+// error handler.
 //
 // One loop runs every handler, one at a time: each does its work and
 // returns, and none runs inside another. Each turn takes the first of:
 //   1. a task posted from another thread,
 //   2. an event of the window system (mouse, key, close, expose),
-//   3. a paint of a form with something to show,
-//   4. the rest of a tick that waited for the input (Timer::ContinueAfterInput),
+//   3. a paint of a window with something to show,
+//   4. the settle phase of a two-phase tick (see TwoPhaseTick),
 //   5. the tick of the timer due first;
 // and, with nothing to do, it sleeps until the next event or deadline.
+// Input thus comes before ticks, and a tick's settle phase before any other
+// tick: the input waiting when a tick has shown the state is handled before
+// that tick settles, and no tick starts between another's two phases.
 //
 // An error box is modal to the windows: while it is up the loop runs on
 // inside the handler that showed it, but only paints, answers (tasks posted
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/ui/event.h"
 
 namespace platform {
 
@@ -55,17 +59,13 @@ class EventLoop {
   // True while an error box is up. GUI thread.
   bool ShowsBox() const { return boxes_up_ > 0; }
 
-  // Requests the end of the event loop.
+  // Requests the end of the event loop. A close that the person asks for
+  // goes to the window (Window::RequestClose), which may refuse it.
   void Terminate() { terminated_ = true; }
-  // The user asks to close the program (a close button, the window
-  // system's close): it ends unless MayClose says no.
-  void RequestClose() {
-    if (!MayClose || MayClose()) Terminate();
-  }
-  std::function<bool()> MayClose;
-  // Told of every pointer event before it is handled.
-  std::function<void(const DisplayEvent&)> OnInput;
   bool Terminated() const { return terminated_; }
+  // Raised with every press, release, move and key before the window
+  // handles it; not with what an error box drops.
+  Event<const DisplayEvent&>& Input() { return input_; }
 
   // The default error handler: the error's message in an error box. Every
   // box's text also goes to standard error as one line "player: text", with
@@ -74,7 +74,7 @@ class EventLoop {
   // A modal error box with a UTF-8 text; returns when the box has gone.
   void ShowError(const std::string& text, const std::string& where = "");
 
-  // Bookkeeping by forms and timers.
+  // Bookkeeping by windows and timers.
   void AddForm(Window* form) { forms_.push_back(form); }
   void RemoveForm(Window* form);
   void AddTimer(Timer* timer) { timers_.push_back(timer); }
@@ -89,12 +89,14 @@ class EventLoop {
   void ShowBox(const std::string& title, const std::string& text);
   void DispatchUnderBox(const DisplayEvent& event, ErrorBox& box);
   Window* FormOf(int window) const;
-  bool ContinueTick();
+  bool SettleTick();
   bool FireDueTimer();
   bool PaintOne();
   void Dispatch(const DisplayEvent& event);
   int MsToNextTimer() const;
   void RefuseInsideHandler() const;
+  // A close request of the window system for `window`.
+  void RequestClose(int window);
   // Runs one handler; its error goes to the default error handler.
   template <class Handler>
   void RunHandler(const Handler& handler);
@@ -113,6 +115,7 @@ class EventLoop {
   int boxes_up_ = 0;
   bool buttons_down_[3] = {};           // by MouseButton, as dispatched
   std::deque<DisplayEvent> after_box_;  // releases that came under a box
+  Event<const DisplayEvent&> input_;
 };
 
 }  // namespace platform

@@ -2,22 +2,17 @@
 // The image component. It shows either an assigned picture (optionally
 // stretched to its bounds) or a drawing surface that drawings paint onto.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/display/display.h"
 #include "platform/graphics/picture/picture.h"
+#include "platform/ui/event.h"
 
 namespace platform {
 
 class Window;
-class ImageView;
-
-using ClickHandler = std::function<void(ImageView* sender)>;
-using MouseHandler = std::function<void(ImageView* sender, MouseButton button, int x, int y)>;
-using MouseMoveHandler = std::function<void(ImageView* sender, int x, int y)>;
 
 class ImageView {
  public:
@@ -70,10 +65,15 @@ class ImageView {
   // Paints the part of the image inside `clip` into the client-sized frame.
   void PaintInto(std::uint32_t* frame, int frame_width, const Rect& clip) const;
 
-  MouseHandler OnMouseDown;
-  MouseHandler OnMouseUp;
-  MouseMoveHandler OnMouseMove;
-  ClickHandler OnClick;
+  // The pointer on the image, in the image's own coordinates. A press and
+  // its release come to the image pressed, also when the pointer has left
+  // it meanwhile; so do the moves between them.
+  Event<MouseButton, int, int>& Pressed() { return pressed_; }
+  Event<MouseButton, int, int>& Released() { return released_; }
+  Event<int, int>& PointerMoved() { return pointer_moved_; }
+  // A left press and its release over the image, before the release; not
+  // the second press of a double click on it.
+  Event<>& Clicked() { return clicked_; }
 
  private:
   friend class Window;
@@ -96,6 +96,10 @@ class ImageView {
   CursorShape cursor_ = CursorShape::kDefault;
   std::shared_ptr<const Picture> picture_;
   std::optional<Picture> surface_;
+  Event<MouseButton, int, int> pressed_;
+  Event<MouseButton, int, int> released_;
+  Event<int, int> pointer_moved_;
+  Event<> clicked_;
 };
 
 }  // namespace platform

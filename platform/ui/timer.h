@@ -6,10 +6,25 @@ namespace platform {
 
 class EventLoop;
 
-// A timer ticking on the GUI thread through the application's event loop.
+// A tick in two phases with the input between them. At the deadline the
+// loop runs `show`, which shows the state of things as they are then; when
+// it returns true, the loop next handles the input waiting at that moment
+// (events, posted tasks, paints) and then runs `settle`, before any timer
+// ticks again, also when the timer has been disabled meanwhile. So what the
+// person did while the tick showed its state is in effect when the tick
+// decides on it, and a tick that runs long keeps no input waiting behind
+// both its phases.
+struct TwoPhaseTick {
+  std::function<bool()> show;
+  std::function<void()> settle;
+};
+
+// A timer ticking on the GUI thread through the event loop. Its tick is
+// given once, at construction: the timer is its owner's.
 class Timer {
  public:
-  explicit Timer(EventLoop& application);
+  Timer(EventLoop& loop, std::function<void()> tick);
+  Timer(EventLoop& loop, TwoPhaseTick tick);
   ~Timer();
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
@@ -23,25 +38,20 @@ class Timer {
   // comes as soon as the loop has handled what is waiting.
   void StartOnce(int ms);
 
-  // Called from OnTimer: the tick goes on in OnAfterInput once the loop has
-  // handled the input waiting now (events, posted tasks, paints), before
-  // any timer ticks again; also when the timer has been disabled meanwhile.
-  // So a tick can let input in between its steps without running it inside
-  // itself.
-  void ContinueAfterInput() { continuation_due_ = true; }
-
-  std::function<void(Timer*)> OnTimer;
-  std::function<void(Timer*)> OnAfterInput;
-
  private:
   friend class EventLoop;
   bool Runs() const { return enabled_ && (interval_ > 0 || one_shot_); }
+  // The loop's side: the tick's first phase, which says whether its second
+  // is due, and that second phase.
+  void Show();
+  void Settle();
 
-  EventLoop& application_;
+  EventLoop& loop_;
+  TwoPhaseTick tick_;
   int interval_ = 1000;
   bool enabled_ = false;
   bool one_shot_ = false;
-  bool continuation_due_ = false;
+  bool settle_due_ = false;
   std::int64_t deadline_ = 0;
 };
 

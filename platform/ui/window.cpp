@@ -77,7 +77,7 @@ int Window::WindowId() const { return window_ ? window_->Id() : -1; }
 void Window::Show() {
   if (!visible_) {
     visible_ = true;
-    if (OnShow) OnShow(this);
+    shown_.Raise();
   }
   if (!shown_once_) {
     shown_once_ = true;
@@ -104,7 +104,15 @@ void Window::Hide() {
     captured_ = nullptr;
     application_.GetDisplay().CaptureMouse(false);
   }
-  if (OnHide) OnHide(this);
+  hidden_.Raise();
+}
+
+void Window::RequestClose() { application_.Terminate(); }
+
+void Window::SetColor(std::uint32_t color) {
+  if (color == color_) return;
+  color_ = color;
+  InvalidateAll();
 }
 
 void Window::BringToFront() {
@@ -126,7 +134,7 @@ void Window::Invalidate(const Rect& client_rect) {
 }
 
 void Window::Paint() {
-  if (OnPaint) OnPaint(this);
+  painting_.Raise();
   if (!visible_ || dirty_.empty()) return;
   std::vector<Rect> dirty = std::move(dirty_);
   dirty_.clear();
@@ -147,7 +155,7 @@ void Window::Paint() {
   }
   for (const Rect& rect : dirty) {
     for (int y = rect.top; y < rect.bottom(); ++y) {
-      std::fill_n(target + static_cast<std::ptrdiff_t>(y) * view_width_ + rect.left, rect.width, Color);
+      std::fill_n(target + static_cast<std::ptrdiff_t>(y) * view_width_ + rect.left, rect.width, color_);
     }
     for (const auto& image : images_) image->PaintInto(target, view_width_, rect);
   }
@@ -163,7 +171,7 @@ ImageView* Window::ImageAt(int x, int y) const {
 }
 
 void Window::HandleKey(const DisplayEvent& event) {
-  if (visible_ && OnKeyDown) OnKeyDown(this, event);
+  if (visible_) key_pressed_.Raise(event);
 }
 
 void Window::HandleMouse(const DisplayEvent& event) {
@@ -183,9 +191,9 @@ void Window::HandleMouse(const DisplayEvent& event) {
         display.CaptureMouse(true);
       }
       if (event.button == MouseButton::kLeft) last_pressed_ = target;
-      if (target && target->OnMouseDown) {
+      if (target) {
         auto [x, y] = local(target, event);
-        target->OnMouseDown(target, event.button, x, y);
+        target->pressed_.Raise(event.button, x, y);
       }
       break;
     }
@@ -199,12 +207,10 @@ void Window::HandleMouse(const DisplayEvent& event) {
         display.CaptureMouse(false);
       }
       if (!target) break;
-      if (click && target->OnClick) target->OnClick(target);
+      if (click) target->clicked_.Raise();
       // The click may have hidden or moved things, never destroyed images.
-      if (target->OnMouseUp) {
-        auto [x, y] = local(target, event);
-        target->OnMouseUp(target, event.button, x, y);
-      }
+      auto [x, y] = local(target, event);
+      target->released_.Raise(event.button, x, y);
       break;
     }
     case DisplayEvent::Kind::kMouseMove: {
@@ -214,9 +220,9 @@ void Window::HandleMouse(const DisplayEvent& event) {
         display.SetCursorShape(under ? under->Cursor() : CursorShape::kDefault);
       }
       ImageView* target = captured_ ? captured_ : under;
-      if (target && target->OnMouseMove) {
+      if (target) {
         auto [x, y] = local(target, event);
-        target->OnMouseMove(target, x, y);
+        target->pointer_moved_.Raise(x, y);
       }
       break;
     }

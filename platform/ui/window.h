@@ -1,21 +1,17 @@
 #pragma once
 // A borderless form: a stack of images composited in software into one frame
 // that a native window shows. Only what changed is repainted.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/ui/event.h"
 #include "platform/ui/image_view.h"
 
 namespace platform {
 
 class EventLoop;
-class Window;
-
-using WindowHandler = std::function<void(Window* sender)>;
-using KeyHandler = std::function<void(Window* sender, const DisplayEvent& key)>;
 
 class Window {
  public:
@@ -39,23 +35,32 @@ class Window {
   Point ClientToScreen(Point client) const { return {client.x + left_, client.y + top_}; }
 
   bool Visible() const { return visible_; }
-  // Shows the window (running OnShow first); centred on the first show.
+  // Shows the window (raising Shown first); centred on the first show.
   void Show();
   void Hide();
   void BringToFront();
-  std::uint32_t Color = 0x000000;  // under all images
+  // The person asks to close the window (the window system's close, a
+  // close button). The player has one window to close, so by default the
+  // program ends; a window with rules of its own says otherwise.
+  virtual void RequestClose();
+  // The colour under all images; black unless told.
+  std::uint32_t Color() const { return color_; }
+  void SetColor(std::uint32_t color);
 
-  WindowHandler OnShow;
-  WindowHandler OnHide;
-  WindowHandler OnPaint;
-  // A key pressed while the window has the keyboard (each repeat too).
-  KeyHandler OnKeyDown;
+  // Raised when a hidden window is shown, before it is on screen.
+  Event<>& Shown() { return shown_; }
+  Event<>& Hidden() { return hidden_; }
+  // Raised at each paint before anything is drawn.
+  Event<>& Painting() { return painting_; }
+  // A key pressed while the window is shown and has the keyboard (each
+  // repeat too).
+  Event<const DisplayEvent&>& KeyPressed() { return key_pressed_; }
 
   // Called by images and the application.
   void Invalidate(const Rect& client_rect);
   void InvalidateAll() { Invalidate({0, 0, width_, height_}); }
   bool NeedsPaint() const { return visible_ && !dirty_.empty(); }
-  // Runs OnPaint, then composites and presents what is dirty.
+  // Raises Painting, then composites and presents what is dirty.
   void Paint();
   void HandleMouse(const DisplayEvent& event);
   void HandleKey(const DisplayEvent& event);
@@ -80,6 +85,7 @@ class Window {
   int top_ = 0;
   int width_;
   int height_;
+  std::uint32_t color_ = 0x000000;
   // The part of the client area the window and its frame cover: no more
   // than the screen shows, as the window's top-left corner stays on it.
   int view_width_ = 1;
@@ -94,6 +100,10 @@ class Window {
   bool captured_double_ = false;      // that press was a double click's second one
   ImageView* last_pressed_ = nullptr;    // the image that got the last left press
   ImageView* hovered_ = nullptr;
+  Event<> shown_;
+  Event<> hidden_;
+  Event<> painting_;
+  Event<const DisplayEvent&> key_pressed_;
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // The desktop's media controls over a private session bus: every method acts
 // as the matching press on the window, properties read back, signals arrive,
 // and a player without a bus runs as before.
+#include "app/desktop_controls.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,7 +13,6 @@
 #include <memory>
 #include <type_traits>
 
-#include "app/desktop_controls.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "menu/menu_model.h"
@@ -22,6 +23,8 @@
 
 namespace testing_support {
 namespace {
+
+using skin::Element;
 
 constexpr char kName[] = "org.mpris.MediaPlayer2.skinplayer";
 constexpr char kRoot[] = "org.mpris.MediaPlayer2";
@@ -244,7 +247,7 @@ TEST_F(DesktopControlsTest, ChangesAndSeeksAreSignalled) {
   remote->Choose(1);
   EXPECT_TRUE(client->WaitFor([&] { return changed("PlaybackStatus", "Playing") && changed("Metadata", ""); }));
   client->ClearSignals();
-  remote->Press(remote->Main().Images().pause);  // a press on the window is told too
+  remote->Press(remote->Main().Image(Element::kPause));  // a press on the window is told too
   EXPECT_TRUE(client->WaitFor([&] { return changed("PlaybackStatus", "Paused"); }));
 
   client->ClearSignals();
@@ -252,7 +255,7 @@ TEST_F(DesktopControlsTest, ChangesAndSeeksAreSignalled) {
   EXPECT_TRUE(client->WaitFor([&] { return seeked(20'000'000); }));
 
   client->ClearSignals();
-  const ImageView* track = remote->Main().Images().track;
+  const ImageView* track = remote->Main().Image(Element::kTrack);
   remote->ClickAt(track->Left() + track->Width() / 2, track->Top() + 2);  // a seek by the track
   const std::int64_t sought = remote->Playback().Position() * 1000LL;
   EXPECT_TRUE(client->WaitFor([&] { return seeked(sought); })) << sought;
@@ -261,9 +264,9 @@ TEST_F(DesktopControlsTest, ChangesAndSeeksAreSignalled) {
 TEST_F(DesktopControlsTest, SeeksStayWithinTheMediaAndMoveTheThumbAsTheTrackDoes) {
   StartRemote();
   remote->Choose(1);
-  remote->Press(remote->Main().Images().pause);
-  const ImageView* track = remote->Main().Images().track;
-  const ImageView* thumb = remote->Main().Images().thumb;
+  remote->Press(remote->Main().Image(Element::kPause));
+  const ImageView* track = remote->Main().Image(Element::kTrack);
+  const ImageView* thumb = remote->Main().Image(Element::kThumb);
   const double pixels_per_ms = static_cast<double>(track->Width() - thumb->Width()) / kLength;
   const struct {
     const char* what;
@@ -320,9 +323,9 @@ TEST_F(DesktopControlsTest, TheDesktopIsToldOnlyWhatIsTrue) {
 
   remote->Choose(1);
   remote->Tick(1'000);
-  remote->Press(remote->Main().Images().pause);
+  remote->Press(remote->Main().Image(Element::kPause));
   client->ClearSignals();
-  const ImageView* thumb = remote->Main().Images().thumb;
+  const ImageView* thumb = remote->Main().Image(Element::kThumb);
   remote->ClickAt(thumb->Left() + 2, thumb->Top() + 2);  // a press and release on the thumb
   EXPECT_EQ(Value(Get(kPlayerInterface, "PlaybackStatus")).String(), "Playing");
   Call("Pause");
@@ -455,7 +458,7 @@ TEST_F(DesktopControlsTest, OpenUriPlaysALocalFileAsAMenuItem) {
   g_variant_unref(reply);
   EXPECT_EQ(remote->media.Log(), (std::vector<std::string>{"open " + path, "play"}));
   EXPECT_STREQ(LookName(remote->ModelLook()), "Playing");
-  EXPECT_TRUE(remote->Main().Images().thumb->Visible());
+  EXPECT_TRUE(remote->Main().Image(Element::kThumb)->Visible());
   EXPECT_TRUE(remote->TimerOn());
   {
     Value metadata(Get(kPlayerInterface, "Metadata"));
@@ -627,7 +630,7 @@ TEST(DesktopControlsWithoutBus, ThePlayerRunsAsBeforeAndSaysSoOnce) {
   EXPECT_EQ(said.find(off, said.find(off) + 1), std::string::npos) << said;
   p->Choose(1);
   EXPECT_STREQ(LookName(p->ModelLook()), "Playing");
-  p->Press(p->Main().Images().pause);
+  p->Press(p->Main().Image(Element::kPause));
   EXPECT_STREQ(LookName(p->PictureLook()), "Paused");
 }
 

@@ -11,6 +11,8 @@
 namespace testing_support {
 namespace {
 
+using skin::Element;
+
 using platform::Key;
 constexpr int kLength = 60'000;
 
@@ -39,7 +41,7 @@ const Step kNothing = [](PlaybackPlayer&) {};
 TEST(KeyboardTest, EachKeyActsAsTheMatchingPress) {
   const Step space = CharacterStep(' ');
   const Step s = CharacterStep('s');
-  const Step time_mode = PressOn(&app::MainImages::time_mode);
+  const Step time_mode = PressOn(Element::kTimeMode);
   const struct {
     const char* what;
     Step setup;
@@ -91,8 +93,8 @@ TEST(KeyboardTest, ShiftArrowsSeekFiveSecondsByTheTracksRules) {
 
   p->Choose(1);
   p->Tick(1'300);
-  const ImageView* track = p->Main().Images().track;
-  const ImageView* thumb = p->Main().Images().thumb;
+  const ImageView* track = p->Main().Image(Element::kTrack);
+  const ImageView* thumb = p->Main().Image(Element::kThumb);
   const double pixels_per_ms = static_cast<double>(track->Width() - thumb->Width()) / kLength;
   const struct {
     const char* what;
@@ -112,11 +114,11 @@ TEST(KeyboardTest, ShiftArrowsSeekFiveSecondsByTheTracksRules) {
     EXPECT_STREQ(LookName(p->ModelLook()), step.look);
     EXPECT_TRUE(p->Playback().MediaPlaying());
   }
-  p->Press(p->Main().Images().pause);
+  p->Press(p->Main().Image(Element::kPause));
   PressKey(*p, Key::kRight, platform::kShift);
   EXPECT_EQ(p->Playback().Position(), 5'000);
   EXPECT_FALSE(p->Playback().MediaPlaying()) << "a paused piece stays paused";
-  p->Press(p->Main().Images().play);
+  p->Press(p->Main().Image(Element::kPlay));
   p->Playback().SeekTo(kLength - 2'000);
   PressKey(*p, Key::kRight, platform::kShift);
   EXPECT_EQ(p->Playback().Position(), kLength);
@@ -154,23 +156,23 @@ TEST(KeyboardTest, CtrlQClosesThroughTheCloseButtonsPath) {
     PressKey(*p, Key::kCharacter, platform::kCtrl, 'q');
     EXPECT_TRUE(p->player.run->Application().Terminated());
   }
-  auto p = StartPlayer();
-  int asked = 0;
-  p->player.run->Application().MayClose = [&asked] {
-    ++asked;
-    return false;
-  };
-  PressKey(*p, Key::kCharacter, platform::kCtrl, 'q');
-  p->Press(p->Main().Images().close);
-  EXPECT_EQ(asked, 2);
-  EXPECT_FALSE(p->player.run->Application().Terminated());
+  // Where the window's rules refuse a close, Ctrl+Q is refused as the close
+  // button is.
+  app::PlayerOptions kiosk;
+  kiosk.kiosk = true;
+  PlaybackPlayer p(LeafMenu({"music/m.wav"}), DefaultSkinLines(), {}, kiosk);
+  p.Pump();
+  PressKey(p, Key::kCharacter, platform::kCtrl, 'q');
+  EXPECT_FALSE(p.player.run->Application().Terminated());
+  p.Press(p.Main().Image(Element::kClose));
+  EXPECT_FALSE(p.player.run->Application().Terminated());
 }
 
 TEST(KeyboardTest, F1OpensTheHelpPageAsTheHelpButtonDoes) {
   auto keyed = StartPlayer();
   auto pressed = StartPlayer();
   PressKey(*keyed, Key::kF1);
-  pressed->Press(pressed->Main().Images().help);
+  pressed->Press(pressed->Main().Image(Element::kHelp));
   EXPECT_EQ(keyed->player.shell.opened.size() + keyed->Boxes().size(), 1u);
   EXPECT_EQ(keyed->player.shell.opened.size(), pressed->player.shell.opened.size());
   EXPECT_EQ(keyed->Boxes().size(), pressed->Boxes().size());

@@ -9,6 +9,8 @@
 namespace testing_support {
 namespace {
 
+using skin::Element;
+
 using platform::DisplayEvent;
 
 constexpr int kIdleSeconds = 5;
@@ -42,9 +44,12 @@ TEST_F(KioskTest, OnlyTheSystemsEndRequestEndsIt) {
     const char* what;
     std::function<void()> act;
   } refused[] = {
-      {"the close button", [&] { p.Press(p.Main().Images().close); }},
-      {"the window system's close", [&] { Display().Push({DisplayEvent::Kind::kCloseRequest, p.Window()}); }},
-      {"the help button", [&] { p.Press(p.Main().Images().help); }},
+      {"the close button", [&] { p.Press(p.Main().Image(Element::kClose)); }},
+      {"the window system's close",
+       [&] {
+         Display().Push({DisplayEvent::Kind::kCloseRequest, p.Window()});
+       }},
+      {"the help button", [&] { p.Press(p.Main().Image(Element::kHelp)); }},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.what);
@@ -82,7 +87,7 @@ TEST_F(KioskTest, WithoutInputItStopsAndGoesBackToTheTop) {
   p.Choose(1);  // its piece
   ASSERT_EQ(p.ModelLook(), Look::kPlaying);
   ASSERT_NE(p.player.run->Menu()->Level().parent, nullptr);
-  ASSERT_FALSE(p.Main().Images().slots[1]->Visible());
+  ASSERT_FALSE(p.Main().Slots()[1]->Visible());
 
   // Any input puts the return off.
   p.Tick(kIdleSeconds * 1000 - 100);
@@ -96,7 +101,7 @@ TEST_F(KioskTest, WithoutInputItStopsAndGoesBackToTheTop) {
   EXPECT_EQ(p.ModelLook(), Look::kStopped);
   EXPECT_EQ(p.PictureLook(), Look::kStopped);
   EXPECT_EQ(p.player.run->Menu()->Level().parent, nullptr);
-  EXPECT_TRUE(p.Main().Images().slots[1]->Visible());  // the top level's two items
+  EXPECT_TRUE(p.Main().Slots()[1]->Visible());  // the top level's two items
 }
 
 // Without --kiosk the player closes as ever and the pointer stays.
@@ -106,7 +111,7 @@ TEST(NoKiosk, ClosesAndKeepsThePointer) {
   p.Tick(app::Kiosk::kPointerRestMs * 2);
   EXPECT_TRUE(p.player.display.pointer_shown);
   EXPECT_EQ(p.player.run->KioskMode(), nullptr);
-  p.Press(p.Main().Images().close);
+  p.Press(p.Main().Image(Element::kClose));
   EXPECT_TRUE(p.player.run->Application().Terminated());
 }
 

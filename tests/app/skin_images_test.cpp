@@ -2,6 +2,8 @@
 // menu item at one point, uncovered from the top down.
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "app/main_window.h"
 #include "skin/skin_layout.h"
 #include "support/menu_test_support.h"
@@ -14,7 +16,7 @@ using platform::ImageView;
 
 constexpr std::uint32_t kItemColour = 0x3366CC;
 
-std::vector<ImageView*> All(const playback::DigitImages& digits) { return {digits.begin(), digits.end()}; }
+std::vector<ImageView*> All(std::span<ImageView* const> images) { return {images.begin(), images.end()}; }
 
 TEST(SkinImages, StackFromTheBackgroundToTheCloseButtonWithTheMenuBetween) {
   PlayerFixture fixture;
@@ -27,26 +29,26 @@ TEST(SkinImages, StackFromTheBackgroundToTheCloseButtonWithTheMenuBetween) {
   fixture.Pump();
   ASSERT_TRUE(fixture.display.Boxes().empty()) << fixture.display.Boxes()[0];
   app::MainWindow& window = *fixture.run->Main();
-  const app::MainImages& images = window.Images();
-  images.thumb->SetVisible(true);  // it lies on the track, at the same point
+  using skin::Element;
+  window.Image(Element::kThumb)->SetVisible(true);  // it lies on the track, at the same point
 
   const struct {
     const char* what;
     std::vector<ImageView*> images;
     std::uint32_t colour;
   } top_down[] = {
-      {"close button", {images.close}, SkinColour(16)},
-      {"help button", {images.help}, SkinColour(11)},
-      {"back button", {images.back}, SkinColour(9)},
-      {"menu item", {images.slots[0]}, kItemColour},
-      {"time-mode button", {images.time_mode}, SkinColour(12)},
-      {"total time", All(images.total_time), SkinColour(17)},
-      {"current time", All(images.current_time), SkinColour(17)},
-      {"thumb", {images.thumb}, SkinColour(15)},
-      {"position track", {images.track}, SkinColour(14)},
-      {"stop button", {images.stop}, SkinColour(8)},
-      {"pause button", {images.pause}, SkinColour(5)},
-      {"play button", {images.play}, SkinColour(3)},
+      {"close button", {window.Image(Element::kClose)}, SkinColour(16)},
+      {"help button", {window.Image(Element::kHelp)}, SkinColour(11)},
+      {"back button", {window.Image(Element::kBack)}, SkinColour(9)},
+      {"menu item", {window.Slots()[0]}, kItemColour},
+      {"time-mode button", {window.Image(Element::kTimeMode)}, SkinColour(12)},
+      {"total time", All(window.ImagesOf(Element::kTotalTime)), SkinColour(17)},
+      {"current time", All(window.ImagesOf(Element::kCurrentTime)), SkinColour(17)},
+      {"thumb", {window.Image(Element::kThumb)}, SkinColour(15)},
+      {"position track", {window.Image(Element::kTrack)}, SkinColour(14)},
+      {"stop button", {window.Image(Element::kStop)}, SkinColour(8)},
+      {"pause button", {window.Image(Element::kPause)}, SkinColour(5)},
+      {"play button", {window.Image(Element::kPlay)}, SkinColour(3)},
       {"background", {}, SkinColour(2)},
   };
   for (const auto& layer : top_down) {

@@ -16,6 +16,8 @@
 namespace testing_support {
 namespace {
 
+using skin::Element;
+
 using platform::MouseButton;
 using platform::ImageView;
 
@@ -42,9 +44,18 @@ TEST_F(StartupTest, EveryElementShowsItsStartPicture) {
     const ImageView* image;
     int line;
   } cases[] = {
-      {form.Images().play, 3},   {form.Images().pause, 5}, {form.Images().stop, 8}, {form.Images().back, 9},
-      {form.Images().help, 11},  {form.Images().time_mode, 12}, {form.Images().track, 14}, {form.Images().close, 16},
-      {form.Images().current_time[0], 17},       {form.Images().current_time[5], 17},      {form.Images().total_time[0], 17},    {form.Images().total_time[5], 17},
+      {form.Image(Element::kPlay), 3},
+      {form.Image(Element::kPause), 5},
+      {form.Image(Element::kStop), 8},
+      {form.Image(Element::kBack), 9},
+      {form.Image(Element::kHelp), 11},
+      {form.Image(Element::kTimeMode), 12},
+      {form.Image(Element::kTrack), 14},
+      {form.Image(Element::kClose), 16},
+      {form.ImagesOf(Element::kCurrentTime)[0], 17},
+      {form.ImagesOf(Element::kCurrentTime)[5], 17},
+      {form.ImagesOf(Element::kTotalTime)[0], 17},
+      {form.ImagesOf(Element::kTotalTime)[5], 17},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.image->Name());
@@ -56,15 +67,17 @@ TEST_F(StartupTest, EveryElementShowsItsStartPicture) {
   EXPECT_FALSE(fixture.run->Playback().Ticking());
 
   // The thumb lies hidden at the track's left end, centred on it.
-  EXPECT_FALSE(form.Images().thumb->Visible());
-  EXPECT_EQ(form.Images().thumb->Left(), form.Images().track->Left());
-  EXPECT_EQ(form.Images().thumb->Top(), 160 - (12 - 8) / 2);
+  EXPECT_FALSE(form.Image(Element::kThumb)->Visible());
+  EXPECT_EQ(form.Image(Element::kThumb)->Left(), form.Image(Element::kTrack)->Left());
+  EXPECT_EQ(form.Image(Element::kThumb)->Top(), 160 - (12 - 8) / 2);
 
   // Transparent images leave out their bottom-left colour; the close button
   // is not transparent and shows it.
   const std::uint32_t background = SkinColour(2);
-  EXPECT_EQ(Shown(form.Images().play->Left(), form.Images().play->Top() + form.Images().play->Height() - 1), background);
-  EXPECT_EQ(Shown(form.Images().close->Left(), form.Images().close->Top() + form.Images().close->Height() - 1), kKey);
+  const ImageView* play = form.Image(Element::kPlay);
+  const ImageView* close = form.Image(Element::kClose);
+  EXPECT_EQ(Shown(play->Left(), play->Top() + play->Height() - 1), background);
+  EXPECT_EQ(Shown(close->Left(), close->Top() + close->Height() - 1), kKey);
   // The background fills the window wherever nothing else is.
   EXPECT_EQ(Shown(5, 5), background);
   EXPECT_EQ(Shown(299, 199), background);
@@ -281,10 +294,11 @@ TEST_F(StartupTest, PicturesComeFromTheProgramFolderWhateverTheWorkingFolder) {
   std::filesystem::current_path(previous);
   ASSERT_TRUE(started);
   EXPECT_TRUE(fixture.display.Boxes().empty());
-  EXPECT_EQ(ShownInside(Main().Images().play), SkinColour(3));
+  EXPECT_EQ(ShownInside(Main().Image(Element::kPlay)), SkinColour(3));
 
   fixture.dir.Write("Help.html", std::string("<html></html>"));
-  fixture.display.Click(Main().WindowId(), Main().Images().help->Left() + 1, Main().Images().help->Top() + 1);
+  fixture.display.Click(Main().WindowId(), Main().Image(Element::kHelp)->Left() + 1,
+                        Main().Image(Element::kHelp)->Top() + 1);
   fixture.Pump();
   EXPECT_EQ(fixture.shell.opened, std::vector<std::string>{fixture.dir.dir() + "Help.html"});
 }
@@ -295,8 +309,8 @@ TEST_F(StartupTest, BackButtonShowsItsPressLookWhilePressed) {
   fixture.Pump();
   app::MainWindow& form = Main();
   const int id = form.WindowId();
-  const int x = form.Images().back->Left() + 2;
-  const int y = form.Images().back->Top() + 2;
+  const int x = form.Image(Element::kBack)->Left() + 2;
+  const int y = form.Image(Element::kBack)->Top() + 2;
   const struct {
     MouseButton button;
     int release_x;  // where the button goes up
@@ -309,10 +323,10 @@ TEST_F(StartupTest, BackButtonShowsItsPressLookWhilePressed) {
   for (const auto& c : cases) {
     fixture.display.Push({platform::DisplayEvent::Kind::kMouseDown, id, c.button, x, y, false});
     fixture.Pump();
-    EXPECT_EQ(ShownInside(form.Images().back), SkinColour(10));
+    EXPECT_EQ(ShownInside(form.Image(Element::kBack)), SkinColour(10));
     fixture.display.Push({platform::DisplayEvent::Kind::kMouseUp, id, c.button, c.release_x, y, false});
     fixture.Pump();
-    EXPECT_EQ(ShownInside(form.Images().back), SkinColour(9));
+    EXPECT_EQ(ShownInside(form.Image(Element::kBack)), SkinColour(9));
   }
 }
 
@@ -326,7 +340,8 @@ TEST_F(StartupTest, CloseButtonAndWindowCloseEndTheLoop) {
     if (by_window_system) {
       local.display.Push({platform::DisplayEvent::Kind::kCloseRequest, form.WindowId()});
     } else {
-      local.display.Click(form.WindowId(), form.Images().close->Left() + 1, form.Images().close->Top() + 1);
+      local.display.Click(form.WindowId(), form.Image(Element::kClose)->Left() + 1,
+                          form.Image(Element::kClose)->Top() + 1);
     }
     local.run->RunLoop();
     EXPECT_TRUE(local.run->Application().Terminated());
@@ -367,7 +382,7 @@ TEST_F(StartupTest, GifHoleKeepsTheEarlierPictureOfTheButton) {
   ASSERT_TRUE(fixture.Start());
   fixture.Pump();
   app::MainWindow& form = Main();
-  const int x = form.Images().back->Left(), y = form.Images().back->Top();
+  const int x = form.Image(Element::kBack)->Left(), y = form.Image(Element::kBack)->Top();
   fixture.display.Push({platform::DisplayEvent::Kind::kMouseDown, form.WindowId(), MouseButton::kRight, x + 5, y + 5});
   fixture.Pump();
   EXPECT_EQ(Shown(x + 5, y + 5), 0x3355AAu);
@@ -403,7 +418,7 @@ TEST_F(StartupTest, SkinPicturesInEveryFormatWithUpperCaseExtensions) {
   ASSERT_TRUE(fixture.display.Boxes().empty()) << fixture.display.Boxes()[0];
   const std::uint32_t background = Shown(5, 5);
   for (int shift : {16, 8, 0}) EXPECT_NEAR(static_cast<int>((background >> shift) & 0xFF), 0x80, 3);
-  EXPECT_EQ(ShownInside(Main().Images().time_mode), 0xC08040u);
+  EXPECT_EQ(ShownInside(Main().Image(Element::kTimeMode)), 0xC08040u);
 }
 
 }  // namespace
@@ -477,7 +492,7 @@ TEST(HelpTest, HelpThatCannotOpenSaysSoWithThePagesFullPath) {
     app::MainWindow& main = *local.run->Main();
     const std::size_t boxes = local.display.Boxes().size();
     ::testing::internal::CaptureStderr();
-    local.display.Click(main.WindowId(), main.Images().help->Left() + 1, main.Images().help->Top() + 1);
+    local.display.Click(main.WindowId(), main.Image(Element::kHelp)->Left() + 1, main.Image(Element::kHelp)->Top() + 1);
     local.Pump();
     const std::string err = ::testing::internal::GetCapturedStderr();
     const std::string page = local.dir.dir() + "Help.html";

@@ -15,6 +15,8 @@
 namespace testing_support {
 namespace {
 
+using skin::Element;
+
 using platform::ImageView;
 
 enum Look { kNormal, kHover, kSelected };
@@ -107,12 +109,12 @@ class MenuNavigationTest : public ::testing::Test {
     fixture.display.PressKey(Main().WindowId(), key, modifiers);
     fixture.Pump();
   }
-  void ClickBack() { ClickAt(Main().Images().back->Left() + 2, Main().Images().back->Top() + 2); }
+  void ClickBack() { ClickAt(Main().Image(Element::kBack)->Left() + 2, Main().Image(Element::kBack)->Top() + 2); }
 
   // The level shows exactly `items`, in slots 1.., with these looks.
   void ExpectLevel(const std::vector<int>& items, const std::vector<Look>& looks = {}) {
     for (int slot = 1; slot <= 30; ++slot) {
-      const ImageView* image = Main().Images().slots[slot - 1];
+      const ImageView* image = Main().Slots()[slot - 1];
       SCOPED_TRACE(image->Name());
       if (slot > static_cast<int>(items.size())) {
         EXPECT_FALSE(image->Visible());
@@ -172,7 +174,7 @@ TEST_F(MenuNavigationTest, HoverFollowsTheMouse) {
 
 TEST_F(MenuNavigationTest, MovingOntoAnotherControlKeepsTheHover) {
   MoveOnto(2);
-  MoveTo(Main().Images().play->Left() + 2, Main().Images().play->Top() + 2);
+  MoveTo(Main().Image(Element::kPlay)->Left() + 2, Main().Image(Element::kPlay)->Top() + 2);
   EXPECT_EQ(ShownAt(2), ItemColour(2, kHover));
   EXPECT_EQ(HoveredSlot(), 2);
   MoveToBackground();
@@ -246,12 +248,12 @@ TEST_F(MenuNavigationTest, ChoiceBeyondTheParentsItemsResetsNoSlot) {
   ExpectLevel({1, 2, 3, 4}, {kNormal, kNormal, kSelected, kNormal});
   // The hidden slot still holds the picture it had; it was not reset.
   const menu::MenuNode* chosen_below = Menu().Level().Child(0)->Child(4);
-  EXPECT_EQ(Main().Images().slots[4]->GetPicture(), chosen_below->Picture(menu::ItemLook::kSelected));
+  EXPECT_EQ(Main().Slots()[4]->GetPicture(), chosen_below->Picture(menu::ItemLook::kSelected));
 }
 
 TEST_F(MenuNavigationTest, BackAtTheRootRedrawsAndForgetsTheHover) {
   MoveOnto(2);
-  MoveTo(Main().Images().back->Left() + 2, Main().Images().back->Top() + 2);
+  MoveTo(Main().Image(Element::kBack)->Left() + 2, Main().Image(Element::kBack)->Top() + 2);
   EXPECT_EQ(ShownAt(2), ItemColour(2, kHover));
   ClickBack();
   EXPECT_EQ(HoveredSlot(), 0);
@@ -377,9 +379,9 @@ TEST(MenuStartTest, RootWithoutItemsShowsNoSlot) {
   ASSERT_TRUE(fixture.Start());
   fixture.Pump();
   app::MainWindow& form = *fixture.run->Main();
-  for (const ImageView* slot : form.Images().slots) EXPECT_FALSE(slot->Visible()) << slot->Name();
+  for (const ImageView* slot : form.Slots()) EXPECT_FALSE(slot->Visible()) << slot->Name();
   const auto before = form.Frame();
-  fixture.display.Click(form.WindowId(), form.Images().back->Left() + 2, form.Images().back->Top() + 2);
+  fixture.display.Click(form.WindowId(), form.Image(Element::kBack)->Left() + 2, form.Image(Element::kBack)->Top() + 2);
   fixture.Pump();
   EXPECT_EQ(fixture.run->Menu()->Level().Count(), 0);
   EXPECT_EQ(form.Frame(), before);

@@ -7,6 +7,8 @@
 namespace testing_support {
 namespace {
 
+using skin::Element;
+
 // Plays one media to `position` and lets one tick show it. Remaining mode is
 // switched on at `switch_at`, after a tick has shown the elapsed time there.
 TEST(TimeDisplayTest, ValuesAsBothDisplaysShowThem) {
@@ -38,7 +40,7 @@ TEST(TimeDisplayTest, ValuesAsBothDisplaysShowThem) {
     if (c.switch_at) {
       if (*c.switch_at > 0) p.Tick(*c.switch_at);
       now = *c.switch_at;
-      p.Press(p.Main().Images().time_mode);
+      p.Press(p.Main().Image(Element::kTimeMode));
     }
     p.Tick(c.position - now);
     EXPECT_EQ(p.CurrentTime(), c.current);
@@ -53,7 +55,7 @@ TEST(TimeDisplayTest, RedrawnOncePerWholeSecond) {
   PlaybackPlayer p(LeafMenu({"m.wav"}));
   p.media.Add("m.wav", 60'000);
   p.Choose(1);
-  ImageView* units = p.Main().Images().current_time[5];
+  ImageView* units = p.Main().ImagesOf(Element::kCurrentTime)[5];
   // The bottom row keeps the key colour that makes the image transparent.
   const platform::Picture mark = platform::AllocatePicture(units->Width(), units->Height() - 1, 0xFF123456u);
   const struct {
@@ -81,17 +83,17 @@ TEST(TimeDisplayTest, ModeSwitchWhileTheTimerIsOffChangesOnlyTheButton) {
   p.media.Add("m.wav", 10'000);
   p.Choose(1);
   p.Tick(3'000);
-  p.Press(p.Main().Images().pause);
+  p.Press(p.Main().Image(Element::kPause));
   ASSERT_FALSE(p.TimerOn());
   const auto before = p.Main().Frame();
 
-  p.Press(p.Main().Images().time_mode, MouseButton::kRight);
-  EXPECT_EQ(p.ShownInside(p.Main().Images().time_mode), SkinColour(13));  // remaining
+  p.Press(p.Main().Image(Element::kTimeMode), MouseButton::kRight);
+  EXPECT_EQ(p.ShownInside(p.Main().Image(Element::kTimeMode)), SkinColour(13));  // remaining
   p.Tick(5'000);
   EXPECT_EQ(p.CurrentTime(), "00 00 03");
   // Nothing but the button's picture differs.
   const auto after = p.Main().Frame();
-  const ImageView* plus = p.Main().Images().time_mode;
+  const ImageView* plus = p.Main().Image(Element::kTimeMode);
   for (int y = 0; y < p.Main().Height(); ++y) {
     for (int x = 0; x < p.Main().Width(); ++x) {
       if (plus->Bounds().Contains(x, y)) continue;
@@ -101,11 +103,11 @@ TEST(TimeDisplayTest, ModeSwitchWhileTheTimerIsOffChangesOnlyTheButton) {
   }
 
   // The first tick after play shows the remaining time: 10,000 - 3,300.
-  p.Press(p.Main().Images().play);
+  p.Press(p.Main().Image(Element::kPlay));
   p.Tick();
   EXPECT_EQ(p.CurrentTime(), "00 00 06");
-  p.Press(p.Main().Images().time_mode, MouseButton::kMiddle);
-  EXPECT_EQ(p.ShownInside(p.Main().Images().time_mode), SkinColour(12));  // elapsed
+  p.Press(p.Main().Image(Element::kTimeMode), MouseButton::kMiddle);
+  EXPECT_EQ(p.ShownInside(p.Main().Image(Element::kTimeMode)), SkinColour(12));  // elapsed
 }
 
 // A press waiting when the tick begins is handled before the display is
@@ -117,11 +119,11 @@ TEST(TimeDisplayTest, ModePressDuringATickShowsInThatTick) {
   p.Tick(1'000);
   ASSERT_EQ(p.CurrentTime(), "00 00 01");
   p.media.OnNextPosition([&p] {
-    const ImageView* plus = p.Main().Images().time_mode;
+    const ImageView* plus = p.Main().Image(Element::kTimeMode);
     p.player.display.Click(p.Window(), plus->Left() + 2, plus->Top() + 2);
   });
   p.Tick(300);
-  EXPECT_EQ(p.ShownInside(p.Main().Images().time_mode), SkinColour(13));
+  EXPECT_EQ(p.ShownInside(p.Main().Image(Element::kTimeMode)), SkinColour(13));
   EXPECT_EQ(p.CurrentTime(), "00 00 08");  // 10,000 - 1,300
 }
 
@@ -131,12 +133,12 @@ TEST(TimeDisplayTest, TotalTimeFollowsTheLastStartedMediaAndTheModeStays) {
   p.media.Add("b.wav", 75'000);
   p.Choose(1);
   p.Tick(2'000);
-  p.Press(p.Main().Images().stop);
+  p.Press(p.Main().Image(Element::kStop));
   EXPECT_EQ(p.TotalTime(), "00 00 10");
-  p.Press(p.Main().Images().time_mode);
+  p.Press(p.Main().Image(Element::kTimeMode));
   p.Choose(2);
   EXPECT_EQ(p.TotalTime(), "00 01 15");
-  EXPECT_EQ(p.ShownInside(p.Main().Images().time_mode), SkinColour(13));
+  EXPECT_EQ(p.ShownInside(p.Main().Image(Element::kTimeMode)), SkinColour(13));
   p.Tick();
   EXPECT_EQ(p.CurrentTime(), "00 01 14");  // 75,000 - 300
 }
@@ -149,13 +151,13 @@ TEST(TimeDisplayTest, DigitsOfOtherSizesKeepTheSizeOfDigitZero) {
   p.media.Add("m.wav", 88'000);
   p.Choose(1);
   EXPECT_EQ(p.TotalTime(), "00 01 28");
-  const ImageView* eight = p.Main().Images().total_time[5];
+  const ImageView* eight = p.Main().ImagesOf(Element::kTotalTime)[5];
   EXPECT_EQ(eight->Width(), 6);
   EXPECT_EQ(eight->Height(), 9);
   // Beyond the image's bounds the background shows, not the rest of the 8.
   EXPECT_EQ(p.player.display.PixelAt(p.Window(), eight->Left() + 7, eight->Top() + 2), SkinColour(2));
   // The small 1 lies over the 0 drawn at start.
-  const ImageView* one = p.Main().Images().total_time[3];
+  const ImageView* one = p.Main().ImagesOf(Element::kTotalTime)[3];
   EXPECT_EQ(p.player.display.PixelAt(p.Window(), one->Left() + 4, one->Top() + 6), SkinColour(17));
 }
 

@@ -7,6 +7,8 @@
 namespace testing_support {
 namespace {
 
+using skin::Element;
+
 // The track at (50, 180); the window is centred on the 1920 x 1080 screen.
 constexpr int kLo = 50;
 constexpr int kTrackY = 184;  // a row through the track and the thumb
@@ -46,7 +48,7 @@ TEST(TrackTest, ScaleAndPlaceFollowThePosition) {
   TrackPlayer p;
   p.Choose(kLong);
   EXPECT_EQ(p.Playback().Length(), 95'000);  // 190 pixels of travel: 0.002 a millisecond
-  EXPECT_TRUE(p.Main().Images().thumb->Visible());
+  EXPECT_TRUE(p.Main().Image(Element::kThumb)->Visible());
   p.Tick(47'500);
   EXPECT_EQ(p.ThumbOffset(), 95);
   p.Tick(499);  // 47,999 ms: 95.998 pixels, cut toward zero
@@ -84,7 +86,7 @@ TEST(TrackTest, PressOnTheTrackCentresTheThumbThereAndSeeks) {
     SCOPED_TRACE(c.what);
     TrackPlayer p;
     p.Choose(c.slot);
-    if (c.pause_first) p.Press(p.Main().Images().pause);
+    if (c.pause_first) p.Press(p.Main().Image(Element::kPause));
     p.media.ClearLog();
     p.ClickAt(kLo + c.x, kTrackY, c.button);
     EXPECT_EQ(p.ThumbOffset(), c.offset);
@@ -132,9 +134,9 @@ TEST(TrackTest, ThumbIsCentredOnTheTrackCuttingHalvesTowardZero) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.thumb_height << " on " << c.track_height);
     TrackPlayer p({200, c.track_height}, {10, c.thumb_height});
-    EXPECT_EQ(p.Main().Images().thumb->Top() - p.Main().Images().track->Top(), c.top);
+    EXPECT_EQ(p.Main().Image(Element::kThumb)->Top() - p.Main().Image(Element::kTrack)->Top(), c.top);
     EXPECT_EQ(p.ThumbOffset(), 0);
-    EXPECT_FALSE(p.Main().Images().thumb->Visible());
+    EXPECT_FALSE(p.Main().Image(Element::kThumb)->Visible());
   }
 }
 
@@ -150,8 +152,7 @@ TEST(TrackTest, ThumbWiderThanTheTrack) {
     p.Choose(kLong);
     // The thumb covers the track, so the press is handed to the track as the
     // window hands one on.
-    ImageView* track = p.Main().Images().track;
-    track->OnMouseDown(track, MouseButton::kLeft, c.x, 2);
+    p.Main().Image(Element::kTrack)->Pressed().Raise(MouseButton::kLeft, c.x, 2);
     EXPECT_EQ(p.ThumbOffset(), c.offset);
   }
 }
@@ -216,7 +217,7 @@ TEST(TrackTest, ReleaseOnTheThumbPlaysAndShowsPlayingEvenWhenPaused) {
   TrackPlayer p;
   p.Choose(kLong);
   p.Tick(47'500);
-  p.Press(p.Main().Images().pause);
+  p.Press(p.Main().Image(Element::kPause));
   ASSERT_FALSE(p.TimerOn());
   p.media.ClearLog();
   p.ClickAt(kLo + 95 + 5, kTrackY);  // on the thumb
@@ -226,7 +227,7 @@ TEST(TrackTest, ReleaseOnTheThumbPlaysAndShowsPlayingEvenWhenPaused) {
   EXPECT_STREQ(LookName(p.PictureLook()), "Playing");
   EXPECT_STREQ(LookName(p.ModelLook()), "Playing");
   p.media.ClearLog();
-  p.Press(p.Main().Images().pause);
+  p.Press(p.Main().Image(Element::kPause));
   EXPECT_EQ(p.media.Log(), (std::vector<std::string>{"stop"}));
   EXPECT_FALSE(p.Playback().MediaPlaying());
 }

@@ -7,6 +7,8 @@
 namespace testing_support {
 namespace {
 
+using skin::Element;
+
 // Slot n plays kMusic[n - 1].
 const std::vector<std::string> kMusic = {"a.wav",   "b.wav",    "zero.wav",    "instant.wav",
                                          "bad.wav", "slow.wav", "slow bad.wav"};
@@ -39,7 +41,7 @@ const Step kOneTick = [](PlaybackPlayer& p) { p.Tick(); };
 // its end: the tick handles it between placing the thumb and the rest.
 const Step kStopInsideTick = [](PlaybackPlayer& p) {
   p.media.OnNextPosition([&p] {
-    const ImageView* stop = p.Main().Images().stop;
+    const ImageView* stop = p.Main().Image(Element::kStop);
     p.player.display.Click(p.Window(), stop->Left() + 2, stop->Top() + 2);
   });
   p.Tick(100'000);
@@ -55,7 +57,7 @@ Step ChooseInsideTickAtEnd(int slot) {
 // grabbed 2 pixels in and moved 20 pixels right from 1,000 ms it stands for
 // 3,000 ms.
 const Step kDragThumb = [](PlaybackPlayer& p) {
-  const ImageView* thumb = p.Main().Images().thumb;
+  const ImageView* thumb = p.Main().Image(Element::kThumb);
   const int x = thumb->Left() + 2;
   const int y = thumb->Top() + 4;
   auto& display = p.player.display;
@@ -67,13 +69,13 @@ const Step kDragThumb = [](PlaybackPlayer& p) {
 // A press near the track's right end: the thumb goes to the end, the media
 // seeks to its length.
 const Step kTrackAtEnd = [](PlaybackPlayer& p) {
-  const ImageView* track = p.Main().Images().track;
+  const ImageView* track = p.Main().Image(Element::kTrack);
   p.ClickAt(track->Left() + track->Width() - 2, track->Top() + 4);
 };
 
 // The thumb dragged to the track's right end (offset 100) and released.
 const Step kDragThumbToEnd = [](PlaybackPlayer& p) {
-  const ImageView* thumb = p.Main().Images().thumb;
+  const ImageView* thumb = p.Main().Image(Element::kThumb);
   const int x = thumb->Left() + 2;
   const int y = thumb->Top() + 4;
   const int to = x + 100 - p.ThumbOffset();
@@ -113,7 +115,7 @@ Check AtEndShowing(const char* time) {
 }
 // What the player shows before anything was chosen.
 const Check kStartShown = [](PlaybackPlayer& p) {
-  EXPECT_FALSE(p.Main().Images().thumb->Visible());
+  EXPECT_FALSE(p.Main().Image(Element::kThumb)->Visible());
   EXPECT_EQ(p.CurrentTime(), "00 00 00");
   EXPECT_EQ(p.TotalTime(), "00 00 00");
   EXPECT_EQ(p.Playback().Length(), 0);
@@ -155,7 +157,7 @@ TEST(TransportTest, StateTable) {
   const Row rows[] = {
       // Before any item: nothing to act on.
       {"Idle", kIdle, "play press", kPlay, kIdleLook, none, false, none, nullptr},
-      {"Idle", kIdle, "right play press", PressOn(&app::MainImages::play, MouseButton::kRight), kIdleLook, none, false,
+      {"Idle", kIdle, "right play press", PressOn(Element::kPlay, MouseButton::kRight), kIdleLook, none, false,
        none, nullptr},
       {"Idle", kIdle, "pause press", kPause, kIdleLook, none, false, none, nullptr},
       {"Idle", kIdle, "stop press", kStop, kIdleLook, none, false, none, nullptr},
@@ -163,7 +165,7 @@ TEST(TransportTest, StateTable) {
       // Choosing an item plays it from the start, whatever the state.
       {"Idle", kIdle, "item chosen", Choose(kA), kPlayingLook, V{"open a.wav", "play"}, true, none,
        [](PlaybackPlayer& p) {
-         EXPECT_TRUE(p.Main().Images().thumb->Visible());
+         EXPECT_TRUE(p.Main().Image(Element::kThumb)->Visible());
          EXPECT_EQ(p.TotalTime(), "00 00 10");
          EXPECT_EQ(p.CurrentTime(), "00 00 00");
          EXPECT_EQ(p.Playback().Length(), 10'000);  // the track's scale
@@ -197,9 +199,9 @@ TEST(TransportTest, StateTable) {
 
       {"Playing", kPlaying, "play press", kPlay, kPlayingLook, none, true, none, nullptr},
       {"Playing", kPlaying, "pause press", kPause, kPausedLook, V{"stop"}, false, none, PositionIs(1'000)},
-      {"Playing", kPlaying, "right pause press", PressOn(&app::MainImages::pause, MouseButton::kRight), kPausedLook,
+      {"Playing", kPlaying, "right pause press", PressOn(Element::kPause, MouseButton::kRight), kPausedLook,
        V{"stop"}, false, none, nullptr},
-      {"Playing", kPlaying, "middle pause press", PressOn(&app::MainImages::pause, MouseButton::kMiddle), kPausedLook,
+      {"Playing", kPlaying, "middle pause press", PressOn(Element::kPause, MouseButton::kMiddle), kPausedLook,
        V{"stop"}, false, none, nullptr},
       {"Playing", kPlaying, "end of media", kEndOfMedia, kPausedLook, V{"stop"}, false, none,
        [](PlaybackPlayer& p) {
@@ -208,7 +210,7 @@ TEST(TransportTest, StateTable) {
        }},
       {"Playing", kPlaying, "stop press", kStop, kStoppedLook, V{"stop", "seek 0"}, true, none,
        AtStartShowing("00 00 00")},
-      {"Playing", kPlaying, "middle stop press", PressOn(&app::MainImages::stop, MouseButton::kMiddle), kStoppedLook,
+      {"Playing", kPlaying, "middle stop press", PressOn(Element::kStop, MouseButton::kMiddle), kStoppedLook,
        V{"stop", "seek 0"}, true, none, nullptr},
       // The tick's later steps see what the stop left, not the end it saw.
       {"Playing", kPlaying, "stop press inside a tick at the end", kStopInsideTick, kStoppedLook,
@@ -218,7 +220,7 @@ TEST(TransportTest, StateTable) {
        V{"close", "open a.wav", "play"}, true, none, nullptr},
 
       {"Paused", kPaused, "play press", kPlay, kPlayingLook, V{"play"}, true, none, PositionIs(1'000)},
-      {"Paused", kPaused, "right play press", PressOn(&app::MainImages::play, MouseButton::kRight), kPlayingLook,
+      {"Paused", kPaused, "right play press", PressOn(Element::kPlay, MouseButton::kRight), kPlayingLook,
        V{"play"}, true, none, nullptr},
       {"Paused at the end", kPausedAtEnd, "play press", kPlay, kPlayingLook, V{"seek 0", "play"}, true, none,
        [](PlaybackPlayer& p) {
@@ -229,7 +231,7 @@ TEST(TransportTest, StateTable) {
       {"Paused", kPaused, "pause press", kPause, kPausedLook, none, false, none, nullptr},
       {"Paused", kPaused, "stop press", kStop, kStoppedLook, V{"stop", "seek 0"}, false, none,
        AtStartShowing("00 00 00")},
-      {"Paused in remaining mode", Then(kPaused, PressOn(&app::MainImages::time_mode)), "stop press", kStop, kStoppedLook,
+      {"Paused in remaining mode", Then(kPaused, PressOn(Element::kTimeMode)), "stop press", kStop, kStoppedLook,
        V{"stop", "seek 0"}, false, none, AtStartShowing("00 00 10")},
 
       {"Stopped", kStopped, "play press", kPlay, kPlayingLook, V{"play"}, true, none, PositionIs(0)},
@@ -284,7 +286,7 @@ TEST(TransportTest, StateTable) {
       {"Failed open", kFailedOpen, "play press", kPlay, kIdleLook, none, false, none, kStartShown},
       {"Failed open", kFailedOpen, "track press", kTrackAtEnd, kIdleLook, none, false, none, kStartShown},
       {"Failed open", kFailedOpen, "item chosen", Choose(kA), kPlayingLook, V{"open a.wav", "play"}, true, none,
-       [](PlaybackPlayer& p) { EXPECT_TRUE(p.Main().Images().thumb->Visible()); }},
+       [](PlaybackPlayer& p) { EXPECT_TRUE(p.Main().Image(Element::kThumb)->Visible()); }},
 
       // An open that waits: the window goes on with the start look; play and
       // pause do nothing, stop gives it up, another item wins over it, and
@@ -295,7 +297,7 @@ TEST(TransportTest, StateTable) {
       {"Idle", kIdle, "slow item chosen", Choose(kSlow), kIdleLook, V{"open slow.wav"}, false, none, kWaitingShown},
       {"Waiting", kWaiting, "its open ends", kOpensEnd, kPlayingLook, V{"play"}, true, none,
        [](PlaybackPlayer& p) {
-         EXPECT_TRUE(p.Main().Images().thumb->Visible());
+         EXPECT_TRUE(p.Main().Image(Element::kThumb)->Visible());
          EXPECT_EQ(p.TotalTime(), "00 00 20");
          EXPECT_EQ(p.Playback().Length(), 20'000);
          EXPECT_FALSE(p.Playback().Opening());
@@ -400,7 +402,7 @@ TEST(TransportTest, TicksFollowPlaybackUntilTheEnd) {
   }
   EXPECT_STREQ(LookName(p.PictureLook()), "Paused");
   // The timer is off: the next tick comes 300 ms after the play press.
-  p.Press(p.Main().Images().play);
+  p.Press(p.Main().Image(Element::kPlay));
   p.Tick(299);
   EXPECT_EQ(p.ThumbOffset(), 100);
   p.Tick(1);
@@ -434,7 +436,7 @@ TEST(TransportTest, TicksNeverRunInsideEachOther) {
   p.Choose(kA);
   p.media.OnNextPosition([&p] {
     p.player.display.Advance(700);
-    const ImageView* mode = p.Main().Images().time_mode;
+    const ImageView* mode = p.Main().Image(Element::kTimeMode);
     p.player.display.Click(p.Window(), mode->Left() + 2, mode->Top() + 2);
   });
   p.Tick();

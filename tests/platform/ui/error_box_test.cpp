@@ -16,25 +16,25 @@ namespace {
 
 class ErrorBoxTest : public ::testing::Test {
  protected:
-  ErrorBoxTest() : app(display), form(app, "form", 20, 20), timer(app) {
+  ErrorBoxTest() : app(display), form(app, "form", 20, 20) {
     button = form.AddImage("button");
     button->SetBounds({0, 0, 20, 20});
     form.Show();
     app.RunPending();
-    button->OnMouseDown = [this](ImageView*, MouseButton, int, int) {
+    pressed = button->Pressed().Subscribe([this](MouseButton, int, int) {
       order.push_back("press");
       if (order.size() == 1) {
         app.ShowError("first");
         order.push_back("after the box");
       }
-    };
+    });
   }
 
   MemoryDisplay display;
   EventLoop app;
   Window form;
   ImageView* button;
-  Timer timer;
+  Subscription pressed;
   std::vector<std::string> order;
 };
 
@@ -43,8 +43,9 @@ class ErrorBoxTest : public ::testing::Test {
 // after it, and the pointer is free for the box meanwhile; a press after
 // the box acts again.
 TEST_F(ErrorBoxTest, InputWhileTheBoxIsUpIsDropped) {
-  button->OnMouseUp = [this](ImageView*, MouseButton, int, int) { order.push_back("release"); };
-  button->OnMouseMove = [this](ImageView*, int, int) { order.push_back("move"); };
+  const Subscription released =
+      button->Released().Subscribe([this](MouseButton, int, int) { order.push_back("release"); });
+  const Subscription moved = button->PointerMoved().Subscribe([this](int, int) { order.push_back("move"); });
   bool captured_under_box = true;
   display.on_box = [&](const std::string&) {
     captured_under_box = display.Captured();
@@ -70,14 +71,14 @@ TEST_F(ErrorBoxTest, InputWhileTheBoxIsUpIsDropped) {
 TEST_F(ErrorBoxTest, TheWindowPaintsUnderTheBox) {
   int presents_under_box = -1;
   display.on_box = [this](const std::string&) {
-    form.Color = 0x123456;
+    form.SetColor(0x123456);
     display.Push({DisplayEvent::Kind::kExpose, form.WindowId()});
   };
-  button->OnMouseDown = [&](ImageView*, MouseButton, int, int) {
+  pressed = button->Pressed().Subscribe([&](MouseButton, int, int) {
     const int before = display.StateOf(form.WindowId())->presents;
     app.ShowError("box");
     presents_under_box = display.StateOf(form.WindowId())->presents - before;
-  };
+  });
   display.Click(form.WindowId(), 3, 3);
   app.RunPending();
   EXPECT_EQ(presents_under_box, 1);
@@ -87,12 +88,12 @@ TEST_F(ErrorBoxTest, TheWindowPaintsUnderTheBox) {
 // Answers posted for other programs run under the box and see it up; other
 // tasks and timers wait until it has gone, in their order.
 TEST_F(ErrorBoxTest, OnlyAnswersRunWhileTheBoxIsUp) {
-  timer.SetInterval(50);
-  timer.OnTimer = [this](Timer* t) {
+  Timer timer(app, [this, &timer] {
     order.push_back("tick");
-    t->SetEnabled(false);
-  };
-  display.on_box = [this](const std::string&) {
+    timer.SetEnabled(false);
+  });
+  timer.SetInterval(50);
+  display.on_box = [this, &timer](const std::string&) {
     timer.SetEnabled(true);
     display.Advance(100);
     app.Post([this] { order.push_back(app.ShowsBox() ? "task under the box" : "task"); });

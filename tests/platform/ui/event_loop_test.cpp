@@ -1,6 +1,6 @@
-// The event loop runs one handler at a time: a tick that goes on after the
-// input gets that input between its steps, one-shot timers, and a handler
-// that tries to run the loop itself.
+// The event loop runs one handler at a time: a two-phase tick gets the input
+// waiting between its phases, one-shot timers, and a handler that tries to
+// run the loop itself.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,13 +16,13 @@ namespace {
 
 class EventLoopTest : public ::testing::Test {
  protected:
-  EventLoopTest() : app(display), form(app, "form", 20, 20), timer(app) {
+  EventLoopTest() : app(display), form(app, "form", 20, 20) {
     button = form.AddImage("button");
     button->SetBounds({0, 0, 20, 20});
     form.Show();
     // Every handler notes itself, and fails when it starts inside another.
-    button->OnMouseDown = [this](ImageView*, MouseButton, int, int) { Enter("press"); };
-    button->OnMouseUp = [this](ImageView*, MouseButton, int, int) { Leave(); };
+    pressed = button->Pressed().Subscribe([this](MouseButton, int, int) { Enter("press"); });
+    released = button->Released().Subscribe([this](MouseButton, int, int) { Leave(); });
   }
   void Enter(const std::string& what) {
     EXPECT_TRUE(running.empty()) << what << " ran inside " << running;
@@ -35,63 +35,64 @@ class EventLoopTest : public ::testing::Test {
   EventLoop app;
   Window form;
   ImageView* button;
-  Timer timer;
+  Subscription pressed;
+  Subscription released;
   std::string running;
   std::vector<std::string> order;
 };
 
-// A first step that runs long, with a press coming meanwhile: the press is
-// handled before the rest of that tick, and the next tick, due by then,
-// comes after it.
-TEST_F(EventLoopTest, ATickGoesOnAfterTheInputAndTheNextTickAfterBoth) {
+// A first phase that runs long, with a press coming meanwhile: the press is
+// handled before the settle phase of that tick, and the next tick, due by
+// then, comes after it.
+TEST_F(EventLoopTest, ATickSettlesAfterTheInputAndTheNextTickAfterBoth) {
+  Timer timer(app, TwoPhaseTick{[this] {
+                                  Enter("tick");
+                                  if (order.size() == 1) {
+                                    display.Advance(700);
+                                    display.Click(form.WindowId(), 3, 3);
+                                  }
+                                  Leave();
+                                  return true;
+                                },
+                                [this] {
+                                  Enter("settle");
+                                  Leave();
+                                }});
   timer.SetInterval(300);
-  timer.OnTimer = [this](Timer* t) {
-    Enter("tick");
-    if (order.size() == 1) {
-      display.Advance(700);
-      display.Click(form.WindowId(), 3, 3);
-    }
-    t->ContinueAfterInput();
-    Leave();
-  };
-  timer.OnAfterInput = [this](Timer*) {
-    Enter("rest of the tick");
-    Leave();
-  };
   timer.SetEnabled(true);
   display.Advance(300);
   app.RunPending();
-  EXPECT_EQ(order, (std::vector<std::string>{"tick", "press", "rest of the tick", "tick", "rest of the tick"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"tick", "press", "settle", "tick", "settle"}));
 }
 
-// The rest comes also when the input has turned the timer off; a tick that
-// does not ask for it has none.
-TEST_F(EventLoopTest, TheRestOfATickComesOnlyWhenAskedFor) {
+// The settle phase comes also when the input has turned the timer off; a
+// first phase that says no has none.
+TEST_F(EventLoopTest, TheSettlePhaseComesOnlyWhenTheFirstAsksForIt) {
+  Timer timer(app, TwoPhaseTick{[this] {
+                                  order.push_back("tick");
+                                  display.Click(form.WindowId(), 3, 3);
+                                  return order.size() == 1;
+                                },
+                                [this, &timer] {
+                                  order.push_back("settle");
+                                  timer.SetEnabled(true);
+                                }});
   timer.SetInterval(300);
-  button->OnMouseDown = [this](ImageView*, MouseButton, int, int) {
+  pressed = button->Pressed().Subscribe([&](MouseButton, int, int) {
     order.push_back("press");
     timer.SetEnabled(false);
-  };
-  timer.OnTimer = [this](Timer* t) {
-    order.push_back("tick");
-    display.Click(form.WindowId(), 3, 3);
-    if (order.size() == 1) t->ContinueAfterInput();
-  };
-  timer.OnAfterInput = [this](Timer* t) {
-    order.push_back("rest of the tick");
-    t->SetEnabled(true);
-  };
+  });
   timer.SetEnabled(true);
   display.Advance(300);
   app.RunPending();
   display.Advance(300);
   app.RunPending();
-  EXPECT_EQ(order, (std::vector<std::string>{"tick", "press", "rest of the tick", "tick", "press"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"tick", "press", "settle", "tick", "press"}));
 }
 
 TEST_F(EventLoopTest, AOneShotTimerTicksOnceAtItsTime) {
   int ticks = 0;
-  timer.OnTimer = [&](Timer*) { ++ticks; };
+  Timer timer(app, [&] { ++ticks; });
   timer.StartOnce(500);
   display.Advance(499);
   app.RunPending();
@@ -107,12 +108,12 @@ TEST_F(EventLoopTest, AOneShotTimerTicksOnceAtItsTime) {
 
 // With no delay it waits only for what is waiting, the paints among it.
 TEST_F(EventLoopTest, AOneShotTimerWithoutDelayComesAfterWhatIsWaiting) {
-  form.Color = 0x123456;
+  form.SetColor(0x123456);
   form.InvalidateAll();
   display.Click(form.WindowId(), 3, 3);
-  timer.OnTimer = [this](Timer*) {
+  Timer timer(app, [this] {
     order.push_back(display.PixelAt(form.WindowId(), 1, 1) == 0x123456 ? "tick after the paint" : "tick");
-  };
+  });
   timer.StartOnce(0);
   app.RunPending();
   EXPECT_EQ(order, (std::vector<std::string>{"press", "tick after the paint"}));
@@ -122,15 +123,15 @@ TEST_F(EventLoopTest, AOneShotTimerWithoutDelayComesAfterWhatIsWaiting) {
 // refused with an error box, and what waited is handled after it.
 TEST_F(EventLoopTest, AHandlerThatRunsTheLoopIsRefused) {
   bool queued = false;
-  button->OnMouseDown = [this](ImageView*, MouseButton, int, int) { order.push_back("press"); };
-  button->OnClick = [&](ImageView*) {
+  pressed = button->Pressed().Subscribe([this](MouseButton, int, int) { order.push_back("press"); });
+  const Subscription clicked = button->Clicked().Subscribe([&] {
     order.push_back("click");
     if (queued) return;
     queued = true;
     display.Click(form.WindowId(), 3, 3);
     app.RunPending();
     order.push_back("after the loop");
-  };
+  });
   display.Click(form.WindowId(), 3, 3);
   app.RunPending();
   EXPECT_EQ(display.Boxes(), std::vector<std::string>{"the event loop was entered from inside a handler"});

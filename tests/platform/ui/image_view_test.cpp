@@ -21,7 +21,7 @@ Picture Solid(int w, int h, std::uint32_t colour) { return AllocatePicture(w, h,
 class ImageTest : public ::testing::Test {
  protected:
   ImageTest() : app(display), form(app, "form", 40, 30) {
-    form.Color = 0x123456;
+    form.SetColor(0x123456);
     image = form.AddImage("image");
     image->SetBounds({5, 5, 10, 10});
   }
@@ -176,10 +176,9 @@ TEST_F(ImageTest, AStretchedPictureIsPaintedAsItsPixelsRead) {
 TEST(Timer, EnablingAgainKeepsThePeriodAndTicksComeDue) {
   MemoryDisplay display;
   EventLoop app(display);
-  Timer timer(app);
-  timer.SetInterval(300);
   int ticks = 0;
-  timer.OnTimer = [&](Timer*) { ++ticks; };
+  Timer timer(app, [&] { ++ticks; });
+  timer.SetInterval(300);
   timer.SetEnabled(true);
   display.Advance(200);
   timer.SetEnabled(true);
@@ -205,10 +204,10 @@ TEST(Application, ErrorsInHandlersAreShownAndTheLoopGoesOn) {
   ImageView* image = form.AddImage("button");
   image->SetBounds({0, 0, 20, 20});
   int clicks = 0;
-  image->OnClick = [&](ImageView*) {
+  const Subscription clicked = image->Clicked().Subscribe([&] {
     ++clicks;
     throw ConvertError("'x' is not a valid integer value");
-  };
+  });
   form.Show();
   display.Click(form.WindowId(), 3, 3);
   display.Click(form.WindowId(), 3, 3);
@@ -227,9 +226,11 @@ TEST(Application, ClickNeedsPressAndReleaseOnTheSameImageAndNoDoubleClick) {
   ImageView* b = form.AddImage("b");
   b->SetBounds({10, 0, 10, 20});
   std::vector<std::string> events;
+  std::vector<Subscription> heard;
   for (ImageView* image : {a, b}) {
-    image->OnClick = [&](ImageView* s) { events.push_back("click " + s->Name()); };
-    image->OnMouseUp = [&](ImageView* s, MouseButton, int, int) { events.push_back("up " + s->Name()); };
+    heard.push_back(image->Clicked().Subscribe([&, image] { events.push_back("click " + image->Name()); }));
+    heard.push_back(
+        image->Released().Subscribe([&, image](MouseButton, int, int) { events.push_back("up " + image->Name()); }));
   }
   form.Show();
   using K = DisplayEvent::Kind;
@@ -258,7 +259,10 @@ TEST(Application, ADoubleClickIsOneClickOnlyOnTheImageThatGotBothPresses) {
   ImageView* b = form.AddImage("b");
   b->SetBounds({10, 0, 10, 20});
   std::vector<std::string> clicks;
-  for (ImageView* image : {a, b}) image->OnClick = [&](ImageView* s) { clicks.push_back(s->Name()); };
+  std::vector<Subscription> heard;
+  for (ImageView* image : {a, b}) {
+    heard.push_back(image->Clicked().Subscribe([&, image] { clicks.push_back(image->Name()); }));
+  }
   form.Show();
   using K = DisplayEvent::Kind;
   const int id = form.WindowId();

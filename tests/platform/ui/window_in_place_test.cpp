@@ -68,7 +68,7 @@ TEST(FormInPlace, DrawsIntoTheWindowsPixelsAndKeepsNoFrame) {
   InPlaceDisplay display;
   EventLoop app(display);
   Window form(app, "form", kWidth, kHeight);
-  form.Color = kFace;
+  form.SetColor(kFace);
   ImageView* square = form.AddImage("square");
   square->SetAutoSize(true);
   square->SetPicture(std::make_shared<const Picture>(AllocatePicture(10, 10, kOpaque | kRed)));

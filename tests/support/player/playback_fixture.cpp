@@ -50,8 +50,8 @@ Step Then(Step first, Step second) {
   };
 }
 
-Step PressOn(ImageView* app::MainImages::*image, MouseButton button) {
-  return [=](PlaybackPlayer& p) { p.Press(p.Main().Images().*image, button); };
+Step PressOn(skin::Element element, MouseButton button) {
+  return [=](PlaybackPlayer& p) { p.Press(p.Main().Image(element), button); };
 }
 
 Step Choose(int slot) {
@@ -83,7 +83,7 @@ PlaybackPlayer::PlaybackPlayer(const std::string& menu_text, const std::vector<s
 }
 
 void PlaybackPlayer::QueueChoice(int slot) {
-  const ImageView* image = Main().Images().slots[slot - 1];
+  const ImageView* image = Main().Slots()[slot - 1];
   player.display.Click(Window(), image->Left() + 2, image->Top() + 2);
 }
 
@@ -117,9 +117,9 @@ Look PlaybackPlayer::PictureLook() {
     if (colour == SkinColour(idle_line)) return 0;
     return -1;
   };
-  const int play = shows(Main().Images().play, 4, 3);
-  const int pause = shows(Main().Images().pause, 6, 5);
-  const int stop = shows(Main().Images().stop, 8, 7);
+  const int play = shows(Main().Image(skin::Element::kPlay), 4, 3);
+  const int pause = shows(Main().Image(skin::Element::kPause), 6, 5);
+  const int stop = shows(Main().Image(skin::Element::kStop), 8, 7);
   if (play < 0 || pause < 0 || stop < 0) return Look::kOther;
   return LookOf(play, pause, stop);
 }
@@ -128,7 +128,7 @@ std::uint32_t PlaybackPlayer::ShownInside(const ImageView* image) {
   return player.display.PixelAt(Window(), image->Left() + 2, image->Top() + 2);
 }
 
-std::string PlaybackPlayer::DigitsShown(const playback::DigitImages& images) {
+std::string PlaybackPlayer::DigitsShown(std::span<ImageView* const> images) {
   std::string text;
   for (std::size_t i = 0; i < images.size(); ++i) {
     if (i == 2 || i == 4) text += ' ';

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ class PlaybackPlayer {
   int Window() { return Main().WindowId(); }
 
   // A click on slot `slot` (from 1) of the level on show.
-  void Choose(int slot) { Press(Main().Images().slots[slot - 1]); }
+  void Choose(int slot) { Press(Main().Slots()[slot - 1]); }
   // Queues that click without handling it.
   void QueueChoice(int slot);
   // A press and release of `button` inside the image, handled at once.
@@ -60,13 +61,11 @@ class PlaybackPlayer {
   // The colour the window presents inside the image.
   std::uint32_t ShownInside(const ImageView* image);
   // "hh mm ss" as the six images of a display show it; '?' for no digit.
-  std::string CurrentTime() {
-    return DigitsShown(Main().Images().current_time);
+  std::string CurrentTime() { return DigitsShown(Main().ImagesOf(skin::Element::kCurrentTime)); }
+  std::string TotalTime() { return DigitsShown(Main().ImagesOf(skin::Element::kTotalTime)); }
+  int ThumbOffset() {
+    return Main().Image(skin::Element::kThumb)->Left() - Main().Image(skin::Element::kTrack)->Left();
   }
-  std::string TotalTime() {
-    return DigitsShown(Main().Images().total_time);
-  }
-  int ThumbOffset() { return Main().Images().thumb->Left() - Main().Images().track->Left(); }
   bool TimerOn() { return Playback().Ticking(); }
   const std::vector<std::string>& Boxes() const { return player.display.Boxes(); }
 
@@ -74,7 +73,7 @@ class PlaybackPlayer {
   ScriptedMediaSystem media{player.display};
 
  private:
-  std::string DigitsShown(const playback::DigitImages& images);
+  std::string DigitsShown(std::span<ImageView* const> images);
 };
 
 // Steps that tables of cases build their states and events from.
@@ -82,11 +81,11 @@ using Step = std::function<void(PlaybackPlayer&)>;
 // `first`, then `second`.
 Step Then(Step first, Step second);
 // A press on one of the window's images.
-Step PressOn(ImageView* app::MainImages::*image, MouseButton button = MouseButton::kLeft);
+Step PressOn(skin::Element element, MouseButton button = MouseButton::kLeft);
 // A click on slot `slot` (from 1).
 Step Choose(int slot);
-inline const Step kPlay = PressOn(&app::MainImages::play);
-inline const Step kPause = PressOn(&app::MainImages::pause);
-inline const Step kStop = PressOn(&app::MainImages::stop);
+inline const Step kPlay = PressOn(skin::Element::kPlay);
+inline const Step kPause = PressOn(skin::Element::kPause);
+inline const Step kStop = PressOn(skin::Element::kStop);
 
 }  // namespace testing_support
