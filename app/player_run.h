@@ -71,11 +71,10 @@ class PlayerRun {
   void ReadSkin();
   // `names`: the skin pictures in line order.
   void CheckPictures(const std::vector<std::string>& names);
-  template <class Read>
-  auto ReadSkinLines(const Read& read) -> decltype(read());
   void BeginSplash();
   void EndSplash();
   bool SplashOfNoTime() const;
+  platform::ErrorContext SplashPictureLine() const;
   void AfterFirstFrame();
   void Raise();
 
@@ -95,7 +94,6 @@ class PlayerRun {
   std::unique_ptr<DesktopControls> desktop_;
   std::unique_ptr<Kiosk> kiosk_;
   bool ended_by_fault_ = false;
-  std::string skin_fault_;  // the file or line a skin fault is on
 };
 
 // The exit status of every run the player ends because of a fault.

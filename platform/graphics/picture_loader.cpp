@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/errors.h"
 #include "platform/files/files.h"
 #include "platform/graphics/bmp_decoder.h"
 #include "platform/graphics/emf_decoder.h"
@@ -10,7 +11,7 @@
 #include "platform/graphics/ico_decoder.h"
 #include "platform/graphics/jpeg_decoder.h"
 #include "platform/graphics/wmf_decoder.h"
-#include "platform/errors.h"
+#include "platform/legacy_messages.h"
 
 namespace platform {
 namespace {
@@ -41,7 +42,7 @@ const DecoderEntry& FindEntry(std::string_view extension) {
   for (const auto& entry : kDecoders) {
     if (wanted == entry.extension) return entry;
   }
-  throw PictureError("Unknown picture file extension (." + std::string(extension) + ")");
+  throw PictureError(LegacyText(LegacyMessage::kUnknownPictureExtension, extension));
 }
 
 Decoder FindDecoder(std::string_view extension) { return FindEntry(extension).decode; }
@@ -72,9 +73,11 @@ std::string_view PictureFileExtension(std::string_view file_name) {
 }
 
 Picture LoadPictureFile(std::string_view file_name) {
-  const Decoder decode = FindDecoder(ExtensionOf(file_name));
-  const std::vector<std::uint8_t> bytes = ReadFileOrThrow(file_name);
-  return decode(bytes);
+  return WithContext(ErrorContext::Reading(std::string(file_name)), [&] {
+    const Decoder decode = FindDecoder(ExtensionOf(file_name));
+    const std::vector<std::uint8_t> bytes = ReadFileOrThrow(file_name);
+    return decode(bytes);
+  });
 }
 
 }  // namespace platform

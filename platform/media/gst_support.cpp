@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "platform/errors.h"
+#include "platform/legacy_messages.h"
 
 namespace platform::gst {
 namespace {
@@ -15,7 +16,8 @@ constexpr GstClockTime kCheckInterval = 20 * GST_MSECOND;
 std::string InitializeOnce() {
   GError* error = nullptr;
   if (gst_init_check(nullptr, nullptr, &error)) return {};
-  std::string text = error && error->message ? std::string(error->message) : "Unknown error code";
+  std::string text =
+      error && error->message ? std::string(error->message) : LegacyText(LegacyMessage::kUnknownErrorCode);
   if (error) g_error_free(error);
   return text;
 }
@@ -34,7 +36,7 @@ std::string ErrorText(GstMessage* error) {
   GError* parsed = nullptr;
   gst_message_parse_error(error, &parsed, nullptr);
   std::string text = parsed && parsed->message && *parsed->message ? std::string(parsed->message)
-                                                                   : "Unknown error code";
+                                                                   : LegacyText(LegacyMessage::kUnknownErrorCode);
   if (parsed) g_error_free(parsed);
   return text;
 }

@@ -141,9 +141,11 @@ std::optional<fs::path> Resolve(const fs::path& includer, const std::string& nam
 // build does not see: a part includes only itself and lower ranks; parts of
 // one rank are independent of each other.
 const std::map<std::string, int> kPlatformRanks = {
-    {"platform/errors.h", 0}, {"platform/text", 1},    {"platform/files", 2},
-    {"platform/graphics", 3}, {"platform/display", 3}, {"platform/media", 3},
-    {"platform/shell", 3},    {"platform/mpris", 3},   {"platform/ui", 4},
+    {"platform/errors.h", 0}, {"platform/legacy_messages.h", 0},
+    {"platform/text", 1},     {"platform/files", 2},
+    {"platform/graphics", 3}, {"platform/display", 3},
+    {"platform/media", 3},    {"platform/shell", 3},
+    {"platform/mpris", 3},    {"platform/ui", 4},
 };
 
 std::string PlatformPartOf(const std::string& path) {
