@@ -47,8 +47,8 @@ std::string FileUri(const std::string& path) {
 }
 
 DesktopControls::DesktopControls(platform::EventLoop& application, playback::PlaybackModel& playback,
-                                 menu::MenuNavigation& menu, std::function<void()> raise,
-                                 const std::string& bus_address, std::string cache_folder)
+                                 menu::MenuModel& menu, std::function<void()> raise, const std::string& bus_address,
+                                 std::string cache_folder)
     : application_(application),
       playback_(playback),
       menu_(menu),
@@ -56,6 +56,7 @@ DesktopControls::DesktopControls(platform::EventLoop& application, playback::Pla
       bus_address_(bus_address),
       cache_folder_(std::move(cache_folder)) {
   playback_.AddObserver(*this);
+  menu_.AddObserver(*this);
 }
 
 void DesktopControls::Connect() {
@@ -71,10 +72,21 @@ std::string DesktopControls::WaitUntilReady() {
   return service_->WaitUntilReady();
 }
 
-DesktopControls::~DesktopControls() { playback_.RemoveObserver(*this); }
+DesktopControls::~DesktopControls() {
+  menu_.RemoveObserver(*this);
+  playback_.RemoveObserver(*this);
+}
 
-void DesktopControls::Seeked(int position) {
-  if (service_) service_->Seeked(std::min(position, playback_.Length()) * kUsPerMs);
+void DesktopControls::PlaybackChanged(const playback::PlaybackSnapshot& now, playback::PlaybackChanges changes) {
+  using playback::PlaybackChange;
+  if (changes.Has(PlaybackChange::kSeeked) && service_) {
+    service_->Seeked(std::min(now.position, now.length) * kUsPerMs);
+  }
+  if (changes.Has(PlaybackChange::kSettled)) Refresh();
+}
+
+void DesktopControls::Refresh() {
+  if (service_) service_->StateChanged();
 }
 
 void DesktopControls::Raise() { raise_(); }

@@ -2,27 +2,29 @@
 // The player's transport offered to the desktop: media keys, the desktop's
 // media controls, the lock screen's play button. Every call goes through the
 // playback model as the matching press on the window does, and the desktop
-// is told what the model tells. Next and Previous walk the leaves of the
-// menu level on show as clicks on their slots would.
+// is told each settled change of the model, each seek, and each level the
+// menu shows (another level has other items to go to next). Next and
+// Previous walk the leaves of the menu level on show as clicks on their
+// slots would.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "menu/menu_navigation.h"
+#include "menu/menu_model.h"
 #include "platform/mpris/mpris_service.h"
 #include "platform/ui/event_loop.h"
 #include "playback/playback_model.h"
 
 namespace app {
 
-class DesktopControls : public platform::MprisPlayer, public playback::PlaybackObserver {
+class DesktopControls : public platform::MprisPlayer, public playback::PlaybackObserver, public menu::MenuObserver {
  public:
   // `raise` brings the player to the front; `bus_address` empty: the
   // session bus. The item pictures shown beside a track go to
   // `cache_folder` ("": none are shown). Nothing is offered on the bus
   // until Connect().
-  DesktopControls(platform::EventLoop& application, playback::PlaybackModel& playback, menu::MenuNavigation& menu,
+  DesktopControls(platform::EventLoop& application, playback::PlaybackModel& playback, menu::MenuModel& menu,
                   std::function<void()> raise, const std::string& bus_address, std::string cache_folder);
   ~DesktopControls() override;
   DesktopControls(const DesktopControls&) = delete;
@@ -51,18 +53,18 @@ class DesktopControls : public platform::MprisPlayer, public playback::PlaybackO
   platform::MprisState State() override;
   bool ShowsMessage() override;
 
-  void Changed() override {
-    if (service_) service_->StateChanged();
-  }
-  void Seeked(int position) override;
+  void PlaybackChanged(const playback::PlaybackSnapshot& now, playback::PlaybackChanges changes) override;
+  void LevelShown() override { Refresh(); }
 
  private:
+  // The desktop asks for the state again and is told what differs.
+  void Refresh();
   std::string TrackId();
   std::string ArtUrl();
 
   platform::EventLoop& application_;
   playback::PlaybackModel& playback_;
-  menu::MenuNavigation& menu_;
+  menu::MenuModel& menu_;
   std::function<void()> raise_;
   std::string bus_address_;
   std::string cache_folder_;

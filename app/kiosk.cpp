@@ -2,7 +2,7 @@
 
 namespace app {
 
-Kiosk::Kiosk(platform::EventLoop& application, playback::PlaybackModel& playback, menu::MenuNavigation& menu,
+Kiosk::Kiosk(platform::EventLoop& application, playback::PlaybackModel& playback, menu::MenuModel& menu,
              platform::ImageView& help, int idle_seconds)
     : application_(application),
       playback_(playback),

@@ -3,7 +3,7 @@
 // it for a browser, the pointer hides while it rests, and after a while
 // without input the player stops and shows the menu's top level for the
 // next visitor.
-#include "menu/menu_navigation.h"
+#include "menu/menu_model.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/image_view.h"
 #include "platform/ui/timer.h"
@@ -16,7 +16,7 @@ class Kiosk {
   static constexpr int kPointerRestMs = 3000;
 
   // `help` is the help button's image, which then does nothing.
-  Kiosk(platform::EventLoop& application, playback::PlaybackModel& playback, menu::MenuNavigation& menu,
+  Kiosk(platform::EventLoop& application, playback::PlaybackModel& playback, menu::MenuModel& menu,
         platform::ImageView& help, int idle_seconds);
   ~Kiosk();
   Kiosk(const Kiosk&) = delete;
@@ -28,7 +28,7 @@ class Kiosk {
 
   platform::EventLoop& application_;
   playback::PlaybackModel& playback_;
-  menu::MenuNavigation& menu_;
+  menu::MenuModel& menu_;
   int idle_ms_;
   platform::Timer pointer_rest_;
   platform::Timer idle_;

@@ -52,6 +52,7 @@ MainWindow::MainWindow(platform::EventLoop& application, playback::PlaybackModel
 }
 
 MainWindow::~MainWindow() {
+  if (menu_) menu_->RemoveObserver(*this);
   std::lock_guard lock(mailbox_->mutex);
   mailbox_->application = nullptr;
 }
@@ -159,19 +160,18 @@ void MainWindow::BindEvents() {
   images_.close->OnClick = [this](ImageView*) { Application().RequestClose(); };
 }
 
-void MainWindow::AttachMenu(menu::MenuNavigation& menu) {
+void MainWindow::AttachMenu(menu::MenuModel& menu) {
   using platform::ImageView;
+  slots_view_ = std::make_unique<menu::SlotsView>(menu, images_.slots);
   OnShow = [&menu](Window*) { menu.ShowLevel(); };
   images_.background->OnMouseMove = [&menu](ImageView*, int, int) { menu.PointerOverBackground(); };
-  for (int i = 0; i < menu::kSlotCount; ++i) {
-    images_.slots[i]->OnClick = [&menu, i](ImageView*) { menu.Click(i); };
-    images_.slots[i]->OnMouseMove = [&menu, i](ImageView*, int, int) { menu.PointerOverSlot(i); };
-  }
   images_.back->OnClick = [&menu](ImageView*) { menu.Back(); };
-  menu.OnChoose = [this](const menu::MenuNode& item) { playback_.Choose(item.media); };
+  menu.AddObserver(*this);
   menu_ = &menu;
   OnKeyDown = [this](platform::Window*, const platform::DisplayEvent& key) { HandleKey(key); };
 }
+
+void MainWindow::ItemChosen(const menu::MenuNode& item) { playback_.Choose(item.media); }
 
 // Each key does what the control it stands for does when pressed.
 void MainWindow::HandleKey(const platform::DisplayEvent& key) {
@@ -181,22 +181,22 @@ void MainWindow::HandleKey(const platform::DisplayEvent& key) {
     case KeyAction::kNone:
       break;
     case KeyAction::kFocusNext:
-      menu_->MoveFocus(menu::FocusMove::kNext);
+      menu_->MoveFocus(menu::FocusMove::kNext, slots_view_->Places());
       break;
     case KeyAction::kFocusPrevious:
-      menu_->MoveFocus(menu::FocusMove::kPrevious);
+      menu_->MoveFocus(menu::FocusMove::kPrevious, slots_view_->Places());
       break;
     case KeyAction::kFocusLeft:
-      menu_->MoveFocus(menu::FocusMove::kLeft);
+      menu_->MoveFocus(menu::FocusMove::kLeft, slots_view_->Places());
       break;
     case KeyAction::kFocusRight:
-      menu_->MoveFocus(menu::FocusMove::kRight);
+      menu_->MoveFocus(menu::FocusMove::kRight, slots_view_->Places());
       break;
     case KeyAction::kFocusUp:
-      menu_->MoveFocus(menu::FocusMove::kUp);
+      menu_->MoveFocus(menu::FocusMove::kUp, slots_view_->Places());
       break;
     case KeyAction::kFocusDown:
-      menu_->MoveFocus(menu::FocusMove::kDown);
+      menu_->MoveFocus(menu::FocusMove::kDown, slots_view_->Places());
       break;
     case KeyAction::kChoose:
       menu_->ChooseFocused();

@@ -8,7 +8,8 @@
 #include <span>
 #include <string>
 
-#include "menu/menu_navigation.h"
+#include "menu/menu_model.h"
+#include "menu/slots_view.h"
 #include "platform/shell/shell_open.h"
 #include "platform/ui/window.h"
 #include "playback/playback_model.h"
@@ -39,7 +40,7 @@ struct MainImages {
   platform::ImageView* close;
 };
 
-class MainWindow : public platform::Window {
+class MainWindow : public platform::Window, private menu::MenuObserver {
  public:
   // Builds the images, nothing drawn yet. `program_dir` (with its trailing
   // separator) holds the skin's pictures and the help page.
@@ -47,8 +48,9 @@ class MainWindow : public platform::Window {
              std::string program_dir);
   ~MainWindow() override;
 
-  // The menu shows its levels in the slots and walks them with the mouse.
-  void AttachMenu(menu::MenuNavigation& menu);
+  // The menu shows its levels in the slots and walks them with the mouse and
+  // the keys; a chosen leaf plays. Once, before the window shows.
+  void AttachMenu(menu::MenuModel& menu);
   // Makes the skin's elements and the views of the playback model, places
   // the images and draws the start looks. Raises when a picture cannot be
   // loaded.
@@ -86,6 +88,7 @@ class MainWindow : public platform::Window {
   void OpenHelp();
   void HandleKey(const platform::DisplayEvent& key);
   void StepVolume(int tenths);
+  void ItemChosen(const menu::MenuNode& item) override;
 
   playback::PlaybackModel& playback_;
   // Carries a help failure from the opener's thread to the loop while the
@@ -99,7 +102,8 @@ class MainWindow : public platform::Window {
   std::string program_dir_;  // with its trailing separator
   MainImages images_{};
   std::unique_ptr<Skinned> skinned_;
-  menu::MenuNavigation* menu_ = nullptr;
+  menu::MenuModel* menu_ = nullptr;
+  std::unique_ptr<menu::SlotsView> slots_view_;
 };
 
 }  // namespace app

@@ -6,7 +6,7 @@
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "menu/menu_loader.h"
-#include "menu/menu_navigation.h"
+#include "menu/menu_model.h"
 #include "platform/files/files.h"
 #include "platform/graphics/picture_loader.h"
 
@@ -53,8 +53,7 @@ bool PlayerRun::Start() {
   try {
     ReportingPlace(platform::ErrorContext::InFile(menu_file), [&] {
       main_window_ = std::make_unique<MainWindow>(application_, playback_, shell_, options_.program_dir);
-      menu_ =
-          std::make_unique<menu::MenuNavigation>(menu::LoadMenuKeepingFiles(menu_file), main_window_->Images().slots);
+      menu_ = std::make_unique<menu::MenuModel>(menu::LoadMenuKeepingFiles(menu_file));
       main_window_->AttachMenu(*menu_);
     });
   } catch (const std::exception& error) {
@@ -103,10 +102,6 @@ bool PlayerRun::Start() {
     desktop_ = std::make_unique<DesktopControls>(
         application_, playback_, *menu_, [this] { Raise(); }, options_.bus_address,
         options_.cache_folder ? *options_.cache_folder : CacheFolder());
-    // Another level has other items to go to next.
-    menu_->OnLevelShown = [this] {
-      if (desktop_) desktop_->Changed();
-    };
   }
   if (options_.kiosk) {
     kiosk_ = std::make_unique<Kiosk>(application_, playback_, *menu_, *main_window_->Images().help,

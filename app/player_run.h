@@ -17,7 +17,7 @@
 #include "skin/skin_file.h"
 
 namespace menu {
-class MenuNavigation;
+class MenuModel;
 }
 
 namespace app {
@@ -59,7 +59,7 @@ class PlayerRun {
   playback::PlaybackModel& Playback() { return playback_; }
   // From Start() to Shutdown().
   MainWindow* Main() const { return main_window_.get(); }
-  menu::MenuNavigation* Menu() const { return menu_.get(); }
+  menu::MenuModel* Menu() const { return menu_.get(); }
   SplashWindow* Splash() const { return splash_.get(); }
   DesktopControls* Desktop() const { return desktop_.get(); }
   Kiosk* KioskMode() const { return kiosk_.get(); }
@@ -84,7 +84,7 @@ class PlayerRun {
   playback::PlaybackModel playback_;
   std::unique_ptr<skin::SkinFile> skin_file_;
   std::unique_ptr<MainWindow> main_window_;
-  std::unique_ptr<menu::MenuNavigation> menu_;
+  std::unique_ptr<menu::MenuModel> menu_;
   std::unique_ptr<SplashWindow> splash_;
   platform::Timer splash_timer_;
   bool splash_begun_ = false;

@@ -1,6 +1,7 @@
 #include "menu/menu_parser.h"
 
 #include "menu/menu_decoder.h"
+#include "menu/menu_grammar.h"
 #include "platform/errors.h"
 #include "platform/graphics/picture_loader.h"
 #include "platform/text/convert.h"
@@ -59,16 +60,15 @@ class Parser {
     std::string body;
     TakeGroup(text, body);
     MenuItemText item;
-    const char* const picture_keys[] = {"pict1", "pict2", "pict3"};
-    for (int look = 0; look < 3; ++look) {
-      TakeValue(picture_keys[look], body, item.pictures[look]);
+    for (std::size_t look = 0; look < kPictureKeys; ++look) {
+      TakeValue(std::string(kMenuKeys[look]), body, item.pictures[look]);
       if (!item.pictures[look].empty()) node.pictures[look] = load_(item.pictures[look]);
     }
-    TakeValue("music", body, item.music);
+    TakeValue(std::string(kMenuKeys[kMusicKey]), body, item.music);
     node.media = item.music;
-    TakeValue("left", body, item.left);
+    TakeValue(std::string(kMenuKeys[kLeftKey]), body, item.left);
     node.left = platform::StrToInt(item.left);
-    TakeValue("top", body, item.top);
+    TakeValue(std::string(kMenuKeys[kTopKey]), body, item.top);
     node.top = platform::StrToInt(item.top);
 
     if (observer_) observer_(node, item, level);
@@ -119,16 +119,7 @@ void TakeGroup(std::string& text, std::string& group) {
     group = text;
     return;
   }
-  std::size_t depth = 0;
-  std::size_t close = std::string::npos;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '[') {
-      ++depth;
-    } else if (text[i] == ']' && --depth == 0) {
-      close = i;
-      break;
-    }
-  }
+  const std::size_t close = MatchBracket(text, 0);
   if (close == std::string::npos) {
     throw platform::MenuError("Menu text has an opening bracket without its closing one");
   }

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "menu/menu_grammar.h"
 #include "menu/menu_node.h"
 #include "platform/errors.h"
 #include "platform/graphics/picture_loader.h"
@@ -14,8 +15,6 @@ namespace menu {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kKeys = {"pict1", "pict2", "pict3", "music", "left", "top"};
-constexpr int kMusicKey = 3;
 constexpr std::array<std::string_view, 3> kLooks = {"normally", "under the mouse", "when chosen"};
 constexpr std::size_t kShownLimit = 24;
 constexpr std::size_t kNone = std::string_view::npos;
@@ -35,10 +34,17 @@ std::string AsciiLower(std::string_view text) {
 }
 
 int KeyIndex(std::string_view word) {
-  for (std::size_t i = 0; i < kKeys.size(); ++i) {
-    if (kKeys[i] == word) return static_cast<int>(i);
+  for (std::size_t i = 0; i < kMenuKeys.size(); ++i) {
+    if (kMenuKeys[i] == word) return static_cast<int>(i);
   }
   return -1;
+}
+
+// "pict1, pict2, ..." as the table orders them.
+std::string KeyOrder() {
+  std::string order;
+  for (const std::string_view key : kMenuKeys) order += (order.empty() ? "" : ", ") + std::string(key);
+  return order;
 }
 
 // What an item's values say about its use, known once its sub-items are.
@@ -86,19 +92,8 @@ class Reviewer {
     return end - at >= word.size() && text_.substr(at, word.size()) == word;
   }
 
-  // The "]" that matches the "[" at `open`, counting every bracket as the
-  // parser does; kNone when there is none before `end`.
-  std::size_t Match(std::size_t open, std::size_t end) const {
-    std::size_t depth = 0;
-    for (std::size_t i = open; i < end; ++i) {
-      if (text_[i] == '[') {
-        ++depth;
-      } else if (text_[i] == ']' && --depth == 0) {
-        return i;
-      }
-    }
-    return kNone;
-  }
+  // As the parser matches them; kNone when there is none before `end`.
+  std::size_t Match(std::size_t open, std::size_t end) const { return MatchBracket(text_, open, end); }
 
   // The innermost "[" left open is the likeliest one to lack its "]".
   bool Unclosed(std::size_t open, std::size_t end) {
@@ -143,7 +138,7 @@ class Reviewer {
   bool Body(std::size_t begin, std::size_t end, bool trimmed, int level) {
     std::size_t at = begin;
     ItemValues item;
-    for (int key = 0; key < static_cast<int>(kKeys.size()); ++key) {
+    for (int key = 0; key < static_cast<int>(kMenuKeys.size()); ++key) {
       if (!Pair(at, end, key, level, item)) return false;
     }
     int count = 0;
@@ -187,7 +182,7 @@ class Reviewer {
   // is noted and read on; a key out of its place stops the reading, since
   // the parser then shifts every value that follows.
   bool Pair(std::size_t& at, std::size_t end, int key, int level, ItemValues& item) {
-    const std::string name(kKeys[static_cast<std::size_t>(key)]);
+    const std::string name(kMenuKeys[static_cast<std::size_t>(key)]);
     if (at < end && IsBlank(text_[at])) {
       const std::size_t next = SkipBlanks(at, end);
       if (StartsWith(next, end, name)) {
@@ -208,8 +203,8 @@ class Reviewer {
         return Mistake(at, "expected '" + name + "=', found " + Found(at, end));
       }
       if (KeyIndex(word) >= 0) {
-        return Mistake(at, "expected '" + name + "', found '" + std::string(word) +
-                               "': the keys come in the order pict1, pict2, pict3, music, left, top");
+        return Mistake(
+            at, "expected '" + name + "', found '" + std::string(word) + "': the keys come in the order " + KeyOrder());
       }
       Mistake(at, AsciiLower(word) == name
                       ? "expected '" + name + "', found '" + std::string(word) + "': keys are written in lower case"
@@ -241,7 +236,7 @@ class Reviewer {
       const char c = text_[i];
       if (IsLineBreak(c) || c == '[' || c == ']') return i;
       if (i == begin) continue;
-      for (const std::string_view key : kKeys) {
+      for (const std::string_view key : kMenuKeys) {
         if (StartsWith(i, end, key) && i + key.size() < end && text_[i + key.size()] == '=') return i;
       }
     }
@@ -257,7 +252,7 @@ class Reviewer {
     if (semicolon == kNone || run_on != kNone) {
       std::size_t place = run_on == kNone ? end : run_on;
       while (place > at && IsBlank(text_[place - 1])) --place;
-      return Mistake(place, "expected ';' after the value of " + std::string(kKeys[static_cast<std::size_t>(key)]));
+      return Mistake(place, "expected ';' after the value of " + std::string(kMenuKeys[static_cast<std::size_t>(key)]));
     }
     const std::string_view value = text_.substr(at, semicolon - at);
     if (!misspelt || !value.empty()) CheckValue(at, value, key, level, item);
@@ -266,8 +261,8 @@ class Reviewer {
   }
 
   void CheckValue(std::size_t offset, std::string_view value, int key, int level, ItemValues& item) {
-    const std::string name(kKeys[static_cast<std::size_t>(key)]);
-    if (key < kMusicKey) {
+    const std::string name(kMenuKeys[static_cast<std::size_t>(key)]);
+    if (static_cast<std::size_t>(key) < kMusicKey) {
       if (value.empty()) {
         // The root's pictures are never shown.
         if (level > 0) Advice(offset, "empty picture name: the item shows nothing " + std::string(kLooks[static_cast<std::size_t>(key)]));
@@ -287,7 +282,7 @@ class Reviewer {
           Mistake(offset, "expected a picture file (.bmp, .jpg, .jpeg, .gif, .ico, .wmf or .emf), found " + Quoted(value));
         }
       }
-    } else if (key == kMusicKey) {
+    } else if (static_cast<std::size_t>(key) == kMusicKey) {
       item.music_offset = offset;
       item.music = value;
       if (!value.empty() && IsBlank(value.front())) {

@@ -46,15 +46,14 @@ void PlaybackModel::AddObserver(PlaybackObserver& observer) { observers_.push_ba
 
 void PlaybackModel::RemoveObserver(PlaybackObserver& observer) { std::erase(observers_, &observer); }
 
-template <class Event>
-void PlaybackModel::Tell(const Event& event) {
-  for (PlaybackObserver* observer : observers_) event(*observer);
+void PlaybackModel::Tell(PlaybackChanges changes) {
+  const PlaybackSnapshot now{state_, item_, length_, told_position_, media_.Volume(), opening_.Waiting()};
+  for (PlaybackObserver* observer : observers_) observer->PlaybackChanged(now, changes);
 }
 
 void PlaybackModel::SetState(PlaybackState state) {
   state_ = state;
-  Tell([state](PlaybackObserver& o) { o.StateChanged(state); });
-  Tell([](PlaybackObserver& o) { o.Changed(); });
+  Tell(PlaybackChange::kState | PlaybackChange::kSettled);
 }
 
 // The end is the position equal to the length, both asked afresh, the
@@ -104,17 +103,17 @@ void PlaybackModel::PlayPause() {
 void PlaybackModel::SetVolume(double level) {
   const double before = media_.Volume();
   media_.SetVolume(level);
-  if (media_.Volume() != before) Tell([](PlaybackObserver& o) { o.Changed(); });
+  if (media_.Volume() != before) Tell(PlaybackChange::kVolume | PlaybackChange::kSettled);
 }
 
 // The desktop is told once the item is open (or has failed to open), not on
 // the way; an open that waits tells it that nothing plays meanwhile.
 void PlaybackModel::Choose(const std::string& item) {
   state_ = PlaybackState::kPlaying;
-  Tell([](PlaybackObserver& o) { o.StateChanged(PlaybackState::kPlaying); });
-  Tell([](PlaybackObserver& o) { o.ItemChosen(); });
-  media_.Close();
   item_ = item;
+  told_position_ = 0;
+  Tell(PlaybackChange::kState | PlaybackChange::kChosen);
+  media_.Close();
   std::optional<platform::OpenResult> result =
       opening_.Start(item, [this, item](platform::OpenResult outcome) { Opened(item, std::move(outcome)); });
   if (result) {
@@ -125,9 +124,7 @@ void PlaybackModel::Choose(const std::string& item) {
   ticks_.SetEnabled(false);
   length_ = 0;
   state_ = PlaybackState::kIdle;
-  Tell([](PlaybackObserver& o) { o.StateChanged(PlaybackState::kIdle); });
-  Tell([](PlaybackObserver& o) { o.OpenWaits(); });
-  Tell([](PlaybackObserver& o) { o.Changed(); });
+  Tell(PlaybackChange::kState | PlaybackChange::kOpenWaits | PlaybackChange::kSettled);
 }
 
 void PlaybackModel::Opened(const std::string& item, platform::OpenResult result) {
@@ -144,16 +141,17 @@ void PlaybackModel::Opened(const std::string& item, platform::OpenResult result)
   }
   media_.Take(std::move(result.device));
   // An open that waited left the start look meanwhile.
+  PlaybackChanges opened = PlaybackChange::kOpened;
   if (state_ != PlaybackState::kPlaying) {
     state_ = PlaybackState::kPlaying;
-    Tell([](PlaybackObserver& o) { o.StateChanged(PlaybackState::kPlaying); });
+    opened = opened | PlaybackChange::kState;
   }
   media_.Play();
   length_ = media_.Length();
-  Tell([this](PlaybackObserver& o) { o.ItemOpened(length_); });
+  Tell(opened);
   if (AtEnd()) Pause();
   ticks_.SetEnabled(true);
-  Tell([](PlaybackObserver& o) { o.Changed(); });
+  Tell(PlaybackChange::kSettled);
 }
 
 // Nothing is left that could pretend to play.
@@ -161,16 +159,27 @@ void PlaybackModel::BackToStart() {
   ticks_.SetEnabled(false);
   length_ = 0;
   state_ = PlaybackState::kIdle;
-  Tell([](PlaybackObserver& o) { o.StateChanged(PlaybackState::kIdle); });
-  Tell([](PlaybackObserver& o) { o.ItemFailed(); });
-  Tell([](PlaybackObserver& o) { o.Changed(); });
+  told_position_ = 0;
+  Tell(PlaybackChange::kState | PlaybackChange::kFailed | PlaybackChange::kSettled);
+}
+
+void PlaybackModel::TellPosition(int position) {
+  told_position_ = position;
+  Tell(PlaybackChange::kPosition);
+}
+
+// The time is asked afresh: the input handled within a tick may have moved
+// the media.
+void PlaybackModel::TellTime() {
+  told_position_ = media_.Position();
+  Tell(PlaybackChange::kTime);
 }
 
 // A seek onto the end of a playing media: the thumb and the time go to the
 // end and the piece ends as at its natural end.
 void PlaybackModel::EndAt(int length) {
-  Tell([length](PlaybackObserver& o) { o.PositionChanged(length); });
-  Tell([](PlaybackObserver& o) { o.Ticked(); });
+  TellPosition(length);
+  TellTime();
   if (state_ == PlaybackState::kPlaying) {
     Pause();
   } else {
@@ -185,7 +194,7 @@ void PlaybackModel::EndAt(int length) {
 // tick.
 void PlaybackModel::BeginTick() {
   if (!media_.IsOpen()) return;
-  Tell([position = media_.Position()](PlaybackObserver& o) { o.PositionChanged(position); });
+  TellPosition(media_.Position());
   ticks_.ContinueAfterInput();
 }
 
@@ -193,19 +202,20 @@ void PlaybackModel::BeginTick() {
 // media, chosen another item or failed to open one.
 void PlaybackModel::EndTick() {
   if (!media_.IsOpen()) return;
-  Tell([](PlaybackObserver& o) { o.Ticked(); });
+  TellTime();
   if (AtEnd()) Pause();
 }
 
 void PlaybackModel::Tick() {
   if (!media_.IsOpen()) return;
-  Tell([position = media_.Position()](PlaybackObserver& o) { o.PositionChanged(position); });
+  TellPosition(media_.Position());
   EndTick();
 }
 
 void PlaybackModel::SeekMedia(int target) {
   media_.Seek(target);
-  Tell([target](PlaybackObserver& o) { o.Seeked(target); });
+  told_position_ = target;
+  Tell(PlaybackChange::kSeeked);
 }
 
 // No tick comes while the media moves, and playback goes on if it was
@@ -248,8 +258,8 @@ void PlaybackModel::SeekTo(std::int64_t ms) {
   HoldingTicks([this, ms] {
     const int target = static_cast<int>(std::clamp<std::int64_t>(ms, 0, media_.Length()));
     media_.Seek(target);
-    Tell([target](PlaybackObserver& o) { o.PositionChanged(target); });
-    Tell([target](PlaybackObserver& o) { o.Seeked(target); });
+    told_position_ = target;
+    Tell(PlaybackChange::kPosition | PlaybackChange::kSeeked);
   });
 }
 

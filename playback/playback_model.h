@@ -50,36 +50,72 @@ enum class PlaybackPress { kPlay, kPause, kStop };
 // Where `press` leads from `from`; `from` itself when it does nothing.
 PlaybackState NextState(PlaybackState from, PlaybackPress press);
 
-// Told of the model's changes on the GUI thread, as they happen. An observer
-// that raises ends the operation there, as a failing media command does;
-// the observers after it are not told.
+// What the model is at one of its changes.
+struct PlaybackSnapshot {
+  PlaybackState state = PlaybackState::kIdle;
+  std::string item;  // the media name chosen last, as the menu gives it; "" before
+  int length = 0;    // ms, of the open media; 0 without one
+  // ms: where the media stands, with kPosition, kSeeked or kTime; otherwise
+  // the last place told for the item (0 before).
+  int position = 0;
+  double volume = 1;
+  bool opening = false;  // the chosen item's media is still opening
+};
+
+// What one change did; a change may do several of these at once.
+enum class PlaybackChange : unsigned {
+  // The transport state changed; also while an item starts, before its
+  // media opens.
+  kState = 1u << 0,
+  // An item was chosen; its media opens next.
+  kChosen = 1u << 1,
+  // The chosen item's media opened and plays, of `length` ms.
+  kOpened = 1u << 2,
+  // The media stands at `position`: the first step of a tick, or a seek to
+  // a time from outside the window.
+  kPosition = 1u << 3,
+  // The second step of a tick, once the input that waited at the first has
+  // been handled: `position` is the time as the media has it now.
+  kTime = 1u << 4,
+  // The media was moved to `position`.
+  kSeeked = 1u << 5,
+  // The chosen item's media failed to open, or its open was given up: back
+  // to the start look.
+  kFailed = 1u << 6,
+  // The chosen item's media takes a while to open: nothing plays meanwhile
+  // (the state has gone back to Idle).
+  kOpenWaits = 1u << 7,
+  // The loudness changed.
+  kVolume = 1u << 8,
+  // The change is over as the world outside the window sees it: a press, the
+  // loudness, an item that opened, failed or waits. The steps before it
+  // (an item chosen, its media opened) are on the way there.
+  kSettled = 1u << 9,
+};
+
+class PlaybackChanges {
+ public:
+  // Implicit: one change is a set of one.
+  constexpr PlaybackChanges(PlaybackChange change) : bits_(static_cast<unsigned>(change)) {}
+  constexpr bool Has(PlaybackChange change) const { return (bits_ & static_cast<unsigned>(change)) != 0; }
+  constexpr PlaybackChanges operator|(PlaybackChanges other) const { return PlaybackChanges(bits_ | other.bits_); }
+  friend constexpr bool operator==(PlaybackChanges, PlaybackChanges) = default;
+
+ private:
+  constexpr explicit PlaybackChanges(unsigned bits) : bits_(bits) {}
+  unsigned bits_;
+};
+
+constexpr PlaybackChanges operator|(PlaybackChange a, PlaybackChange b) { return PlaybackChanges(a) | b; }
+
+// Told of the model's changes on the GUI thread, as they happen, each with
+// the model as it is then. A change the model makes in steps is told step
+// by step, in its order. An observer that raises ends the operation there,
+// as a failing media command does; the observers after it are not told.
 class PlaybackObserver {
  public:
   virtual ~PlaybackObserver() = default;
-  // The transport state changed; also while an item starts, before its
-  // media opens.
-  virtual void StateChanged(PlaybackState /*state*/) {}
-  // An item was chosen; its media opens next.
-  virtual void ItemChosen() {}
-  // The chosen item's media opened and plays; `length` in ms.
-  virtual void ItemOpened(int /*length*/) {}
-  // The media stands at `position` ms: the first step of a tick, or a seek
-  // to a time from outside the window.
-  virtual void PositionChanged(int /*position*/) {}
-  // The second step of a tick, once the input that waited at the first has
-  // been handled: the time as the media has it now.
-  virtual void Ticked() {}
-  // The media was moved to `position` ms.
-  virtual void Seeked(int /*position*/) {}
-  // The chosen item's media failed to open, or its open was given up: back
-  // to the start look.
-  virtual void ItemFailed() {}
-  // The chosen item's media takes a while to open: nothing plays meanwhile
-  // (the state has gone back to Idle).
-  virtual void OpenWaits() {}
-  // What the desktop is shown changed: the state after a press, or the item
-  // once its media has opened or failed to.
-  virtual void Changed() {}
+  virtual void PlaybackChanged(const PlaybackSnapshot& now, PlaybackChanges changes) = 0;
 };
 
 class PlaybackModel {
@@ -155,8 +191,9 @@ class PlaybackModel {
   void BackToStart();
   void EndAt(int length);
   void HoldingTicks(const std::function<void()>& seek);
-  template <class Event>
-  void Tell(const Event& event);
+  void Tell(PlaybackChanges changes);
+  void TellPosition(int position);
+  void TellTime();
 
   platform::MediaPlayer media_;
   BackgroundOpen opening_;
@@ -165,6 +202,7 @@ class PlaybackModel {
   PlaybackState state_ = PlaybackState::kIdle;
   std::string item_;
   int length_ = 0;
+  int told_position_ = 0;  // the snapshot's position
 };
 
 }  // namespace playback

@@ -35,6 +35,19 @@ void SeekTrack::Reset() {
   thumb_.SetTop(skin::ThumbTop(track_.Top(), track_.Height(), thumb_.Height()));
 }
 
+void SeekTrack::PlaybackChanged(const PlaybackSnapshot& now, PlaybackChanges changes) {
+  if (changes.Has(PlaybackChange::kChosen)) thumb_.SetVisible(true);
+  if (changes.Has(PlaybackChange::kOpened)) {
+    thumb_.SetVisible(true);
+    Scale(now.length);
+  }
+  if (changes.Has(PlaybackChange::kPosition)) PlaceThumb(now.position);
+  if (changes.Has(PlaybackChange::kFailed) || changes.Has(PlaybackChange::kOpenWaits)) {
+    Scale(0);
+    Reset();
+  }
+}
+
 void SeekTrack::Scale(int length) {
   pixels_per_ms_ = length > 0 ? static_cast<double>(track_.Width() - thumb_.Width()) / length : 0.0;
 }

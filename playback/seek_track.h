@@ -29,19 +29,10 @@ class SeekTrack : public PlaybackObserver {
   void MoveThumb(int x, int y);
   void ReleaseThumb();
 
-  // The thumb shows from the first chosen item on, and follows the media.
-  void ItemChosen() override { thumb_.SetVisible(true); }
-  // Also after an open that waited, which hid it.
-  void ItemOpened(int length) override {
-    thumb_.SetVisible(true);
-    Scale(length);
-  }
-  void PositionChanged(int position) override { PlaceThumb(position); }
-  void ItemFailed() override {
-    Scale(0);
-    Reset();
-  }
-  void OpenWaits() override { ItemFailed(); }
+  // The thumb shows from the first chosen item on (again once an open that
+  // waited, which hid it, is done), follows the media, and goes back to the
+  // start without a media.
+  void PlaybackChanged(const PlaybackSnapshot& now, PlaybackChanges changes) override;
 
  private:
   // The scale for a media of `length` ms; without a length there is none:

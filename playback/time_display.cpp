@@ -42,20 +42,20 @@ TimeDisplays::TimeDisplays(const DigitImages& current, const DigitImages& total,
 
 TimeDisplays::~TimeDisplays() { model_.RemoveObserver(*this); }
 
-void TimeDisplays::ItemFailed() {
+void TimeDisplays::PlaybackChanged(const PlaybackSnapshot& now, PlaybackChanges changes) {
+  if (changes.Has(PlaybackChange::kOpened)) total_.ShowTime(now.length);
+  if (changes.Has(PlaybackChange::kTime)) Refresh(now);
+  if (changes.Has(PlaybackChange::kFailed) || changes.Has(PlaybackChange::kOpenWaits)) ShowZero();
+}
+
+void TimeDisplays::ShowZero() {
   current_.ShowTime(0);
   total_.ShowTime(0);
   last_shown_second_ = 0;
 }
 
-void TimeDisplays::Refresh() {
-  std::int32_t value;
-  if (mode_.Active()) {
-    const std::int32_t length = model_.Length();
-    value = length - model_.Position();
-  } else {
-    value = model_.Position();
-  }
+void TimeDisplays::Refresh(const PlaybackSnapshot& now) {
+  const std::int32_t value = mode_.Active() ? now.length - now.position : now.position;
   const std::int32_t seconds = value / 1000;
   if (seconds != last_shown_second_) current_.ShowTime(value);
   last_shown_second_ = seconds;

@@ -40,14 +40,14 @@ class TimeDisplays : public PlaybackObserver {
   // The mode button was pressed.
   void ToggleMode() { mode_.Toggle(); }
 
-  void ItemOpened(int length) override { total_.ShowTime(length); }
-  void Ticked() override { Refresh(); }
-  void ItemFailed() override;
-  void OpenWaits() override { ItemFailed(); }
+  // The total shows each opened media's length, the current time follows
+  // the ticks, and both go to zero without a media.
+  void PlaybackChanged(const PlaybackSnapshot& now, PlaybackChanges changes) override;
 
  private:
+  void ShowZero();
   // Elapsed or, with the mode button active, remaining time.
-  void Refresh();
+  void Refresh(const PlaybackSnapshot& now);
 
   TimeDisplay current_;
   TimeDisplay total_;

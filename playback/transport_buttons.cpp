@@ -26,8 +26,9 @@ TransportButtons::~TransportButtons() { model_.RemoveObserver(*this); }
 
 // Every button draws its look, also one that stays: a look painted over
 // itself changes nothing.
-void TransportButtons::StateChanged(PlaybackState state) {
-  const TransportLooks looks = LooksOf(state);
+void TransportButtons::PlaybackChanged(const PlaybackSnapshot& now, PlaybackChanges changes) {
+  if (!changes.Has(PlaybackChange::kState)) return;
+  const TransportLooks looks = LooksOf(now.state);
   play_.SetActive(looks.play);
   pause_.SetActive(looks.pause);
   stop_.SetActive(looks.stop);

@@ -25,7 +25,8 @@ class TransportButtons : public PlaybackObserver {
   TransportButtons(const TransportButtons&) = delete;
   TransportButtons& operator=(const TransportButtons&) = delete;
 
-  void StateChanged(PlaybackState state) override;
+  // Draws the looks of each new state.
+  void PlaybackChanged(const PlaybackSnapshot& now, PlaybackChanges changes) override;
 
  private:
   PlaybackModel& model_;

@@ -6,7 +6,7 @@
 #include "app/main_window.h"
 #include "app/player_run.h"
 #include "app/splash_window.h"
-#include "menu/menu_navigation.h"
+#include "menu/menu_model.h"
 #include "platform/display/memory/memory_display.h"
 #include "platform/errors.h"
 #include "platform/shell/shell_open.h"
@@ -75,7 +75,7 @@ class Session {
   ~Session() { boxes_.insert(boxes_.end(), display_.Boxes().begin(), display_.Boxes().end()); }
 
   app::MainWindow& Main() { return *run_.Main(); }
-  menu::MenuNavigation& Menu() { return *run_.Menu(); }
+  menu::MenuModel& Menu() { return *run_.Menu(); }
   playback::PlaybackModel& Playback() { return run_.Playback(); }
   void Pump() { run_.Application().RunPending(); }
   // The player's own tick, both its steps.
@@ -176,7 +176,7 @@ class Session {
 // Each level with nothing hovered and with its first slot hovered. Opening
 // a level clears the hover, and no item is chosen, so none shows selected.
 void RenderLevelLooks(Session& session, const Path& path, std::vector<RenderedState>& states) {
-  menu::MenuNavigation& menu = session.Menu();
+  menu::MenuModel& menu = session.Menu();
   session.OpenLevel(path);
   states.push_back(session.Capture(PathName(path), PathTitle(path) + ", nothing hovered"));
   menu.PointerOverSlot(0);

@@ -14,7 +14,7 @@
 #include "app/desktop_controls.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
-#include "menu/menu_navigation.h"
+#include "menu/menu_model.h"
 #include "platform/files/files.h"
 #include "platform/graphics/raster_png.h"
 #include "support/playback_fixture.h"

@@ -86,7 +86,7 @@ class MenuNavigationTest : public ::testing::Test {
 
   app::MainWindow& Main() { return *fixture.run->Main(); }
   // Slot numbers count from 1, as the items on show; 0 for none.
-  menu::MenuNavigation& Menu() { return *fixture.run->Menu(); }
+  menu::MenuModel& Menu() { return *fixture.run->Menu(); }
   int HoveredSlot() { return Menu().HoveredSlot().value_or(-1) + 1; }
   int SelectedSlot() { return Menu().SelectedSlot().value_or(-1) + 1; }
   std::uint32_t Shown(int x, int y) { return fixture.display.PixelAt(Main().WindowId(), x, y); }

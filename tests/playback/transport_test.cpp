@@ -414,14 +414,16 @@ TEST(TransportTest, TicksFollowPlaybackUntilTheEnd) {
 // button waits.
 TEST(TransportTest, TicksNeverRunInsideEachOther) {
   struct TickSteps : playback::PlaybackObserver {
-    void PositionChanged(int position) override {
-      EXPECT_FALSE(in_tick) << "a tick began inside another, at " << position;
-      in_tick = true;
-      steps.push_back("place " + std::to_string(position));
-    }
-    void Ticked() override {
-      in_tick = false;
-      steps.push_back("show the time");
+    void PlaybackChanged(const playback::PlaybackSnapshot& now, playback::PlaybackChanges changes) override {
+      if (changes.Has(playback::PlaybackChange::kPosition)) {
+        EXPECT_FALSE(in_tick) << "a tick began inside another, at " << now.position;
+        in_tick = true;
+        steps.push_back("place " + std::to_string(now.position));
+      }
+      if (changes.Has(playback::PlaybackChange::kTime)) {
+        in_tick = false;
+        steps.push_back("show the time");
+      }
     }
     bool in_tick = false;
     std::vector<std::string> steps;
