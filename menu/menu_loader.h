@@ -12,7 +12,8 @@ namespace menu {
 
 // Reads, decodes and parses the coded menu file and checks its pictures.
 // Raises what LoadMenu with LoadMenuPicture would raise: the first fault in
-// the order of the text, be it a picture's or the text's own.
+// the order of the text, be it a picture's or the text's own, naming the
+// menu file and the picture it was reading.
 std::unique_ptr<MenuNode> LoadMenuKeepingFiles(const std::string& file_name);
 
 }  // namespace menu

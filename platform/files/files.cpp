@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/errors.h"
+#include "platform/legacy_messages.h"
 #include "platform/text/utf8.h"
 
 namespace platform {
@@ -142,7 +143,9 @@ std::vector<std::uint8_t> ReadFileOrThrow(std::string_view name) {
 }
 
 void ReadFileOrThrow(std::string_view name, std::vector<std::uint8_t>& bytes) {
-  if (!ReadInto(name, bytes)) throw FileOpenError("Cannot open file " + std::string(name));
+  if (!ReadInto(name, bytes)) {
+    throw FileOpenError(LegacyText(LegacyMessage::kCannotOpenFile, name), ErrorContext::Reading(std::string(name)));
+  }
 }
 
 std::string ExecutableDir() {

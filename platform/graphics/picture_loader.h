@@ -12,7 +12,8 @@ namespace platform {
 // after the last dot, without regard to case: bmp, ico, wmf, emf, jpg, jpeg,
 // gif. Raises PictureError "Unknown picture file extension (.%s)" for any
 // other extension, FileOpenError "Cannot open file %s" when the file cannot be
-// read, and the decoder's own PictureError for damaged data.
+// read, and the decoder's own PictureError for damaged data; each names the
+// file it was reading.
 Picture LoadPictureFile(std::string_view file_name);
 
 // Raises the error LoadPictureFile gives for a name whose extension no
