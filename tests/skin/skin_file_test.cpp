@@ -8,7 +8,7 @@
 #include <typeinfo>
 
 #include "platform/errors.h"
-#include "support/skin_fixture.h"
+#include "support/player/skin_fixture.h"
 #include "support/test_support.h"
 
 namespace testing_support {
