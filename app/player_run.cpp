@@ -9,8 +9,6 @@
 #include "menu/menu_model.h"
 #include "platform/files/files.h"
 #include "platform/graphics/picture_loader.h"
-#include "platform/text/convert.h"
-#include "skin/skin_lines.h"
 
 namespace app {
 
@@ -20,10 +18,18 @@ namespace {
 const char kMissingBefore[] = "графический файл по пути ";
 const char kMissingAfter[] = " не найден приложение будет закрыто";
 
-// What standard error names for a fault on a line of player.ini: the words
-// skin-tool check uses for it.
-std::string SkinLineLabel(int index) {
-  return "player.ini line " + std::to_string(index + 1) + " (" + skin::MeaningOfSkinLine(index).Phrase() + ")";
+// Runs a step of start-up; what it raises goes on naming `context` where
+// it names no place of its own. An error from outside the family goes on as
+// one of it with the same text, so that its place is reported too.
+template <class Step>
+void ReportingPlace(const platform::ErrorContext& context, const Step& step) {
+  try {
+    platform::WithContext(context, step);
+  } catch (const platform::Exception&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw platform::Exception(error.what(), context);
+  }
 }
 
 }  // namespace
@@ -41,25 +47,28 @@ PlayerRun::~PlayerRun() { Shutdown(); }
 // The menu first, then the skin, then the windows on screen; the splash runs
 // at the main window's first paint.
 bool PlayerRun::Start() {
+  const std::string menu_file = options_.program_dir + "tree.ini";
   try {
-    main_window_ = std::make_unique<MainWindow>(application_, playback_, shell_, options_.program_dir,
-                                                options_.kiosk ? Kiosk::kPolicy : WindowPolicy{});
-    menu_ = std::make_unique<menu::MenuModel>(
-        menu::LoadMenuKeepingFiles(options_.program_dir + "tree.ini", options_.base_folder));
-    main_window_->AttachMenu(*menu_);
+    ReportingPlace(platform::ErrorContext::InFile(menu_file), [&] {
+      main_window_ = std::make_unique<MainWindow>(application_, playback_, shell_, options_.program_dir,
+                                                  options_.kiosk ? Kiosk::kPolicy : WindowPolicy{});
+      menu_ = std::make_unique<menu::MenuModel>(menu::LoadMenuKeepingFiles(menu_file, options_.base_folder));
+      main_window_->AttachMenu(*menu_);
+    });
   } catch (const std::exception& error) {
     // The menu could not be read or parsed: nothing has been shown yet.
     ended_by_fault_ = true;
-    application_.HandleException(error, options_.program_dir + "tree.ini");
+    application_.HandleException(error);
     main_window_.reset();
     return false;
   }
   try {
-    ReadSkin();
+    // A fault not on a line of its own is the skin file's.
+    ReportingPlace(platform::ErrorContext::InFile(options_.program_dir + "player.ini"), [this] { ReadSkin(); });
   } catch (const std::exception& error) {
     // After the missing-picture boxes the user already knows the program
     // closes; the load that fails next would only repeat it.
-    if (!application_.Terminated()) application_.HandleException(error, skin_fault_);
+    if (!application_.Terminated()) application_.HandleException(error);
     ended_by_fault_ = true;
     Shutdown();
     return false;
@@ -103,38 +112,21 @@ bool PlayerRun::Start() {
 // checked before the elements are made and drawn.
 void PlayerRun::ReadSkin() {
   const std::string& folder = options_.program_dir;
-  skin_fault_ = folder + "player.ini";
   skin_file_ = std::make_unique<skin::SkinFile>(skin::SkinFile::Load(folder + "player.ini"));
-  const skin::Size size = ReadSkinLines([this] { return skin_file_->WindowSize(); });
+  const skin::Size size = skin_file_->WindowSize();
   main_window_->SetWidth(size.width);
   main_window_->SetHeight(size.height);
   // Every picture line, then the background, so a line that cannot be read
   // is named on standard error.
-  const std::vector<std::string> names = ReadSkinLines([this] { return skin_file_->PictureNames(); });
-  const std::string background = ReadSkinLines([this] { return skin_file_->Picture(skin::Element::kBackground); });
+  const std::vector<std::string> names = skin_file_->PictureNames();
+  const std::string background = skin_file_->Picture(skin::Element::kBackground);
   // A missing background is left to the picture check, which reports it in
   // line order with the others.
   if (platform::FileExists(folder + background))
     main_window_->Image(skin::Element::kBackground)->LoadPicture(folder + background);
   CheckPictures(names);
-  ReadSkinLines([this] {
-    for (int line = skin::kFirstPlaceLine; line <= skin::kLastPlaceLine; ++line) {
-      platform::StrToInt(skin_file_->Line(line));
-    }
-    return 0;
-  });
+  for (int line = skin::kFirstPlaceLine; line <= skin::kLastPlaceLine; ++line) skin_file_->Number(line);
   main_window_->TakeSkin(*skin_file_);
-}
-
-// A read that raises leaves the line it failed on for standard error.
-template <class Read>
-auto PlayerRun::ReadSkinLines(const Read& read) -> decltype(read()) {
-  try {
-    return read();
-  } catch (...) {
-    if (skin_file_->LastLine() >= 0) skin_fault_ = SkinLineLabel(skin_file_->LastLine());
-    throw;
-  }
 }
 
 // One box per missing file, in line order, each asking the program to end.
@@ -144,7 +136,7 @@ void PlayerRun::CheckPictures(const std::vector<std::string>& names) {
     const std::string& name = names[i];
     if (!platform::FileExists(folder + name)) {
       application_.ShowError(kMissingBefore + folder + name + kMissingAfter,
-                             SkinLineLabel(skin::kFirstPictureLine + static_cast<int>(i)));
+                             skin_file_->ContextOf(skin::kFirstPictureLine + static_cast<int>(i)));
       application_.Terminate();
     }
   }
@@ -165,18 +157,23 @@ void PlayerRun::BeginSplash() {
     AfterFirstFrame();
     return;
   }
-  int line = skin::kFirstPictureLine;  // the splash picture
   try {
-    if (splash_) splash_->Picture().LoadPicture(options_.program_dir + skin_file_->Picture(skin::Element::kSplash));
-    line = skin::kSplashTimeLine;
+    if (splash_) {
+      ReportingPlace(SplashPictureLine(), [this] {
+        splash_->Picture().LoadPicture(options_.program_dir + skin_file_->Picture(skin::Element::kSplash));
+      });
+    }
     const int splash_ms = skin_file_->SplashTime();
     splash_lasts_ = true;
     splash_timer_.StartOnce(splash_ms);
   } catch (const std::exception& error) {
-    application_.HandleException(error, SkinLineLabel(line));
+    application_.HandleException(error);
     EndSplash();
   }
 }
+
+// The line of the splash picture, which a fault of the picture is on.
+platform::ErrorContext PlayerRun::SplashPictureLine() const { return skin_file_->ContextOf(skin::kFirstPictureLine); }
 
 // A time that cannot be read is reported after the picture, as in a splash
 // that lasts.
@@ -199,9 +196,11 @@ void PlayerRun::AfterFirstFrame() {
     if (splash_unchecked_ && skin_file_) {
       splash_unchecked_ = false;
       try {
-        platform::LoadPictureFile(options_.program_dir + skin_file_->Picture(skin::Element::kSplash));
+        ReportingPlace(SplashPictureLine(), [this] {
+          platform::LoadPictureFile(options_.program_dir + skin_file_->Picture(skin::Element::kSplash));
+        });
       } catch (const std::exception& error) {
-        application_.HandleException(error, SkinLineLabel(skin::kFirstPictureLine));
+        application_.HandleException(error);
       }
     }
   });

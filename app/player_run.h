@@ -77,11 +77,10 @@ class PlayerRun {
   void ReadSkin();
   // `names`: the skin pictures in line order.
   void CheckPictures(const std::vector<std::string>& names);
-  template <class Read>
-  auto ReadSkinLines(const Read& read) -> decltype(read());
   void BeginSplash();
   void EndSplash();
   bool SplashOfNoTime() const;
+  platform::ErrorContext SplashPictureLine() const;
   void AfterFirstFrame();
   void Raise();
 
@@ -103,7 +102,6 @@ class PlayerRun {
   bool ended_by_fault_ = false;
   // The run's handlers on its windows' and menu's events.
   std::vector<platform::Subscription> subscriptions_;
-  std::string skin_fault_;  // the file or line a skin fault is on
 };
 
 // The exit status of every run the player ends because of a fault.

@@ -6,6 +6,7 @@
 #include "menu/menu_constants.h"
 #include "platform/errors.h"
 #include "platform/files/files.h"
+#include "platform/legacy_messages.h"
 #include "platform/text/convert.h"
 #include "platform/text/file_text.h"
 
@@ -48,11 +49,15 @@ std::string ReadCodedFile(const std::string& file_name) {
   if (!bytes) {
     std::error_code ignored;
     const bool exists = std::filesystem::exists(platform::ResolveFileName(file_name), ignored);
-    throw platform::TextInputError(exists ? "Access denied" : "File not found");
+    using platform::LegacyMessage;
+    throw platform::TextInputError(
+        platform::LegacyText(exists ? LegacyMessage::kAccessDenied : LegacyMessage::kFileNotFound),
+        platform::ErrorContext::InFile(file_name));
   }
   // In place: a big menu's file is the largest thing read at start.
   char* text = reinterpret_cast<char*>(bytes->data());
-  return DecodeText(std::string_view(text, JoinInPlace(text, bytes->size())));
+  return platform::WithContext(platform::ErrorContext::InFile(file_name),
+                               [&] { return DecodeText(std::string_view(text, JoinInPlace(text, bytes->size()))); });
 }
 
 std::string JoinCodedLines(std::string_view file_bytes) {
@@ -81,14 +86,19 @@ std::string DecodeText(std::string_view coded) {
   const std::int32_t modulus = (kFactorP - 1) * (kFactorQ - 1);
   std::string result;
   result.reserve(coded.size() / 4);
-  std::size_t p = 0;
-  while (p < coded.size()) {
-    // A single character converts only when it is a digit, so length is 0..9.
-    const std::int32_t length = ToInt(coded.substr(p, 1));
-    const std::string_view digits = coded.substr(p + 1, static_cast<std::size_t>(length));
-    p += static_cast<std::size_t>(length) + 1;
-    const std::int32_t number = ToInt(digits);
-    result.push_back(static_cast<char>(MulMod(number, kMultiplier, modulus) & 0xFF));
+  std::size_t group = 0;  // where the group being read begins
+  try {
+    while (group < coded.size()) {
+      // A single character converts only when it is a digit, so length is 0..9.
+      const std::int32_t length = ToInt(coded.substr(group, 1));
+      const std::string_view digits = coded.substr(group + 1, static_cast<std::size_t>(length));
+      const std::int32_t number = ToInt(digits);
+      result.push_back(static_cast<char>(MulMod(number, kMultiplier, modulus) & 0xFF));
+      group += static_cast<std::size_t>(length) + 1;
+    }
+  } catch (platform::ConvertError& error) {
+    error.AddContext(platform::ErrorContext::AtOffset(static_cast<std::int64_t>(group)));
+    throw;
   }
   return result;
 }

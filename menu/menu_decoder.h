@@ -13,7 +13,7 @@ std::string ReadMenuText(const std::string& file_name);
 
 // The stored bytes of a coded menu file, as its groups give them. Raises
 // TextInputError "File not found" when there is no such file, and the decoder's
-// ConvertError for a damaged group.
+// ConvertError for a damaged group; both name the file.
 std::string ReadCodedFile(const std::string& file_name);
 
 // The coded text without its line breaks, as the file's lines joined: LF and
@@ -23,6 +23,7 @@ std::string JoinCodedLines(std::string_view file_bytes);
 
 // The menu text of a coded text: each group is a length digit L and L digits
 // of a number N, standing for the low 8 bits of N * Multiplier mod Modulus.
+// A damaged group raises ConvertError naming the offset where it begins.
 std::string DecodeText(std::string_view coded);
 
 // a * b with 32-bit wrap, then the remainder truncated toward zero (so it

@@ -8,6 +8,7 @@
 
 #include "menu/menu_decoder.h"
 #include "menu/menu_parser.h"
+#include "platform/errors.h"
 #include "platform/files/files.h"
 #include "platform/graphics/picture_loader.h"
 
@@ -34,11 +35,13 @@ struct Checker {
   // The same steps as LoadPictureFile, so the same errors, keeping the bytes.
   void Check(PendingPicture& picture, const std::string& folder) {
     try {
-      const std::string_view extension = platform::PictureFileExtension(picture.name);
-      platform::ReadFileOrThrow(picture.name, file, folder);
-      platform::CheckPicture(extension, file);
-      picture.encoded->extension = extension;
-      picture.encoded->bytes = kept.Keep(file);
+      platform::WithContext(platform::ErrorContext::Reading(picture.name), [&] {
+        const std::string_view extension = platform::PictureFileExtension(picture.name);
+        platform::ReadFileOrThrow(picture.name, file, folder);
+        platform::CheckPicture(extension, file);
+        picture.encoded->extension = extension;
+        picture.encoded->bytes = kept.Keep(file);
+      });
     } catch (...) {
       picture.error = std::current_exception();
     }
@@ -69,9 +72,7 @@ void CheckAll(std::vector<PendingPicture>& pictures, const std::string& folder) 
   work();
 }
 
-}  // namespace
-
-std::unique_ptr<MenuNode> LoadMenuKeepingFiles(const std::string& file_name, const std::string& picture_folder) {
+std::unique_ptr<MenuNode> LoadCheckingAll(const std::string& file_name, const std::string& picture_folder) {
   std::vector<PendingPicture> pictures;
   const PictureLoader take = [&pictures](const std::string& name) {
     pictures.push_back({name, std::make_shared<EncodedPicture>(), nullptr});
@@ -91,6 +92,13 @@ std::unique_ptr<MenuNode> LoadMenuKeepingFiles(const std::string& file_name, con
   }
   if (text_fault) std::rethrow_exception(text_fault);
   return root;
+}
+
+}  // namespace
+
+std::unique_ptr<MenuNode> LoadMenuKeepingFiles(const std::string& file_name, const std::string& picture_folder) {
+  return platform::WithContext(platform::ErrorContext::InFile(file_name),
+                               [&] { return LoadCheckingAll(file_name, picture_folder); });
 }
 
 }  // namespace menu

@@ -12,9 +12,10 @@ namespace menu {
 
 // Reads, decodes and parses the coded menu file and checks its pictures.
 // Raises what LoadMenu with LoadMenuPicture would raise: the first fault in
-// the order of the text, be it a picture's or the text's own. The pictures'
-// relative names are read from `picture_folder` (with its trailing "/";
-// empty: the working folder); errors name them as the menu does.
+// the order of the text, be it a picture's or the text's own, naming the
+// menu file and the picture it was reading. The pictures' relative names are
+// read from `picture_folder` (with its trailing "/"; empty: the working
+// folder); errors name them as the menu does.
 std::unique_ptr<MenuNode> LoadMenuKeepingFiles(const std::string& file_name, const std::string& picture_folder = {});
 
 }  // namespace menu

@@ -110,7 +110,8 @@ std::unique_ptr<MenuNode> ParseMenu(std::string text, const PictureLoader& load,
 
 std::unique_ptr<MenuNode> LoadMenu(const std::string& file_name, const PictureLoader& load,
                                    const MenuItemObserver& observer) {
-  return ParseMenu(ReadMenuText(file_name), load, observer);
+  return platform::WithContext(platform::ErrorContext::InFile(file_name),
+                               [&] { return ParseMenu(ReadMenuText(file_name), load, observer); });
 }
 
 // Trims `text`; a text that begins with "[" gives the inside of that group

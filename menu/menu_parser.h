@@ -41,7 +41,8 @@ std::unique_ptr<MenuNode> ParseMenu(std::string text, const PictureLoader& load,
 void ParseMenuInto(MenuNode& root, std::string text, const PictureLoader& load,
                    const MenuItemObserver& observer = nullptr);
 
-// Reads the coded menu file and decodes its text, then parses it.
+// Reads the coded menu file and decodes its text, then parses it. Its
+// errors name the file.
 std::unique_ptr<MenuNode> LoadMenu(const std::string& file_name, const PictureLoader& load,
                                    const MenuItemObserver& observer = nullptr);
 

@@ -1,15 +1,44 @@
 #include "skin/skin_file.h"
 
-#include "platform/errors.h"
 #include "platform/text/convert.h"
+#include "skin/skin_lines.h"
 
 namespace skin {
 
-SkinFile SkinFile::Load(const std::string& file_name) {
-  return SkinFile(platform::LineList::Read(file_name));
+namespace {
+
+// Runs `read`; an error it raises names line `index` of `file`, worked out
+// only then.
+template <class Read>
+auto AtLine(const SkinFile& file, int index, const Read& read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (platform::Exception& error) {
+    error.AddContext(file.ContextOf(index));
+    throw;
+  }
 }
 
-int SkinFile::Number(int line) const { return platform::StrToInt(Line(line)); }
+}  // namespace
+
+SkinFile SkinFile::Load(const std::string& file_name) {
+  return platform::WithContext(platform::ErrorContext::InFile(file_name),
+                               [&] { return SkinFile(platform::LineList::Read(file_name), file_name); });
+}
+
+const std::string& SkinFile::Line(int index) const {
+  return AtLine(*this, index, [&]() -> const std::string& { return lines_.Line(index); });
+}
+
+int SkinFile::Number(int index) const {
+  return AtLine(*this, index, [&] { return platform::StrToInt(Line(index)); });
+}
+
+platform::ErrorContext SkinFile::ContextOf(int index) const {
+  // Lines past the skin's hold nothing the player reads.
+  const bool known = index >= 0 && index < kSkinLineCount;
+  return platform::ErrorContext::AtLine(file_name_, index, known ? MeaningOfSkinLine(index).Phrase() : "");
+}
 
 Size SkinFile::WindowSize() const {
   Size size;
@@ -19,9 +48,11 @@ Size SkinFile::WindowSize() const {
 }
 
 int SkinFile::SplashTime() const {
-  const std::string& line = Line(kSplashTimeLine);
-  const int ms = platform::StrToInt(line);
-  if (ms < 0) throw platform::ConvertError("'" + line + "' is not a valid splash duration: it is negative");
+  const int ms = Number(kSplashTimeLine);
+  if (ms < 0) {
+    throw platform::ConvertError("'" + Line(kSplashTimeLine) + "' is not a valid splash duration: it is negative",
+                                 ContextOf(kSplashTimeLine));
+  }
   return ms;
 }
 

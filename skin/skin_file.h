@@ -1,10 +1,12 @@
 #pragma once
 // player.ini: a plain text file of 69 lines read by position (skin_layout.h
 // says which line holds what). It is read once; its fields are handed out by
-// element, each raising the error its first bad line gives.
+// element, each raising the error its first bad line gives, which names
+// that line (ContextOf).
 #include <string>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/files/line_list.h"
 #include "platform/geometry/geometry.h"
 #include "skin/skin_layout.h"
@@ -26,10 +28,12 @@ struct ButtonLooks {
 
 class SkinFile {
  public:
-  // Raises FileOpenError when the file cannot be read. The text is
-  // Windows-1251, or UTF-8 after a byte order mark.
+  // Raises FileOpenError naming the file when it cannot be read. The text
+  // is Windows-1251, or UTF-8 after a byte order mark.
   static SkinFile Load(const std::string& file_name);
-  explicit SkinFile(platform::LineList lines) : lines_(std::move(lines)) {}
+  // `file_name` is the file its errors name.
+  explicit SkinFile(platform::LineList lines, std::string file_name = "player.ini")
+      : lines_(std::move(lines)), file_name_(std::move(file_name)) {}
 
   // Lines 67 and 68. A short file raises ListIndexError, a line that is not
   // a number ConvertError.
@@ -49,19 +53,17 @@ class SkinFile {
 
   int LineCount() const { return lines_.Count(); }
   // Line `index` (0-based) as it stands; ListIndexError past the end.
-  const std::string& Line(int index) const {
-    last_line_ = index;
-    return lines_.Line(index);
-  }
-  // The index of the line read last (-1 before any): after a read raised,
-  // the line at fault.
-  int LastLine() const { return last_line_; }
+  const std::string& Line(int index) const;
+  // Line `index` as a whole number; ConvertError when it is not one.
+  int Number(int index) const;
+  // The file, line `index` and what the line holds, as every error of a
+  // read names them; for an error about what the line names (a picture
+  // that cannot be read), its reader adds them.
+  platform::ErrorContext ContextOf(int index) const;
 
  private:
-  int Number(int line) const;
-
   platform::LineList lines_;
-  mutable int last_line_ = -1;
+  std::string file_name_;
 };
 
 }  // namespace skin

@@ -1,6 +1,7 @@
 #include "skin/skin_lines.h"
 
 #include "platform/errors.h"
+#include "platform/legacy_messages.h"
 #include "skin/skin_layout.h"
 
 namespace skin {
@@ -34,7 +35,8 @@ std::string SkinLineMeaning::Phrase() const {
 
 SkinLineMeaning MeaningOfSkinLine(int index) {
   if (index < 0 || index >= kSkinLineCount) {
-    throw platform::ListIndexError("List index out of bounds (" + std::to_string(index) + ")");
+    throw platform::ListIndexError(
+        platform::LegacyText(platform::LegacyMessage::kListIndexOutOfBounds, std::to_string(index)));
   }
   if (index == kSplashTimeLine) return {SkinLineKind::kNumber, "splash", "time in milliseconds"};
   if (index == kWidthLine) return {SkinLineKind::kNumber, "window", "width", true};
@@ -44,7 +46,8 @@ SkinLineMeaning MeaningOfSkinLine(int index) {
     if (layout.places.Holds(index)) return PlaceMeaning(layout, index);
   }
   // The table claims every other line (checked where it is defined).
-  throw platform::ListIndexError("List index out of bounds (" + std::to_string(index) + ")");
+  throw platform::ListIndexError(
+      platform::LegacyText(platform::LegacyMessage::kListIndexOutOfBounds, std::to_string(index)));
 }
 
 }  // namespace skin

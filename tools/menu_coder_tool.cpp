@@ -11,6 +11,7 @@
 #include "menu/menu_encoder.h"
 #include "platform/errors.h"
 #include "platform/graphics/picture_loader.h"
+#include "platform/legacy_messages.h"
 #include "platform/text/file_text.h"
 #include "tools/tool_text.h"
 
@@ -94,7 +95,7 @@ void PrintNotes(const std::string& label, const MenuCheck& check, std::ostream& 
 std::shared_ptr<const platform::Picture> CheckPictureName(const std::string& name) {
   platform::CheckPictureExtension(name);
   const bool control = std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
-  if (control) throw platform::FileOpenError("Cannot open file " + name);
+  if (control) throw platform::FileOpenError(platform::LegacyText(platform::LegacyMessage::kCannotOpenFile, name));
   return nullptr;
 }
 

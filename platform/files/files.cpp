@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/errors.h"
+#include "platform/legacy_messages.h"
 #include "platform/text/utf8.h"
 
 namespace platform {
@@ -149,7 +150,9 @@ std::vector<std::uint8_t> ReadFileOrThrow(std::string_view name) {
 }
 
 void ReadFileOrThrow(std::string_view name, std::vector<std::uint8_t>& bytes, std::string_view folder) {
-  if (!ReadInto(name, bytes, folder)) throw FileOpenError("Cannot open file " + std::string(name));
+  if (!ReadInto(name, bytes, folder)) {
+    throw FileOpenError(LegacyText(LegacyMessage::kCannotOpenFile, name), ErrorContext::Reading(std::string(name)));
+  }
 }
 
 std::string WorkingFolder() {

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/files/files.h"
+#include "platform/legacy_messages.h"
 #include "platform/text/file_text.h"
 
 namespace platform {
@@ -33,7 +34,7 @@ LineList LineList::Read(std::string_view file_name) {
 
 const std::string& LineList::Line(int index) const {
   if (index < 0 || index >= Count()) {
-    throw ListIndexError("List index out of bounds (" + std::to_string(index) + ")");
+    throw ListIndexError(LegacyText(LegacyMessage::kListIndexOutOfBounds, std::to_string(index)));
   }
   return lines_[static_cast<std::size_t>(index)];
 }

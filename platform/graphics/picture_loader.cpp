@@ -11,6 +11,7 @@
 #include "platform/graphics/raster/gif_decoder.h"
 #include "platform/graphics/raster/ico_decoder.h"
 #include "platform/graphics/raster/jpeg_decoder.h"
+#include "platform/legacy_messages.h"
 
 namespace platform {
 namespace {
@@ -41,7 +42,7 @@ const DecoderEntry& FindEntry(std::string_view extension) {
   for (const auto& entry : kDecoders) {
     if (wanted == entry.extension) return entry;
   }
-  throw PictureError("Unknown picture file extension (." + std::string(extension) + ")");
+  throw PictureError(LegacyText(LegacyMessage::kUnknownPictureExtension, extension));
 }
 
 Decoder FindDecoder(std::string_view extension) { return FindEntry(extension).decode; }
@@ -72,10 +73,12 @@ std::string_view PictureFileExtension(std::string_view file_name) {
 }
 
 Picture LoadPictureFile(std::string_view file_name, std::string_view folder) {
-  const Decoder decode = FindDecoder(ExtensionOf(file_name));
-  std::vector<std::uint8_t> bytes;
-  ReadFileOrThrow(file_name, bytes, folder);
-  return decode(bytes);
+  return WithContext(ErrorContext::Reading(std::string(file_name)), [&] {
+    const Decoder decode = FindDecoder(ExtensionOf(file_name));
+    std::vector<std::uint8_t> bytes;
+    ReadFileOrThrow(file_name, bytes, folder);
+    return decode(bytes);
+  });
 }
 
 }  // namespace platform

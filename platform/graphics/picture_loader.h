@@ -12,9 +12,9 @@ namespace platform {
 // after the last dot, without regard to case: bmp, ico, wmf, emf, jpg, jpeg,
 // gif. Raises PictureError "Unknown picture file extension (.%s)" for any
 // other extension, FileOpenError "Cannot open file %s" when the file cannot be
-// read, and the decoder's own PictureError for damaged data. A relative name
-// is read from `folder` (with its trailing "/"; empty: the working folder),
-// and errors name it as given.
+// read, and the decoder's own PictureError for damaged data; each names the
+// file it was reading. A relative name is read from `folder` (with its
+// trailing "/"; empty: the working folder), and errors name it as given.
 Picture LoadPictureFile(std::string_view file_name, std::string_view folder = {});
 
 // Raises the error LoadPictureFile gives for a name whose extension no

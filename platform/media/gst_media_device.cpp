@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/legacy_messages.h"
 #include "platform/media/gst_audio_sink.h"
 #include "platform/media/gst_media_length.h"
 
@@ -75,7 +76,7 @@ bool GstMediaDevice::OpenSound(AudioOutput& output, const std::string& uri) {
 
 void GstMediaDevice::OpenAnything(AudioOutput& output, const std::string& uri) {
   pipeline_.reset(gst_element_factory_make("playbin", nullptr));
-  if (!pipeline_) throw MediaError("Unknown error code");
+  if (!pipeline_) throw MediaError(LegacyText(LegacyMessage::kUnknownErrorCode));
   gst_object_ref_sink(pipeline_.get());
   audio_sink_.reset(GST_ELEMENT(gst_object_ref_sink(output.MakeSink())));
   // The silent sink has nothing to make louder or softer.
@@ -124,7 +125,7 @@ bool GstMediaDevice::Preroll(bool sound_try) {
     return false;
   }
   if (error) throw MediaError(*error);
-  if (!done || change == GST_STATE_CHANGE_FAILURE) throw MediaError("Unknown error code");
+  if (!done || change == GST_STATE_CHANGE_FAILURE) throw MediaError(LegacyText(LegacyMessage::kUnknownErrorCode));
   return true;
 }
 

@@ -17,6 +17,7 @@
 
 #include "platform/errors.h"
 #include "platform/files/files.h"
+#include "platform/legacy_messages.h"
 #include "platform/media/gst_audio_sink.h"
 #include "platform/media/gst_media_device.h"
 #include "platform/media/gst_support.h"
@@ -76,7 +77,7 @@ gst::SharedFd OpenPipe(const std::string& path, int stop) {
 
 std::string FileUri(const std::string& path) {
   std::unique_ptr<gchar, decltype(&g_free)> uri(gst_filename_to_uri(path.c_str(), nullptr), g_free);
-  if (!uri) throw MediaError("Unknown error code");
+  if (!uri) throw MediaError(LegacyText(LegacyMessage::kUnknownErrorCode));
   return uri.get();
 }
 

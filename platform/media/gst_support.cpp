@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "platform/errors.h"
+#include "platform/legacy_messages.h"
 
 namespace platform::gst {
 namespace {
@@ -20,7 +21,8 @@ void EnsureInitialized() {
   // answers at once; a failed start is tried again.
   GError* error = nullptr;
   if (gst_init_check(nullptr, nullptr, &error)) return;
-  std::string text = error && error->message ? std::string(error->message) : "Unknown error code";
+  std::string text =
+      error && error->message ? std::string(error->message) : LegacyText(LegacyMessage::kUnknownErrorCode);
   if (error) g_error_free(error);
   throw MediaError(text);
 }
@@ -29,7 +31,7 @@ std::string ErrorText(GstMessage* error) {
   GError* parsed = nullptr;
   gst_message_parse_error(error, &parsed, nullptr);
   std::string text = parsed && parsed->message && *parsed->message ? std::string(parsed->message)
-                                                                   : "Unknown error code";
+                                                                   : LegacyText(LegacyMessage::kUnknownErrorCode);
   if (parsed) g_error_free(parsed);
   return text;
 }

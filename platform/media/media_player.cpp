@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "platform/errors.h"
+#include "platform/legacy_messages.h"
 
 namespace platform {
 
 MediaDevice& MediaPlayer::Device() {
-  if (!device_) throw MediaError("No MCI device open");
+  if (!device_) throw MediaError(LegacyText(LegacyMessage::kNoDeviceOpen));
   return *device_;
 }
 

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "platform/errors.h"
+#include "platform/legacy_messages.h"
 
 namespace platform {
 namespace {
 
 [[noreturn]] void NotAnInteger(std::string_view text) {
-  throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
+  throw ConvertError(LegacyText(LegacyMessage::kNotAnInteger, text));
 }
 
 int HexValue(char c) {

@@ -1,14 +1,15 @@
 #include "platform/ui/event_loop.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 
 #include "platform/errors.h"
-#include "platform/ui/window.h"
+#include "platform/legacy_messages.h"
 #include "platform/ui/timer.h"
+#include "platform/ui/window.h"
 
 namespace platform {
 
@@ -278,14 +279,14 @@ void EventLoop::ShowBox(const std::string& title, const std::string& text) {
   }
 }
 
-void EventLoop::HandleException(const std::exception& error, const std::string& where) {
-  WriteErrorLine(where, error.what());
+void EventLoop::HandleException(const std::exception& error) {
+  WriteErrorLine(Where(error), error.what());
   ShowBox(kProgramTitle, error.what());
 }
 
-void EventLoop::ShowError(const std::string& text, const std::string& where) {
-  WriteErrorLine(where, text);
-  ShowBox("Error", text);
+void EventLoop::ShowError(const std::string& text, const ErrorContext& about) {
+  WriteErrorLine(Where(about), text);
+  ShowBox(LegacyText(LegacyMessage::kErrorBoxTitle), text);
 }
 
 }  // namespace platform

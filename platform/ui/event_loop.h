@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/errors.h"
 #include "platform/ui/event.h"
 
 namespace platform {
@@ -69,10 +70,11 @@ class EventLoop {
 
   // The default error handler: the error's message in an error box. Every
   // box's text also goes to standard error as one line "player: text", with
-  // `where` (the file and line at fault), when given, before the text.
-  void HandleException(const std::exception& error, const std::string& where = "");
-  // A modal error box with a UTF-8 text; returns when the box has gone.
-  void ShowError(const std::string& text, const std::string& where = "");
+  // the place the error names (platform::Where), if any, before the text.
+  void HandleException(const std::exception& error);
+  // A modal error box with a UTF-8 text, `about` naming its place on
+  // standard error as for an error; returns when the box has gone.
+  void ShowError(const std::string& text, const ErrorContext& about = {});
 
   // Bookkeeping by windows and timers.
   void AddForm(Window* form) { forms_.push_back(form); }

@@ -468,6 +468,58 @@ TEST(FaultReportTest, FaultsEndWithTheFaultStatusAndALineOnStandardError) {
   }
 }
 
+// Each start-up fault's line on standard error is its box's text after the
+// place it is about: the menu file, the skin file, or the line of player.ini
+// whose picture or number is at fault.
+TEST(FaultReportTest, StartUpFaultsAreNamedByTheirFileOrLine) {
+  const struct {
+    const char* what;
+    std::function<void(PlayerFixture&, std::vector<std::string>&)> edit;
+    std::string where;  // with {dir} for the program folder
+  } cases[] = {
+      {"missing menu picture", [](auto& f, auto&) { f.WriteMenu("pict1=gone.bmp;pict2=;pict3=;music=;left=0;top=0;"); },
+       "{dir}tree.ini"},
+      {"damaged menu group", [](auto& f, auto&) { f.dir.Write("tree.ini", std::string("1x")); }, "{dir}tree.ini"},
+      {"menu text fault", [](auto& f, auto&) { f.WriteMenu(std::string(kEmptyMenu) + "["); }, "{dir}tree.ini"},
+      {"undecodable button picture",
+       [](auto& f, auto& l) {
+         l[5] = "skin/bad.gif";
+         f.dir.Write("skin/bad.gif", std::string("GIF89a broken"));
+       },
+       "{dir}player.ini"},
+      {"splash time not a number", [](auto&, auto& l) { l[0] = "abc"; },
+       "player.ini line 1 (the splash's time in milliseconds)"},
+      {"undecodable splash picture",
+       [](auto& f, auto& l) {
+         l[0] = "100";
+         l[1] = "skin/line1.gif";
+         f.dir.Write("skin/line1.gif", std::string("not a picture"));
+       },
+       "player.ini line 2 (the splash picture)"},
+      {"undecodable splash picture of no time",
+       [](auto& f, auto& l) {
+         l[0] = "0";
+         l[1] = "skin/line1.gif";
+         f.dir.Write("skin/line1.gif", std::string("not a picture"));
+       },
+       "player.ini line 2 (the splash picture)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerFixture local;
+    auto lines = DefaultSkinLines();
+    c.edit(local, lines);
+    local.WriteSkin(lines);
+    ::testing::internal::CaptureStderr();
+    if (local.Start()) local.Pump();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(local.display.Boxes().size(), 1u);
+    std::string where = c.where;
+    for (std::size_t at; (at = where.find("{dir}")) != std::string::npos;) where.replace(at, 5, local.dir.dir());
+    EXPECT_EQ(err, "player: " + where + ": " + local.display.Boxes()[0] + "\n");
+  }
+}
+
 // The help page that cannot be shown is said in a box naming its full path,
 // and on standard error; a working handler shows nothing.
 TEST(HelpTest, HelpThatCannotOpenSaysSoWithThePagesFullPath) {

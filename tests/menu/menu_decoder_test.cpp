@@ -44,33 +44,38 @@ TEST(MulModTest, WrapsAt32BitsAndKeepsTheProductsSign) {
   }
 }
 
+// A damaged group's error names the offset where the group begins.
 TEST(DecodeTextTest, GroupsGiveBytesOrTheConversionError) {
   const std::string a_group = EncodeText("A");
   const std::int32_t a_number = std::stoi(a_group.substr(1));
   const std::string a_number_plus_modulus = std::to_string(a_number + kCodedModulus);
+  const auto after_a = static_cast<std::int64_t>(a_group.size());
   const struct {
     const char* what;
     std::string coded;
     std::string text;   // when it decodes
     std::string error;  // when it does not
+    std::int64_t offset;  // of the damaged group; -1 when it decodes
   } cases[] = {
-      {"empty", "", "", ""},
-      {"group 10 is byte 0", "10", std::string(1, '\0'), ""},
-      {"three groups", EncodeText("A[;"), "A[;", ""},
-      {"zero length", "0", "", "'' is not a valid integer value"},
-      {"zero length after a group", a_group + "0", "", "'' is not a valid integer value"},
-      {"blank between groups", "10 10", "", "' ' is not a valid integer value"},
-      {"letter for a length", "a12", "", "'a' is not a valid integer value"},
-      {"sign for a length", "-12", "", "'-' is not a valid integer value"},
-      {"digits that are no number", "3a12", "", "'a12' is not a valid integer value"},
-      {"blank inside the digits", "31 2", "", "'1 2' is not a valid integer value"},
-      {"length with nothing after it", a_group + "5", "", "'' is not a valid integer value"},
-      {"short last group takes what remains", "912", std::string(1, ByteOf(12)), ""},
-      {"leading blank in the digits converts", "2 7", std::string(1, ByteOf(7)), ""},
-      {"negative number keeps the low 8 bits", "2-5", std::string(1, ByteOf(-5)), ""},
+      {"empty", "", "", "", -1},
+      {"group 10 is byte 0", "10", std::string(1, '\0'), "", -1},
+      {"three groups", EncodeText("A[;"), "A[;", "", -1},
+      {"zero length", "0", "", "'' is not a valid integer value", 0},
+      {"zero length after a group", a_group + "0", "", "'' is not a valid integer value", after_a},
+      {"blank between groups", "10 10", "", "' ' is not a valid integer value", 2},
+      {"letter for a length", "a12", "", "'a' is not a valid integer value", 0},
+      {"sign for a length", "-12", "", "'-' is not a valid integer value", 0},
+      {"digits that are no number", "3a12", "", "'a12' is not a valid integer value", 0},
+      {"blank inside the digits", "31 2", "", "'1 2' is not a valid integer value", 0},
+      {"digits that are no number after groups", "10" + a_group + "3a12", "", "'a12' is not a valid integer value",
+       2 + after_a},
+      {"length with nothing after it", a_group + "5", "", "'' is not a valid integer value", after_a},
+      {"short last group takes what remains", "912", std::string(1, ByteOf(12)), "", -1},
+      {"leading blank in the digits converts", "2 7", std::string(1, ByteOf(7)), "", -1},
+      {"negative number keeps the low 8 bits", "2-5", std::string(1, ByteOf(-5)), "", -1},
       {"Modulus or more decodes like its remainder",
-       std::to_string(a_number_plus_modulus.size()) + a_number_plus_modulus, "A", ""},
-      {"a product that wraps", "9999999999", std::string(1, ByteOf(999999999)), ""},
+       std::to_string(a_number_plus_modulus.size()) + a_number_plus_modulus, "A", "", -1},
+      {"a product that wraps", "9999999999", std::string(1, ByteOf(999999999)), "", -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -82,6 +87,7 @@ TEST(DecodeTextTest, GroupsGiveBytesOrTheConversionError) {
         ADD_FAILURE() << "decoded";
       } catch (const platform::ConvertError& error) {
         EXPECT_EQ(std::string(error.what()), c.error);
+        EXPECT_EQ(error.Context().offset, c.offset);
       }
     }
   }
@@ -174,12 +180,26 @@ TEST_F(ReadCodedFileTest, CtrlZInsideALineIsAnOrdinaryCharacter) {
   }
 }
 
+// The file's own faults name it; a damaged group also names where it
+// begins in the text the decoder reads, line breaks left out.
+TEST_F(ReadCodedFileTest, DamagedGroupNamesTheFileAndTheOffset) {
+  try {
+    Read("10\r\n10\nx5");
+    FAIL() << "decoded";
+  } catch (const platform::ConvertError& error) {
+    EXPECT_EQ(std::string(error.what()), "'x' is not a valid integer value");
+    EXPECT_EQ(error.Context().file, dir.dir() + "tree.ini");
+    EXPECT_EQ(error.Context().offset, 4);
+  }
+}
+
 TEST_F(ReadCodedFileTest, MissingOrUnreadableFile) {
   try {
     ReadCodedFile(dir.dir() + "tree.ini");
     FAIL() << "read a missing file";
   } catch (const platform::TextInputError& error) {
     EXPECT_EQ(std::string(error.what()), "File not found");
+    EXPECT_EQ(error.Context().file, dir.dir() + "tree.ini");
   }
   std::filesystem::create_directory(dir.path() / "folder.ini");
   EXPECT_THROW(ReadCodedFile(dir.dir() + "folder.ini"), platform::TextInputError);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <typeinfo>
 
 #include "menu/menu_encoder.h"
@@ -115,6 +116,47 @@ TEST(MenuLoaderTest, FailsWhereThePlainLoadFails) {
     EXPECT_THROW(menu::LoadMenuPicture(name), platform::PictureError) << name;
   }
   EXPECT_NO_THROW(menu::LoadMenuPicture("scrambled.jpg"));
+}
+
+// A picture's fault names the picture and the menu file, in either load,
+// and a fault of the text names the menu file.
+TEST(MenuLoaderTest, FaultsNameTheMenuFileAndThePicture) {
+  TempDir dir;
+  CurrentFolder in_dir(dir.path());
+  dir.Write("ok.bmp", MakeKeyedBmp(3, 3, 0x123456));
+  dir.Write("broken.bmp", std::string("BM not a bitmap"));
+  const std::string file = dir.dir() + "tree.ini";
+  const struct {
+    const char* what;
+    std::string text;
+    std::string picture;  // the one at fault; empty for the text's own fault
+  } cases[] = {
+      {"a damaged picture", BarePairs() + "[" + Pairs("ok.bmp", "broken.bmp", "", "", 0, 0) + "]", "broken.bmp"},
+      {"a missing picture", BarePairs() + "[" + Pairs("ok.bmp", "", "gone.bmp", "", 0, 0) + "]", "gone.bmp"},
+      {"an unknown extension", BarePairs() + "[" + Pairs("ok.png", "", "", "", 0, 0) + "]", "ok.png"},
+      {"an unclosed bracket", BarePairs() + "[", ""},
+  };
+  const struct {
+    const char* name;
+    std::function<void()> load;
+  } loads[] = {
+      {"keeping files", [&] { menu::LoadMenuKeepingFiles(file); }},
+      {"plain", [&] { menu::LoadMenu(file, menu::LoadMenuPicture); }},
+  };
+  for (const auto& c : cases) {
+    dir.Write("tree.ini", menu::MakeCodedFile(c.text));
+    for (const auto& load : loads) {
+      SCOPED_TRACE(std::string(c.what) + ", " + load.name);
+      try {
+        load.load();
+        ADD_FAILURE() << "loaded";
+      } catch (const platform::Exception& error) {
+        EXPECT_EQ(error.Context().file, file);
+        EXPECT_EQ(error.Context().read_file, c.picture);
+        EXPECT_EQ(platform::Where(error), file);
+      }
+    }
+  }
 }
 
 // The first fault in the text wins even when a later picture, checked on
