@@ -21,8 +21,7 @@ void EnsureInitialized() {
   // answers at once; a failed start is tried again.
   GError* error = nullptr;
   if (gst_init_check(nullptr, nullptr, &error)) return;
-  std::string text =
-      error && error->message ? std::string(error->message) : LegacyText(LegacyMessage::kUnknownErrorCode);
+  std::string text = error && error->message ? std::string(error->message) : LegacyText(LegacyMessage::kUnknownErrorCode);
   if (error) g_error_free(error);
   throw MediaError(text);
 }
