@@ -17,7 +17,8 @@ constexpr int kMaxIdleSeconds = 86400;
 
 // A whole number of plain digits from `low` to `high`; nothing otherwise.
 std::optional<int> WholeNumber(const std::string& text, int low, int high) {
-  if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (text.empty() || text.size() > 9 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
   }
   const int value = std::stoi(text);

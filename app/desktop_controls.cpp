@@ -19,7 +19,7 @@ platform::MprisIdentity Identity() {
   identity.identity = "Skin Player";
   identity.desktop_entry = PLAYER_DESKTOP_ID;
   identity.uri_schemes = {"file"};
-  identity.mime_types = {"audio/wav",  "audio/x-wav",    "audio/mpeg", "audio/ogg", "audio/x-vorbis+ogg",
+  identity.mime_types = {"audio/wav",  "audio/x-wav",      "audio/mpeg", "audio/ogg",   "audio/x-vorbis+ogg",
                          "audio/opus", "audio/x-opus+ogg", "audio/flac", "audio/x-flac"};
   return identity;
 }
@@ -33,8 +33,8 @@ std::string FileUri(const std::string& path) {
   std::filesystem::path full = std::filesystem::absolute(path, ignored);
   if (full.empty()) full = path;
   for (const unsigned char c : full.lexically_normal().string()) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                       c == '-' || c == '_' || c == '.' || c == '~';
     if (plain) {
       uri += static_cast<char>(c);
     } else {
@@ -146,15 +146,9 @@ platform::MprisState DesktopControls::State() {
   state.has_track = playback_.IsOpen();
   if (!state.has_track) return state;
   switch (playback_.State()) {
-    case playback::PlaybackState::kPlaying:
-      state.playback_status = "Playing";
-      break;
-    case playback::PlaybackState::kPaused:
-      state.playback_status = "Paused";
-      break;
-    default:
-      state.playback_status = "Stopped";
-      break;
+    case playback::PlaybackState::kPlaying: state.playback_status = "Playing"; break;
+    case playback::PlaybackState::kPaused: state.playback_status = "Paused"; break;
+    default: state.playback_status = "Stopped"; break;
   }
   state.track_id = TrackId();
   const std::string path = platform::ResolveFileName(playback_.Item(), media_folder_);

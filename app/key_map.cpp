@@ -4,12 +4,12 @@ namespace app {
 
 namespace {
 
-using platform::Key;
 using platform::kCtrl;
+using platform::Key;
 using platform::kShift;
 
-constexpr int kAnyShift = -1;    // with or without Shift, nothing else
-constexpr int kAnything = -2;    // whatever is held
+constexpr int kAnyShift = -1;  // with or without Shift, nothing else
+constexpr int kAnything = -2;  // whatever is held
 
 struct KeyBinding {
   Key key;

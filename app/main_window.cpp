@@ -300,7 +300,8 @@ void MainWindow::DrawStartLooks(const skin::SkinFile& file) {
 // for it, and on standard error.
 void MainWindow::OpenHelp() {
   std::error_code ignored;  // a working folder that has gone leaves the name as it is
-  std::filesystem::path full = std::filesystem::absolute(platform::ResolveFileName(program_dir_ + "Help.html"), ignored);
+  std::filesystem::path full =
+      std::filesystem::absolute(platform::ResolveFileName(program_dir_ + "Help.html"), ignored);
   const std::string page = full.empty() ? program_dir_ + "Help.html" : full.lexically_normal().string();
   const std::string before = "Cannot open the help page \"" + page + "\": ";
   if (!platform::FileExists(page)) {

@@ -119,11 +119,10 @@ std::vector<std::string> ReadLines(const fs::path& file) {
   return lines;
 }
 
-
 struct ProcessUsage {
-  double cpu_ms = 0;       // user + system
-  long peak_rss_kb = 0;    // VmHWM
-  long wakeups = 0;        // voluntary context switches
+  double cpu_ms = 0;     // user + system
+  long peak_rss_kb = 0;  // VmHWM
+  long wakeups = 0;      // voluntary context switches
 };
 
 ProcessUsage Usage(pid_t pid) {
@@ -198,7 +197,8 @@ bool MakeMenuPictures(const fs::path& folder) {
 std::string MenuItem(const fs::path& pictures, int& next, int left, int top, const std::string& music) {
   std::string text;
   const char* const keys[] = {"pict1", "pict2", "pict3"};
-  for (const char* key : keys) text += std::string(key) + "=" + (pictures / ("item-" + std::to_string(next++) + ".jpg")).string() + ";";
+  for (const char* key : keys)
+    text += std::string(key) + "=" + (pictures / ("item-" + std::to_string(next++) + ".jpg")).string() + ";";
   return text + "music=" + music + ";left=" + std::to_string(left) + ";top=" + std::to_string(top) + ";";
 }
 
@@ -330,7 +330,8 @@ int main(int argc, char** argv) {
   std::vector<double> render;
   for (int i = 0; i < 5; ++i) {
     const auto began = std::chrono::steady_clock::now();
-    if (!Run({(work / "app" / "skin-tool").string(), "render", ".", (work / "states").string()}, (work / "app").string())) {
+    if (!Run({(work / "app" / "skin-tool").string(), "render", ".", (work / "states").string()},
+             (work / "app").string())) {
       std::fprintf(stderr, "skin-tool render failed on the demo\n");
       return 1;
     }
@@ -356,9 +357,17 @@ int main(int argc, char** argv) {
   const fs::path media = work / "app" / "bench-media";
   fs::create_directories(media);
   for (const Track& track : tracks) {
-    std::vector<std::string> args = {"gst-launch-1.0", "-q", "audiotestsrc", "wave=ticks",
-                                     "num-buffers=" + std::to_string(kSeconds * 44100 / 1024), "samplesperbuffer=1024",
-                                     "!", "audio/x-raw,rate=44100,channels=2", "!", "audioconvert", "!"};
+    std::vector<std::string> args = {"gst-launch-1.0",
+                                     "-q",
+                                     "audiotestsrc",
+                                     "wave=ticks",
+                                     "num-buffers=" + std::to_string(kSeconds * 44100 / 1024),
+                                     "samplesperbuffer=1024",
+                                     "!",
+                                     "audio/x-raw,rate=44100,channels=2",
+                                     "!",
+                                     "audioconvert",
+                                     "!"};
     std::istringstream encoder(track.encoder);
     for (std::string word; encoder >> word;) args.push_back(word);
     args.push_back("!");
@@ -371,8 +380,9 @@ int main(int argc, char** argv) {
   }
   std::string menu = "pict1=;pict2=;pict3=;music=;left=0;top=0;";
   for (int i = 0; i < kTracks; ++i) {
-    menu += "[pict1=skin/menu_chords_n.bmp;pict2=skin/menu_chords_h.bmp;pict3=skin/menu_chords_s.bmp;music=bench-media/" +
-            tracks[i].file + ";left=40;top=" + std::to_string(76 + 52 * i) + ";]";
+    menu +=
+        "[pict1=skin/menu_chords_n.bmp;pict2=skin/menu_chords_h.bmp;pict3=skin/menu_chords_s.bmp;music=bench-media/" +
+        tracks[i].file + ";left=40;top=" + std::to_string(76 + 52 * i) + ";]";
   }
   std::ofstream(work / "app" / "bench-menu.txt") << menu;
   if (!Run({(work / "app" / "menu-coder").string(), "encode", "bench-menu.txt", "tree.ini"}, (work / "app").string())) {
@@ -384,7 +394,8 @@ int main(int argc, char** argv) {
   std::string window;
   for (int i = 0; i < 100 && window.empty(); ++i) {
     SleepMs(100);
-    std::istringstream ids(Output({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(player_pid), "--name", ""}));
+    std::istringstream ids(
+        Output({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(player_pid), "--name", ""}));
     for (std::string id; std::getline(ids, id);) {
       const std::string geometry = Output({"xdotool", "getwindowgeometry", id});
       if (geometry.find("612x393") != std::string::npos) window = id;
@@ -416,8 +427,9 @@ int main(int argc, char** argv) {
   double engine_cpu[kTracks] = {};
   long engine_peak_rss_kb = 0;
   for (int i = 0; i < kTracks; ++i) {
-    const pid_t pid = Spawn({"gst-play-1.0", "-q", "--no-interactive", "--audiosink=fakesink sync=true",
-                             (media / tracks[i].file).string()}, "", nullptr);
+    const pid_t pid = Spawn(
+        {"gst-play-1.0", "-q", "--no-interactive", "--audiosink=fakesink sync=true", (media / tracks[i].file).string()},
+        "", nullptr);
     SleepMs(kLeadIn * 1000);
     const ProcessUsage before = Usage(pid);
     SleepMs(kWindow * 1000);
@@ -434,8 +446,8 @@ int main(int argc, char** argv) {
   }
   std::printf("%-44s %12.1f %12.1f %8.2f %8s\n", "peak RSS while playing, MB", after.peak_rss_kb / 1024.0,
               engine_peak_rss_kb / 1024.0, static_cast<double>(after.peak_rss_kb) / engine_peak_rss_kb, "<= 20 MB");
-  std::printf("%-44s %12.1f %12s %8s %8s\n", "idle CPU, ms per minute", (idle_end.cpu_ms - idle_start.cpu_ms) * 12,
-              "", "", "~0");
+  std::printf("%-44s %12.1f %12s %8s %8s\n", "idle CPU, ms per minute", (idle_end.cpu_ms - idle_start.cpu_ms) * 12, "",
+              "", "~0");
   std::printf("%-44s %12ld %12s %8s %8s\n", "idle wake-ups in 5 s", idle_end.wakeups - idle_start.wakeups, "", "",
               "~0");
 
@@ -461,7 +473,8 @@ int main(int argc, char** argv) {
   bool large_shown = false;
   for (int i = 0; i < 100 && !large_shown; ++i) {
     SleepMs(100);
-    large_shown = !Output({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(large_pid), "--name", ""}).empty();
+    large_shown =
+        !Output({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(large_pid), "--name", ""}).empty();
   }
   SleepMs(4000);  // the splash and the main window again
   const ProcessUsage large_usage = Usage(large_pid);

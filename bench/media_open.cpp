@@ -50,9 +50,17 @@ bool Run(std::vector<std::string> args) {
 }
 
 bool MakeTone(const Format& format, const fs::path& file) {
-  std::vector<std::string> args = {"gst-launch-1.0", "-q", "audiotestsrc", "wave=ticks",
-                                   "num-buffers=" + std::to_string(30 * 44100 / 1024), "samplesperbuffer=1024",
-                                   "!", "audio/x-raw,rate=44100,channels=2", "!", "audioconvert", "!"};
+  std::vector<std::string> args = {"gst-launch-1.0",
+                                   "-q",
+                                   "audiotestsrc",
+                                   "wave=ticks",
+                                   "num-buffers=" + std::to_string(30 * 44100 / 1024),
+                                   "samplesperbuffer=1024",
+                                   "!",
+                                   "audio/x-raw,rate=44100,channels=2",
+                                   "!",
+                                   "audioconvert",
+                                   "!"};
   std::istringstream encoder(format.encoder);
   for (std::string word; encoder >> word;) args.push_back(word);
   args.insert(args.end(), {"!", "filesink", "location=" + file.string()});

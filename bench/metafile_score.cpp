@@ -78,7 +78,7 @@ int Decode(const std::string& input, const std::string& output) {
   for (std::uint32_t pixel : picture.pixels) {
     const bool shown = !picture.has_mask || (pixel >> 24) != 0;
     rgba.bytes.insert(rgba.bytes.end(), {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-                                          static_cast<std::uint8_t>(pixel), static_cast<std::uint8_t>(shown ? 255 : 0)});
+                                         static_cast<std::uint8_t>(pixel), static_cast<std::uint8_t>(shown ? 255 : 0)});
   }
   if (!WriteRgba(output, rgba)) {
     std::fprintf(stderr, "cannot write %s\n", output.c_str());
@@ -103,7 +103,8 @@ Scores Score(const Rgba& reference, const Rgba& candidate, int dx, int dy, int s
       const std::uint8_t* r = &reference.bytes[(static_cast<std::size_t>(y + dy) * reference.width + x + dx) * 4];
       const std::uint8_t* c = &candidate.bytes[(static_cast<std::size_t>(y) * candidate.width + x) * 4];
       bool differs = false;
-      for (int channel = 0; channel < 3; ++channel) differs |= std::abs(OverWhite(r, channel) - OverWhite(c, channel)) > 32;
+      for (int channel = 0; channel < 3; ++channel)
+        differs |= std::abs(OverWhite(r, channel) - OverWhite(c, channel)) > 32;
       s.differ += differs;
       if (r[3] == 255) {
         ++s.opaque;
@@ -123,7 +124,8 @@ int Compare(const std::string& reference_path, const std::string& candidate_path
     return 1;
   }
   const int margin = (reference.width - candidate.width) / 2;
-  if (margin < 0 || reference.width != candidate.width + 2 * margin || reference.height != candidate.height + 2 * margin) {
+  if (margin < 0 || reference.width != candidate.width + 2 * margin ||
+      reference.height != candidate.height + 2 * margin) {
     std::fprintf(stderr, "sizes do not match: %dx%d and %dx%d\n", reference.width, reference.height, candidate.width,
                  candidate.height);
     return 1;
@@ -139,7 +141,8 @@ int Compare(const std::string& reference_path, const std::string& candidate_path
       for (int dx = std::max(0, x0); dx <= std::min(2 * margin, x1); dx += offset_step) {
         const Scores s = Score(reference, candidate, dx, dy, pixel_step);
         // Ties keep the offset nearest the middle: no shift unless it helps.
-        const bool nearer = std::abs(dx - margin) + std::abs(dy - margin) < std::abs(best_dx - margin) + std::abs(best_dy - margin);
+        const bool nearer =
+            std::abs(dx - margin) + std::abs(dy - margin) < std::abs(best_dx - margin) + std::abs(best_dy - margin);
         if (best.differ < 0 || s.differ < best.differ || (s.differ == best.differ && nearer)) {
           best = s;
           best_dx = dx;
@@ -153,7 +156,8 @@ int Compare(const std::string& reference_path, const std::string& candidate_path
   Rgba cut{candidate.width, candidate.height, std::vector<std::uint8_t>(candidate.bytes.size())};
   for (int y = 0; y < cut.height; ++y) {
     for (int x = 0; x < cut.width; ++x) {
-      const std::uint8_t* r = &reference.bytes[(static_cast<std::size_t>(y + best_dy) * reference.width + x + best_dx) * 4];
+      const std::uint8_t* r =
+          &reference.bytes[(static_cast<std::size_t>(y + best_dy) * reference.width + x + best_dx) * 4];
       std::uint8_t* c = &cut.bytes[(static_cast<std::size_t>(y) * cut.width + x) * 4];
       std::copy(r, r + 3, c);
       c[3] = r[3] >= 128 ? 255 : 0;
@@ -190,7 +194,8 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "decode") return Decode(args[1], args[2]);
   if (args.size() == 3 && args[0] == "compare") return Compare(args[1], args[2]);
   if (args.size() == 3 && args[0] == "cut") return Cut(args[1], args[2]);
-  std::fprintf(stderr, "usage: metafile_score decode PICTURE OUT.png | compare REFERENCE.png CANDIDATE.png | "
+  std::fprintf(stderr,
+               "usage: metafile_score decode PICTURE OUT.png | compare REFERENCE.png CANDIDATE.png | "
                "cut IN.png OUT.png\n");
   return 2;
 }

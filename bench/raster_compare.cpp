@@ -183,8 +183,8 @@ int main(int argc, char** argv) {
         ++tally.differ;
         const Picture& first = reference.front();
         if (best < 0) {
-          std::printf("DIFFERS      %s  (size %d x %d, ImageMagick %d x %d)\n", file.c_str(), ours->width,
-                      ours->height, first.width, first.height);
+          std::printf("DIFFERS      %s  (size %d x %d, ImageMagick %d x %d)\n", file.c_str(), ours->width, ours->height,
+                      first.width, first.height);
         } else {
           std::printf("DIFFERS      %s  (%ld of %d x %d pixels)\n", file.c_str(), best, ours->width, ours->height);
         }

@@ -33,15 +33,16 @@ using Rows = std::vector<std::vector<std::uint32_t>>;
 
 void Write(const fs::path& folder, const std::string& name, const std::vector<std::uint8_t>& bytes) {
   fs::create_directories(folder);
-  std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                       static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(folder / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A small picture with some structure: stripes and a diagonal.
 Rows Pattern(int width, int height, std::uint32_t colours) {
   Rows rows(height, std::vector<std::uint32_t>(width));
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) rows[y][x] = (x == y) ? colours - 1 : static_cast<std::uint32_t>((x / 3 + y) % colours);
+    for (int x = 0; x < width; ++x)
+      rows[y][x] = (x == y) ? colours - 1 : static_cast<std::uint32_t>((x / 3 + y) % colours);
   return rows;
 }
 
@@ -106,7 +107,8 @@ void Bitmaps(const fs::path& out) {
       for (int x = 0; x < side; ++x) mask[y][x] = (x + y) % 5 == 0;
     const std::vector<std::uint8_t> packed = PackMask(mask);
     data.insert(data.end(), packed.begin(), packed.end());
-    return IconImage{static_cast<std::uint8_t>(side), static_cast<std::uint8_t>(side), static_cast<std::uint16_t>(bpp), data};
+    return IconImage{static_cast<std::uint8_t>(side), static_cast<std::uint8_t>(side), static_cast<std::uint16_t>(bpp),
+                     data};
   };
   Write(out / "ico", "one8.ico", BuildIco({icon(16, 8)}));
   Write(out / "ico", "two.ico", BuildIco({icon(8, 4), icon(16, 32)}));
@@ -181,23 +183,37 @@ void Metafiles(const fs::path& out) {
   const Placeable box{0, 0, 1440, 960, 1440};  // 96 x 64 pixels
   Write(out / "wmf", "shapes.wmf",
         WmfBuilder()
-            .SetMapMode(8).SetWindowExt(1440, 960)
-            .CreatePen(0, 3, Rgb(200, 0, 0)).Select(0)
-            .CreateBrush(0, Rgb(0, 120, 0)).Select(1)
-            .Rectangle(100, 100, 700, 500).Ellipse(600, 300, 1300, 900).RoundRect(50, 500, 500, 900, 80, 60)
-            .Polygon({{10, 10}, {400, 80}, {200, 400}}).Polyline({{0, 900}, {700, 20}, {1400, 900}})
-            .MoveTo(5, 5).LineTo(1400, 950)
+            .SetMapMode(8)
+            .SetWindowExt(1440, 960)
+            .CreatePen(0, 3, Rgb(200, 0, 0))
+            .Select(0)
+            .CreateBrush(0, Rgb(0, 120, 0))
+            .Select(1)
+            .Rectangle(100, 100, 700, 500)
+            .Ellipse(600, 300, 1300, 900)
+            .RoundRect(50, 500, 500, 900, 80, 60)
+            .Polygon({{10, 10}, {400, 80}, {200, 400}})
+            .Polyline({{0, 900}, {700, 20}, {1400, 900}})
+            .MoveTo(5, 5)
+            .LineTo(1400, 950)
             .Build(box));
   Write(out / "wmf", "window-ext.wmf",
         WmfBuilder()
-            .SetWindowOrg(-10, -10).SetWindowExt(40, 30)
-            .CreateBrush(2, Rgb(0, 0, 200), 3).Select(0).SetBkMode(2)
+            .SetWindowOrg(-10, -10)
+            .SetWindowExt(40, 30)
+            .CreateBrush(2, Rgb(0, 0, 200), 3)
+            .Select(0)
+            .SetBkMode(2)
             .PolyPolygon({{{0, 0}, {20, 0}, {20, 20}}, {{5, 5}, {30, 5}, {30, 25}, {5, 25}}})
-            .SaveDc().IntersectClipRect(0, 0, 15, 15).Ellipse(-5, -5, 25, 25).RestoreDc(-1)
+            .SaveDc()
+            .IntersectClipRect(0, 0, 15, 15)
+            .Ellipse(-5, -5, 25, 25)
+            .RestoreDc(-1)
             .Build(std::nullopt));
   Write(out / "wmf", "bitmaps.wmf",
         WmfBuilder()
-            .CreateDibPatternBrush(SmallDib()).Select(0)
+            .CreateDibPatternBrush(SmallDib())
+            .Select(0)
             .Rectangle(0, 0, 50, 40)
             .StretchDib({10, 10}, {30, 20}, {0, 0}, {2, 2}, SmallDib())
             .DibBitBlt({40, 5}, {2, 2}, {0, 0}, SmallDib())
@@ -208,19 +224,31 @@ void Metafiles(const fs::path& out) {
   header.frame[2] = header.frame[3] = 1693;  // 64 pixels
   Write(out / "emf", "shapes.emf",
         EmfBuilder()
-            .CreatePen(1, 0, 2, Rgb(0, 0, 0)).Select(1)
-            .CreateBrush(2, 0, Rgb(250, 200, 0)).Select(2)
-            .Rectangle(2, 2, 40, 30).Ellipse(20, 20, 60, 50).RoundRect(5, 35, 30, 60, 8, 8)
-            .Polygon16({{0, 0}, {30, 10}, {10, 30}}).PolyBezier16({{0, 63}, {20, 0}, {40, 63}, {63, 0}})
-            .MoveTo(0, 0).LineTo(63, 63)
+            .CreatePen(1, 0, 2, Rgb(0, 0, 0))
+            .Select(1)
+            .CreateBrush(2, 0, Rgb(250, 200, 0))
+            .Select(2)
+            .Rectangle(2, 2, 40, 30)
+            .Ellipse(20, 20, 60, 50)
+            .RoundRect(5, 35, 30, 60, 8, 8)
+            .Polygon16({{0, 0}, {30, 10}, {10, 30}})
+            .PolyBezier16({{0, 63}, {20, 0}, {40, 63}, {63, 0}})
+            .MoveTo(0, 0)
+            .LineTo(63, 63)
             .Build(header));
   Write(out / "emf", "bitmaps.emf",
         EmfBuilder()
-            .SetMapMode(8).SetWindowExt(100, 100).SetViewportExt(64, 64)
-            .CreateDibPatternBrush(3, SmallDib()).Select(3)
+            .SetMapMode(8)
+            .SetWindowExt(100, 100)
+            .SetViewportExt(64, 64)
+            .CreateDibPatternBrush(3, SmallDib())
+            .Select(3)
             .PolyPolygon({{{0, 0}, {90, 0}, {90, 90}}, {{10, 50}, {60, 50}, {60, 95}}})
             .StretchDiBits({10, 10}, {50, 40}, {0, 0}, {2, 2}, SmallDib())
-            .SaveDc().IntersectClipRect(0, 0, 50, 50).Ellipse(0, 0, 99, 99).RestoreDc(-1)
+            .SaveDc()
+            .IntersectClipRect(0, 0, 50, 50)
+            .Ellipse(0, 0, 99, 99)
+            .RestoreDc(-1)
             .Build(header));
   Write(out / "emf", "paths.emf", metafile_test::PathSceneEmf());
 }
@@ -238,10 +266,19 @@ void Texts(const fs::path& out) {
   russian.escapement = 300;
   Write(out / "wmf", "text.wmf",
         WmfBuilder()
-            .CreateFont(bold).Select(0).SetTextColor(Rgb(200, 0, 0)).SetBkColor(Rgb(0, 0, 90))
-            .SetTextAlign(metafile_test::kAlignCentre | metafile_test::kAlignBaseline).TextOut(48, 20, "Play")
-            .CreateFont(russian).Select(1).SetBkMode(1).SetTextAlign(metafile_test::kAlignUpdate).MoveTo(4, 60)
-            .TextOut(0, 0, "\xCF\xF3\xF1\xEA").TextOut(0, 0, "!")
+            .CreateFont(bold)
+            .Select(0)
+            .SetTextColor(Rgb(200, 0, 0))
+            .SetBkColor(Rgb(0, 0, 90))
+            .SetTextAlign(metafile_test::kAlignCentre | metafile_test::kAlignBaseline)
+            .TextOut(48, 20, "Play")
+            .CreateFont(russian)
+            .Select(1)
+            .SetBkMode(1)
+            .SetTextAlign(metafile_test::kAlignUpdate)
+            .MoveTo(4, 60)
+            .TextOut(0, 0, "\xCF\xF3\xF1\xEA")
+            .TextOut(0, 0, "!")
             .ExtTextOut(10, 30, "ab", metafile_test::kTextOpaque | metafile_test::kTextClipped, {8, 28, 40, 44}, {9, 9})
             .Build(Placeable{0, 0, 96, 64, 96}));
   FontSpec italic;
@@ -254,9 +291,14 @@ void Texts(const fs::path& out) {
   header.frame[2] = header.frame[3] = 1693;  // 64 pixels
   Write(out / "emf", "text.emf",
         EmfBuilder()
-            .CreateFont(1, italic).Select(1).SetTextColor(Rgb(0, 90, 0)).SetTextAlign(metafile_test::kAlignRight)
+            .CreateFont(1, italic)
+            .Select(1)
+            .SetTextColor(Rgb(0, 90, 0))
+            .SetTextAlign(metafile_test::kAlignRight)
             .ExtTextOut(60, 4, u"Stop \u0416", metafile_test::kTextOpaque, {0, 0, 64, 20}, {7, 7, 7, 7, 7, 7})
-            .SetBkMode(1).Select(0x80000000u | 17).ExtTextOut(2, 30, u"ok", 0, {0, 0, -1, -1}, {}, false)
+            .SetBkMode(1)
+            .Select(0x80000000u | 17)
+            .ExtTextOut(2, 30, u"ok", 0, {0, 0, -1, -1}, {}, false)
             .Build(header));
 }
 
@@ -265,7 +307,9 @@ void Menus(const fs::path& out) {
   const std::string text = menu::MakeCodedFile(small);
   Write(out / "coded_menu", "small.txt", std::vector<std::uint8_t>(text.begin(), text.end()));
   std::string ended = menu::MakeCodedFile("[A]\r\nB=1\r\n");
-  ended += "\x1A" "trailing";
+  ended +=
+      "\x1A"
+      "trailing";
   Write(out / "coded_menu", "ctrl-z.txt", std::vector<std::uint8_t>(ended.begin(), ended.end()));
 
   // The parser's seeds: a small tree with a submenu, and one in the bracket form.

@@ -67,8 +67,8 @@ void Measure(const fs::path& path, const fuzz::Reader& reader) {
   std::string outcome = tab == std::string::npos ? "CRASHED" : line.substr(tab + 1);
   if (outcome.size() > 70) outcome = outcome.substr(0, 67) + "...";
   // CPU time too: on a busy machine the wall-clock time says little.
-  const double cpu_ms = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                        (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  const double cpu_ms =
+      (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
   std::printf("%-36s %9.1f ms %9.1f ms %7.1f MB  %s\n", (path.parent_path().filename() / path.filename()).c_str(), ms,
               cpu_ms, usage.ru_maxrss / 1024.0, outcome.c_str());
 }

@@ -13,8 +13,8 @@
 namespace menu {
 
 struct MenuNote {
-  bool error;                       // false for a warning
-  std::optional<TextPlace> place;   // none when only the player's message is known
+  bool error;                      // false for a warning
+  std::optional<TextPlace> place;  // none when only the player's message is known
   std::string message;
 };
 

@@ -39,8 +39,7 @@ void CheckNextChild(const MenuNode& node, const std::string& body, int level) {
   std::string rest = body;
   Trim(rest);
   if (!rest.empty() && rest.front() != '[') {
-    throw platform::MenuError("Menu text has text after an item that is not a bracketed sub-item: " +
-                               Quoted(rest));
+    throw platform::MenuError("Menu text has text after an item that is not a bracketed sub-item: " + Quoted(rest));
   }
   if (node.Count() == kMaxChildren) {
     throw platform::MenuError("Menu item has more than " + std::to_string(kMaxChildren) + " sub-items");

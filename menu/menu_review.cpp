@@ -126,7 +126,8 @@ class Reviewer {
     if (text_[b] != '[') return Body(b, e, true, level);
     const std::size_t close = Match(b, e);
     if (close == kNone) return Unclosed(b, e);
-    if (close == b + 1) return Mistake(b, "'[]' holds no item: expected an item's pairs inside, starting with 'pict1='");
+    if (close == b + 1)
+      return Mistake(b, "'[]' holds no item: expected an item's pairs inside, starting with 'pict1='");
     if (const std::size_t after = SkipBlanks(close + 1, e); after != e) {
       Advice(after, level == 0 ? "the text after the root item's closing ']' is ignored"
                                : "the text after this item's inner ']' is ignored");
@@ -148,8 +149,9 @@ class Reviewer {
         // Taking a group trims what is left of the body, trailing blanks
         // too; blanks that no group follows become an item with nothing in it.
         if (!trimmed && count == 0 && next > at) {
-          return Mistake(at, "expected ']' right after the last ';': the player reads the blanks before it as "
-                             "an empty sub-item");
+          return Mistake(at,
+                         "expected ']' right after the last ';': the player reads the blanks before it as "
+                         "an empty sub-item");
         }
         break;
       }
@@ -166,7 +168,8 @@ class Reviewer {
       }
       const std::size_t close = Match(next, end);
       if (close == kNone) return Unclosed(next, end);
-      if (close == next + 1) return Mistake(next, "'[]' holds no item: expected an item's pairs inside, starting with 'pict1='");
+      if (close == next + 1)
+        return Mistake(next, "'[]' holds no item: expected an item's pairs inside, starting with 'pict1='");
       if (const auto [b, e] = Trimmed(next + 1, close); b == e) {
         return Mistake(next, "expected an item inside these brackets, starting with 'pict1='");
       }
@@ -265,7 +268,9 @@ class Reviewer {
     if (static_cast<std::size_t>(key) < kMusicKey) {
       if (value.empty()) {
         // The root's pictures are never shown.
-        if (level > 0) Advice(offset, "empty picture name: the item shows nothing " + std::string(kLooks[static_cast<std::size_t>(key)]));
+        if (level > 0)
+          Advice(offset,
+                 "empty picture name: the item shows nothing " + std::string(kLooks[static_cast<std::size_t>(key)]));
         return;
       }
       review_.pictures.push_back({offset, std::string(value)});
@@ -279,7 +284,8 @@ class Reviewer {
         try {
           platform::CheckPictureExtension(value);
         } catch (const platform::PictureError&) {
-          Mistake(offset, "expected a picture file (.bmp, .jpg, .jpeg, .gif, .ico, .wmf or .emf), found " + Quoted(value));
+          Mistake(offset,
+                  "expected a picture file (.bmp, .jpg, .jpeg, .gif, .ico, .wmf or .emf), found " + Quoted(value));
         }
       }
     } else if (static_cast<std::size_t>(key) == kMusicKey) {

@@ -55,12 +55,9 @@ std::optional<int> MoveFocus(std::span<const platform::Rect> slots, std::optiona
   if (count == 0) return std::nullopt;
   if (!from || *from < 0 || *from >= count) return move == FocusMove::kPrevious ? count - 1 : 0;
   switch (move) {
-    case FocusMove::kNext:
-      return (*from + 1) % count;
-    case FocusMove::kPrevious:
-      return (*from + count - 1) % count;
-    default:
-      return Nearest(slots, *from, move);
+    case FocusMove::kNext: return (*from + 1) % count;
+    case FocusMove::kPrevious: return (*from + count - 1) % count;
+    default: return Nearest(slots, *from, move);
   }
 }
 

@@ -21,7 +21,8 @@ int TruncToInt(double value) {
 
 }  // namespace
 
-SeekTrack::SeekTrack(platform::Window& window, platform::ImageView& track, platform::ImageView& thumb, PlaybackModel& model)
+SeekTrack::SeekTrack(platform::Window& window, platform::ImageView& track, platform::ImageView& thumb,
+                     PlaybackModel& model)
     : window_(window), track_(track), thumb_(thumb), model_(model) {
   model_.AddObserver(*this);
 }

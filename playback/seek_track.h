@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "platform/display/display.h"
-#include "platform/ui/window.h"
 #include "platform/ui/image_view.h"
+#include "platform/ui/window.h"
 #include "playback/playback_model.h"
 
 namespace playback {

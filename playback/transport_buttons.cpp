@@ -4,14 +4,10 @@ namespace playback {
 
 TransportLooks LooksOf(PlaybackState state) {
   switch (state) {
-    case PlaybackState::kPlaying:
-      return {true, false, false};
-    case PlaybackState::kPaused:
-      return {false, true, false};
-    case PlaybackState::kStopped:
-      return {false, true, true};
-    case PlaybackState::kIdle:
-      break;
+    case PlaybackState::kPlaying: return {true, false, false};
+    case PlaybackState::kPaused: return {false, true, false};
+    case PlaybackState::kStopped: return {false, true, true};
+    case PlaybackState::kIdle: break;
   }
   return {false, false, true};
 }

@@ -7,6 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 CLANG_FORMAT=${CLANG_FORMAT:-clang-format}
+if ! command -v "$CLANG_FORMAT" >/dev/null && [[ "$CLANG_FORMAT" == clang-format ]]; then
+  echo "Installing: clang-format"
+  if [[ $(id -u) -ne 0 ]]; then SUDO=sudo; else SUDO=; fi
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends clang-format
+fi
 if ! command -v "$CLANG_FORMAT" >/dev/null; then
   echo "format-check: $CLANG_FORMAT not found (Debian package clang-format)" >&2
   exit 2

@@ -116,13 +116,10 @@ constexpr const ElementLayout& LayoutOf(Element element) { return kSkinLayout[st
 // How many images the element has in the main window.
 constexpr int ImageCount(const ElementLayout& layout) {
   switch (layout.placing) {
-    case Placing::kNoImage:
-      return 0;
-    case Placing::kAtPlace:
-      return layout.places.count / 2;
+    case Placing::kNoImage: return 0;
+    case Placing::kAtPlace: return layout.places.count / 2;
     case Placing::kFillsWindow:
-    case Placing::kOnTrack:
-      break;
+    case Placing::kOnTrack: break;
   }
   return 1;
 }

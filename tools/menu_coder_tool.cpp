@@ -84,8 +84,8 @@ void PrintNotes(const std::string& label, const MenuCheck& check, std::ostream& 
       err << "menu-coder: " << label << ": " << note.message << "\n";
       continue;
     }
-    err << label << ":" << note.place->line << ":" << note.place->column << ": "
-        << (note.error ? "" : "warning: ") << note.message << "\n";
+    err << label << ":" << note.place->line << ":" << note.place->column << ": " << (note.error ? "" : "warning: ")
+        << note.message << "\n";
   }
 }
 
@@ -137,8 +137,7 @@ int RunMenuCoder(const std::vector<std::string>& args, std::ostream& out, std::o
   }
   const bool raw = command == "decode" && args.size() == 3 && args[1] == "--raw";
   const bool usage_ok = (command == "encode" && args.size() == 3) ||
-                        ((command == "decode" || command == "check") && args.size() == 2 && args[1] != "--raw") ||
-                        raw;
+                        ((command == "decode" || command == "check") && args.size() == 2 && args[1] != "--raw") || raw;
   if (!usage_ok) {
     err << kUsage;
     return kCoderUsage;

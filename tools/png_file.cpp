@@ -52,7 +52,8 @@ void WritePng(const std::string& path, int width, int height, const std::vector<
     rgb[i * 3 + 2] = static_cast<png_byte>(pixels[i]);
   }
   std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = rgb.data() + static_cast<std::size_t>(y) * width * 3;
+  for (int y = 0; y < height; ++y)
+    rows[static_cast<std::size_t>(y)] = rgb.data() + static_cast<std::size_t>(y) * width * 3;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) throw platform::FileOpenError("Cannot write " + path + ": " + std::strerror(errno));
   std::string why;

@@ -158,15 +158,16 @@ class SkinChecker {
     bool written = false;
     for (int index = skin::kSkinLineCount; index < count; ++index) {
       const std::string& line = file_->Line(index);
-      written = written || std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) > 32; });
+      written =
+          written || std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) > 32; });
       if (index - skin::kSkinLineCount < kShownExtraLines) texts += (texts.empty() ? "" : ", ") + Quoted(line);
     }
     // Blank lines at the end are left over from an editor, and harmless.
     if (!written) return;
     if (count - skin::kSkinLineCount > kShownExtraLines) texts += ", ...";
     Warning("player.ini: " + std::to_string(count) + " lines, the player reads " +
-            std::to_string(skin::kSkinLineCount) + ": " + LinesLabel(skin::kSkinLineCount, count - 1) +
-            " (" + texts + ") " + (count - skin::kSkinLineCount == 1 ? "is" : "are") +
+            std::to_string(skin::kSkinLineCount) + ": " + LinesLabel(skin::kSkinLineCount, count - 1) + " (" + texts +
+            ") " + (count - skin::kSkinLineCount == 1 ? "is" : "are") +
             " not read; a line added or split above moves every line after it");
   }
 
@@ -302,7 +303,8 @@ class MenuChecker {
         return nullptr;
       }
       if (fringes_checked_.insert(name).second) {
-        if (auto fringe = FringeWarning(*picture)) pending_warnings_.push_back("picture " + Quoted(name) + ": " + *fringe);
+        if (auto fringe = FringeWarning(*picture))
+          pending_warnings_.push_back("picture " + Quoted(name) + ": " + *fringe);
       }
       return picture;
     };
@@ -320,7 +322,8 @@ class MenuChecker {
       // A node already told of has its pairs read: the fault lies in the
       // text that follows them.
       const bool filled = std::find(built_.begin(), built_.end(), stopped_at) != built_.end();
-      const std::string where = filled && stopped_at->parent ? "after " + ItemLabel(*stopped_at) : ItemLabel(*stopped_at);
+      const std::string where =
+          filled && stopped_at->parent ? "after " + ItemLabel(*stopped_at) : ItemLabel(*stopped_at);
       Problem("tree.ini: " + where + ": " + Message(error));
     }
     for (const menu::MenuNode* node : built_) {
@@ -399,7 +402,8 @@ class MenuChecker {
                             " names are not found from the working folder " +
                             std::filesystem::current_path(ignored).string() +
                             " but are in the skin's folder: the player takes them from the folder it is started "
-                            "in, so run the check from there (cd " + folder + ")");
+                            "in, so run the check from there (cd " +
+                            folder + ")");
   }
 
   static std::optional<platform::Rect> ItemBox(const menu::MenuNode& node) {

@@ -9,7 +9,7 @@ namespace skin_tool {
 struct CheckResult {
   std::vector<std::string> problems;  // each one line of UTF-8, naming the file and the place
   std::vector<std::string> warnings;
-  std::vector<std::string> hints;     // what may explain many problems at once
+  std::vector<std::string> hints;  // what may explain many problems at once
 };
 
 // `program_dir` is the skin's folder as the player holds it: with its

@@ -187,8 +187,8 @@ void RenderLevelLooks(Session& session, const Path& path, std::vector<RenderedSt
 // The level with its first slot selected (see ChooseFirstLeaf).
 void RenderLevelSelected(Session& session, const Path& path, std::vector<RenderedState>& states) {
   session.ChooseFirstLeaf(path);
-  states.push_back(session.Capture(PathName(path) + "-selected",
-                                   PathTitle(path) + ", the first slot selected (its piece playing)"));
+  states.push_back(
+      session.Capture(PathName(path) + "-selected", PathTitle(path) + ", the first slot selected (its piece playing)"));
 }
 
 }  // namespace
@@ -227,8 +227,8 @@ std::vector<RenderedState> RenderStates(const std::string& program_dir, const st
   session.ToggleTimeMode();
   session.PlayPiece(kLongLength);
   session.MoveTo(kLongPosition);
-  states.push_back(session.Capture("time-61-02-03",
-                                   "time: 61:02:03 of 62:00:00, elapsed (hours wrap at 60: 01:02:03 of 02:00:00)"));
+  states.push_back(
+      session.Capture("time-61-02-03", "time: 61:02:03 of 62:00:00, elapsed (hours wrap at 60: 01:02:03 of 02:00:00)"));
 
   session.PlayPiece(kShownLength);
   states.push_back(session.Capture("thumb-start", "thumb: start of the track"));

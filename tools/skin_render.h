@@ -16,10 +16,10 @@ struct RenderedState {
 };
 
 // Lengths and positions the states are drawn at, in milliseconds.
-inline constexpr int kShownLength = ((2 * 60 + 34) * 60 + 56) * 1000;     // 02:34:56
-inline constexpr int kShownPosition = ((1 * 60 + 23) * 60 + 45) * 1000;   // 01:23:45
-inline constexpr int kLongLength = 62 * 3600 * 1000;                      // 62:00:00
-inline constexpr int kLongPosition = ((61 * 60 + 2) * 60 + 3) * 1000;     // 61:02:03
+inline constexpr int kShownLength = ((2 * 60 + 34) * 60 + 56) * 1000;    // 02:34:56
+inline constexpr int kShownPosition = ((1 * 60 + 23) * 60 + 45) * 1000;  // 01:23:45
+inline constexpr int kLongLength = 62 * 3600 * 1000;                     // 62:00:00
+inline constexpr int kLongPosition = ((61 * 60 + 2) * 60 + 3) * 1000;    // 61:02:03
 
 // `program_dir` as the player holds it (with its trailing separator);
 // relative menu names are taken from `base_folder`, as the player's base

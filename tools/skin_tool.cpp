@@ -29,9 +29,7 @@ constexpr char kUsage[] =
     "Exit status: 0 nothing wrong (warnings allowed), 1 a problem was found,\n"
     "2 it could not run (wrong usage, no such folder, an output it cannot write).\n";
 
-std::string Plural(std::size_t n, const char* word) {
-  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-}
+std::string Plural(std::size_t n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
 int Check(const std::string& dir, const std::string& base_folder, std::ostream& out) {
   const CheckResult result = CheckSkin(dir, base_folder);
@@ -103,18 +101,20 @@ std::vector<std::string> ExplainSkin(const std::string& program_dir) {
     const skin::SkinLineMeaning meaning = skin::MeaningOfSkinLine(index);
     if (meaning.opens_pair && index + 1 < count) {
       const skin::SkinLineMeaning second = skin::MeaningOfSkinLine(index + 1);
-      lines.push_back(LinesLabel(index, index + 1) + ": " + meaning.element + ", " +
-                      meaning.role + " and " + second.role + ": " + file.Line(index) + ", " + file.Line(index + 1));
+      lines.push_back(LinesLabel(index, index + 1) + ": " + meaning.element + ", " + meaning.role + " and " +
+                      second.role + ": " + file.Line(index) + ", " + file.Line(index + 1));
       ++index;
       continue;
     }
-    const std::string what = meaning.role == "picture" ? meaning.element + " picture" : meaning.element + ", " + meaning.role;
-    const std::string value = meaning.kind == skin::SkinLineKind::kPicture ? Quoted(file.Line(index))
-                                                                           : file.Line(index);
+    const std::string what =
+        meaning.role == "picture" ? meaning.element + " picture" : meaning.element + ", " + meaning.role;
+    const std::string value =
+        meaning.kind == skin::SkinLineKind::kPicture ? Quoted(file.Line(index)) : file.Line(index);
     lines.push_back(LineLabel(index) + ": " + what + ": " + value);
   }
   if (count < skin::kSkinLineCount) {
-    lines.push_back(LinesLabel(count, skin::kSkinLineCount - 1) + ": missing; the player needs " + std::to_string(skin::kSkinLineCount) + " lines");
+    lines.push_back(LinesLabel(count, skin::kSkinLineCount - 1) + ": missing; the player needs " +
+                    std::to_string(skin::kSkinLineCount) + " lines");
   }
   return lines;
 }
@@ -126,8 +126,8 @@ int RunSkinTool(const std::vector<std::string>& args, const std::string& base_fo
     out << kUsage;
     return kToolDone;
   }
-  const bool usage_ok = ((command == "check" || command == "explain") && args.size() == 2) ||
-                        (command == "render" && args.size() == 3);
+  const bool usage_ok =
+      ((command == "check" || command == "explain") && args.size() == 2) || (command == "render" && args.size() == 3);
   if (!usage_ok) {
     err << kUsage;
     return kToolUsage;

@@ -113,8 +113,7 @@ Rect ViewTransform::WindowRectOf(const Rect& content) const {
   const Point top_left = ToWindow({content.left - reach, content.top - reach});
   // The far edge rounds up: a window pixel partly over the content changes.
   const auto up = [](int content_at, int start, int span, int content_span) {
-    return start + static_cast<int>(
-                       -FloorDiv(-static_cast<std::int64_t>(content_at) * span, content_span));
+    return start + static_cast<int>(-FloorDiv(-static_cast<std::int64_t>(content_at) * span, content_span));
   };
   const int right = up(content.right() + reach, area_.left, area_.width, content_width_);
   const int bottom = up(content.bottom() + reach, area_.top, area_.height, content_height_);
@@ -127,7 +126,8 @@ void ViewTransform::Render(const std::uint32_t* content, const Rect& target, std
   }
   const Rect inside = target.Intersect(area_);
   if (inside.Empty()) return;
-  std::uint32_t* first = out + static_cast<std::ptrdiff_t>(inside.top - target.top) * stride + (inside.left - target.left);
+  std::uint32_t* first =
+      out + static_cast<std::ptrdiff_t>(inside.top - target.top) * stride + (inside.left - target.left);
   if (Whole()) {
     RenderWhole(content, inside, first, stride);
   } else {

@@ -37,9 +37,8 @@ bool AudioOutputMayExist() {
   if (g_getenv("PULSE_SERVER") || g_getenv("PIPEWIRE_REMOTE")) return true;
   const std::string runtime = g_get_user_runtime_dir();
   const std::string user_runtime = "/run/user/" + std::to_string(::getuid());
-  const std::string sockets[] = {runtime + "/pulse/native",      runtime + "/pipewire-0",
-                                 user_runtime + "/pulse/native", user_runtime + "/pipewire-0",
-                                 "/run/pulse/native",            "/var/run/pulse/native"};
+  const std::string sockets[] = {runtime + "/pulse/native",    runtime + "/pipewire-0", user_runtime + "/pulse/native",
+                                 user_runtime + "/pipewire-0", "/run/pulse/native",     "/var/run/pulse/native"};
   for (const auto& socket : sockets) {
     if (PathExists(socket)) return true;
   }

@@ -201,11 +201,8 @@ void GstMediaDevice::Handle(GstMessage* message) {
       // Paused at once, so that a later flushing seek does not start playback.
       gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
       break;
-    case GST_MESSAGE_ERROR:
-      playing_ = false;
-      break;
-    default:
-      break;
+    case GST_MESSAGE_ERROR: playing_ = false; break;
+    default: break;
   }
 }
 
@@ -222,10 +219,8 @@ void GstMediaDevice::WaitForAsyncDone() {
     Handle(message);
     switch (GST_MESSAGE_TYPE(message)) {
       case GST_MESSAGE_ERROR:
-      case GST_MESSAGE_ASYNC_DONE:
-        return true;
-      default:
-        return false;
+      case GST_MESSAGE_ASYNC_DONE: return true;
+      default: return false;
     }
   });
 }

@@ -46,8 +46,7 @@ bool LinkThroughDecoder(GstPad* pad, GstCaps* caps, GstBin* bin, GstElement* con
     GstElement* decoder = gst_element_factory_create(GST_ELEMENT_FACTORY(item->data), nullptr);
     if (!decoder) continue;
     gst_bin_add(bin, decoder);
-    if (gst_element_link(decoder, convert) && gst_element_sync_state_with_parent(decoder) &&
-        LinkPads(pad, decoder)) {
+    if (gst_element_link(decoder, convert) && gst_element_sync_state_with_parent(decoder) && LinkPads(pad, decoder)) {
       return true;
     }
     gst_element_set_state(decoder, GST_STATE_NULL);

@@ -21,7 +21,8 @@ void EnsureInitialized() {
   // answers at once; a failed start is tried again.
   GError* error = nullptr;
   if (gst_init_check(nullptr, nullptr, &error)) return;
-  std::string text = error && error->message ? std::string(error->message) : LegacyText(LegacyMessage::kUnknownErrorCode);
+  std::string text =
+      error && error->message ? std::string(error->message) : LegacyText(LegacyMessage::kUnknownErrorCode);
   if (error) g_error_free(error);
   throw MediaError(text);
 }
@@ -44,17 +45,10 @@ std::string PlainErrorText(GstMessage* error) {
       case GST_STREAM_ERROR_TYPE_NOT_FOUND:
       case GST_STREAM_ERROR_WRONG_TYPE:
       case GST_STREAM_ERROR_FORMAT:
-      case GST_STREAM_ERROR_DEMUX:
-        plain = "it is not a media file";
-        break;
-      case GST_STREAM_ERROR_CODEC_NOT_FOUND:
-        plain = "no decoder for its format is installed";
-        break;
-      case GST_STREAM_ERROR_DECODE:
-        plain = "its data is damaged";
-        break;
-      default:
-        break;
+      case GST_STREAM_ERROR_DEMUX: plain = "it is not a media file"; break;
+      case GST_STREAM_ERROR_CODEC_NOT_FOUND: plain = "no decoder for its format is installed"; break;
+      case GST_STREAM_ERROR_DECODE: plain = "its data is damaged"; break;
+      default: break;
     }
   } else if (parsed && parsed->domain == GST_CORE_ERROR && parsed->code == GST_CORE_ERROR_MISSING_PLUGIN) {
     plain = "no decoder for its format is installed";

@@ -25,8 +25,8 @@ struct FrameHeader {
 };
 
 std::uint32_t BigEndian32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
-         (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+  return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) | (std::uint32_t{bytes[at + 2]} << 8) |
+         std::uint32_t{bytes[at + 3]};
 }
 
 bool HasTag(std::span<const std::uint8_t> bytes, std::size_t at, const char* tag) {
@@ -76,8 +76,7 @@ std::optional<FrameHeader> ReadFrameHeader(std::span<const std::uint8_t> bytes, 
 // data is not taken for MPEG audio.
 bool BeginsStream(std::span<const std::uint8_t> bytes, std::size_t at, const FrameHeader& first) {
   const auto next = ReadFrameHeader(bytes, at + first.size);
-  return next && next->version == first.version && next->layer == first.layer &&
-         next->sample_rate == first.sample_rate;
+  return next && next->version == first.version && next->layer == first.layer && next->sample_rate == first.sample_rate;
 }
 
 // Whether every frame the head holds from `at` on has the first one's

@@ -106,7 +106,8 @@ GVariant* Metadata(const MprisState& state) {
     // File names need not be well-formed UTF-8; D-Bus strings must be.
     gchar* title = g_utf8_make_valid(state.title.c_str(), -1);
     g_variant_builder_add(&builder, "{sv}", "xesam:title", g_variant_new_take_string(title));
-    if (!state.url.empty()) g_variant_builder_add(&builder, "{sv}", "xesam:url", g_variant_new_string(state.url.c_str()));
+    if (!state.url.empty())
+      g_variant_builder_add(&builder, "{sv}", "xesam:url", g_variant_new_string(state.url.c_str()));
     if (!state.art_url.empty()) {
       g_variant_builder_add(&builder, "{sv}", "mpris:artUrl", g_variant_new_string(state.art_url.c_str()));
     }
@@ -250,10 +251,10 @@ std::string MprisService::Shared::RequestName(GDBusConnection* bus) {
   constexpr guint32 kPrimaryOwner = 1;
   const std::string base = std::string(kRootInterface) + "." + identity.name;
   for (const std::string& name : {base, base + ".instance" + std::to_string(getpid())}) {
-    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "RequestName",
-                                                  g_variant_new("(su)", name.c_str(), kDoNotQueue),
-                                                  G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    GVariant* reply =
+        g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                    "RequestName", g_variant_new("(su)", name.c_str(), kDoNotQueue),
+                                    G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
     if (!reply) continue;
     guint32 result = 0;
     g_variant_get(reply, "(u)", &result);
@@ -377,7 +378,7 @@ void MprisService::Shared::HandleProperties(PendingCall& call, const std::string
 }
 
 GVariant* MprisService::Shared::Property(const std::string& interface, const std::string& name,
-                                        std::optional<MprisState>& state_once) {
+                                         std::optional<MprisState>& state_once) {
   if (interface == kRootInterface) {
     if (name == "CanQuit" || name == "CanRaise") return g_variant_new_boolean(TRUE);
     if (name == "HasTrackList") return g_variant_new_boolean(FALSE);

@@ -15,8 +15,8 @@ namespace platform {
 // What the desktop is shown of the player.
 struct MprisState {
   std::string playback_status = "Stopped";  // "Playing", "Paused" or "Stopped"
-  bool has_track = false;                    // the rest means nothing without
-  std::string track_id;                      // a D-Bus object path
+  bool has_track = false;                   // the rest means nothing without
+  std::string track_id;                     // a D-Bus object path
   std::int64_t length_us = 0;
   std::string title;  // UTF-8
   std::string url;

@@ -26,14 +26,10 @@ namespace {
 std::string XdgOpenFailure(int status) {
   if (WIFSIGNALED(status)) return "xdg-open was killed";
   switch (WEXITSTATUS(status)) {
-    case 2:
-      return "the file does not exist";
-    case 3:
-      return "no program to show it was found";
-    case 4:
-      return "the program to show it failed";
-    default:
-      return "xdg-open ended with status " + std::to_string(WEXITSTATUS(status));
+    case 2: return "the file does not exist";
+    case 3: return "no program to show it was found";
+    case 4: return "the program to show it failed";
+    default: return "xdg-open ended with status " + std::to_string(WEXITSTATUS(status));
   }
 }
 

@@ -22,7 +22,8 @@ constexpr char kProgramTitle[] = "player";
 // Line breaks of a box's text become blanks, so one fault is one line.
 void WriteErrorLine(const std::string& where, const std::string& text) {
   std::string line = "player: " + (where.empty() ? std::string() : where + ": ") + text;
-  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
@@ -111,8 +112,9 @@ bool EventLoop::RunPosted(bool answers_only) {
   std::function<void()> task;
   {
     std::lock_guard lock(posted_mutex_);
-    auto next = answers_only ? std::find_if(posted_.begin(), posted_.end(), [](const PostedTask& t) { return t.answer; })
-                             : posted_.begin();
+    auto next = answers_only
+                    ? std::find_if(posted_.begin(), posted_.end(), [](const PostedTask& t) { return t.answer; })
+                    : posted_.begin();
     if (next == posted_.end()) return false;
     task = std::move(next->run);
     posted_.erase(next);
@@ -214,12 +216,8 @@ void EventLoop::Dispatch(const DisplayEvent& event) {
   Window* target = FormOf(event.window);
   RunHandler([this, target, &event] {
     switch (event.kind) {
-      case DisplayEvent::Kind::kCloseRequest:
-        RequestClose(event.window);
-        break;
-      case DisplayEvent::Kind::kEndRequest:
-        Terminate();
-        break;
+      case DisplayEvent::Kind::kCloseRequest: RequestClose(event.window); break;
+      case DisplayEvent::Kind::kEndRequest: Terminate(); break;
       case DisplayEvent::Kind::kMouseDown:
       case DisplayEvent::Kind::kMouseUp:
       case DisplayEvent::Kind::kMouseMove:

@@ -142,7 +142,7 @@ void ImageView::PaintInto(std::uint32_t* frame, int frame_width, const Rect& cli
   if (area.Empty()) return;
   const auto key = TransparentKey(*shown);
   const bool whole = !key && !shown->has_mask;  // every pixel paints
-  const int skip = area.left - bounds_.left;     // columns left of the area
+  const int skip = area.left - bounds_.left;    // columns left of the area
   // A stretched picture: the source column of each column painted.
   std::vector<int> columns;
   if (stretched) {

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "platform/graphics/picture/picture.h"
-
 #include "platform/ui/event_loop.h"
 
 namespace platform {
@@ -226,8 +225,7 @@ void Window::HandleMouse(const DisplayEvent& event) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -96,9 +96,9 @@ class Window {
   std::vector<std::unique_ptr<ImageView>> images_;
   std::vector<std::uint32_t> frame_;
   std::vector<Rect> dirty_;
-  ImageView* captured_ = nullptr;        // holds the mouse while the left button is down
-  bool captured_double_ = false;      // that press was a double click's second one
-  ImageView* last_pressed_ = nullptr;    // the image that got the last left press
+  ImageView* captured_ = nullptr;      // holds the mouse while the left button is down
+  bool captured_double_ = false;       // that press was a double click's second one
+  ImageView* last_pressed_ = nullptr;  // the image that got the last left press
   ImageView* hovered_ = nullptr;
   Event<> shown_;
   Event<> hidden_;

@@ -90,7 +90,7 @@ TEST(CommandLine, ReadsHowTheWindowIsShown) {
       {{"--scale", "1"}, "2", 1, false, false, 120},  // the option wins over the desktop
       {{}, "2", 2, false, false, 120},
       {{}, "3", 3, false, false, 120},
-      {{}, "8", 4, false, false, 120},  // as large as we go
+      {{}, "8", 4, false, false, 120},    // as large as we go
       {{}, "1.5", 1, false, false, 120},  // not whole: not ours to follow
       {{}, "0", 1, false, false, 120},
       {{}, "", 1, false, false, 120},
@@ -116,8 +116,8 @@ TEST(CommandLine, ReadsHowTheWindowIsShown) {
 
 TEST(CommandLine, UsageNamesEveryOption) {
   const std::string usage = app::UsageText();
-  for (const char* option : {"--skin DIR", "--scale N", "--fullscreen", "--kiosk", "--idle SECONDS", "--help",
-                             "--version"}) {
+  for (const char* option :
+       {"--skin DIR", "--scale N", "--fullscreen", "--kiosk", "--idle SECONDS", "--help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(app::VersionText().rfind("Skin Player ", 0), 0u);

@@ -68,9 +68,7 @@ struct Value {
   std::int64_t Int64() const { return value ? g_variant_get_int64(value) : -1; }
   double Double() const { return value ? g_variant_get_double(value) : -1; }
   // An entry of an a{sv}, or null.
-  GVariant* Entry(const char* key) const {
-    return value ? g_variant_lookup_value(value, key, nullptr) : nullptr;
-  }
+  GVariant* Entry(const char* key) const { return value ? g_variant_lookup_value(value, key, nullptr) : nullptr; }
   std::vector<std::string> Strings() const {
     std::vector<std::string> out;
     if (!value) return out;
@@ -189,9 +187,14 @@ TEST_F(DesktopControlsTest, PropertiesDescribeThePlayerAndItsItem) {
     const char* name;
     bool value;
   } flags[] = {
-      {kRoot, "CanQuit", true},           {kRoot, "CanRaise", true},           {kRoot, "HasTrackList", false},
-      {kPlayerInterface, "CanPlay", true}, {kPlayerInterface, "CanPause", true}, {kPlayerInterface, "CanSeek", true},
-      {kPlayerInterface, "CanControl", true}, {kPlayerInterface, "CanGoNext", true},
+      {kRoot, "CanQuit", true},
+      {kRoot, "CanRaise", true},
+      {kRoot, "HasTrackList", false},
+      {kPlayerInterface, "CanPlay", true},
+      {kPlayerInterface, "CanPause", true},
+      {kPlayerInterface, "CanSeek", true},
+      {kPlayerInterface, "CanControl", true},
+      {kPlayerInterface, "CanGoNext", true},
       {kPlayerInterface, "CanGoPrevious", false},
   };
   for (const auto& f : flags) EXPECT_EQ(Value(Get(f.interface, f.name)).Bool(), f.value) << f.name;
@@ -205,7 +208,8 @@ TEST_F(DesktopControlsTest, PropertiesDescribeThePlayerAndItsItem) {
   }
   EXPECT_EQ(Value(Get(kPlayerInterface, "Rate")).Double(), 1.0);
 
-  GVariant* all = client->Call(kName, "org.freedesktop.DBus.Properties", "GetAll", g_variant_new("(s)", kPlayerInterface));
+  GVariant* all =
+      client->Call(kName, "org.freedesktop.DBus.Properties", "GetAll", g_variant_new("(s)", kPlayerInterface));
   ASSERT_NE(all, nullptr);
   Value dict(g_variant_get_child_value(all, 0));
   g_variant_unref(all);
@@ -277,19 +281,17 @@ TEST_F(DesktopControlsTest, SeeksStayWithinTheMediaAndMoveTheThumbAsTheTrackDoes
       {"back before the start", [&] { Call("Seek", g_variant_new("(x)", static_cast<gint64>(-90'000'000))); }, 0},
       {"past the end", [&] { Call("Seek", g_variant_new("(x)", static_cast<gint64>(500'000'000))); }, kLength},
       {"to a place",
-       [&] { Call("SetPosition", g_variant_new("(ox)", TrackId().c_str(), static_cast<gint64>(30'000'000))); },
-       30'000},
+       [&] { Call("SetPosition", g_variant_new("(ox)", TrackId().c_str(), static_cast<gint64>(30'000'000))); }, 30'000},
       {"to a place of another track",
        [&] { Call("SetPosition", g_variant_new("(ox)", "/net/skinplayer/track/99", static_cast<gint64>(1'000'000))); },
        30'000},
-      {"beyond the length", [&] {
+      {"beyond the length",
+       [&] {
          Call("SetPosition", g_variant_new("(ox)", TrackId().c_str(), static_cast<gint64>(kLength * 1000LL + 1)));
        },
        30'000},
-      {"before the start", [&] {
-         Call("SetPosition", g_variant_new("(ox)", TrackId().c_str(), static_cast<gint64>(-1)));
-       },
-       30'000},
+      {"before the start",
+       [&] { Call("SetPosition", g_variant_new("(ox)", TrackId().c_str(), static_cast<gint64>(-1))); }, 30'000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -381,10 +383,7 @@ TEST_F(DesktopControlsTest, VolumeIsTheMediasAndIsSignalled) {
     double volume;
     std::vector<std::string> log;
   } cases[] = {
-      {0.5, 0.5, {"volume 50%"}},
-      {-0.3, 0.0, {"volume 0%"}},
-      {3.0, 1.0, {"volume 100%"}},
-      {1.0, 1.0, {}},
+      {0.5, 0.5, {"volume 50%"}},   {-0.3, 0.0, {"volume 0%"}}, {3.0, 1.0, {"volume 100%"}}, {1.0, 1.0, {}},
       {0.25, 0.25, {"volume 25%"}},
   };
   for (const auto& c : cases) {
@@ -452,8 +451,8 @@ TEST_F(DesktopControlsTest, OpenUriPlaysALocalFileAsAMenuItem) {
   remote->media.Add(path, kLength);
   remote->media.AddFailing(CacheDir().path().string() + "/gone.wav", "the file does not exist");
   std::string error;
-  GVariant* reply = client->Call(kName, kPlayerInterface, "OpenUri",
-                                 g_variant_new("(s)", app::FileUri(path).c_str()), &error);
+  GVariant* reply =
+      client->Call(kName, kPlayerInterface, "OpenUri", g_variant_new("(s)", app::FileUri(path).c_str()), &error);
   ASSERT_NE(reply, nullptr) << error;
   g_variant_unref(reply);
   EXPECT_EQ(remote->media.Log(), (std::vector<std::string>{"open " + path, "play"}));
@@ -588,8 +587,8 @@ TEST_F(DesktopControlsTest, QuitEndsThePlayerAsTheCloseButtonDoes) {
 TEST_F(DesktopControlsTest, AnsweredWhileTheSplashShows) {
   auto lines = DefaultSkinLines();
   lines[0] = "60000";
-  remote = std::make_unique<PlaybackPlayer>(LeafMenu({"music/m.wav"}), lines, std::map<int, Size>{},
-                                            OnBus(bus.Address()));
+  remote =
+      std::make_unique<PlaybackPlayer>(LeafMenu({"music/m.wav"}), lines, std::map<int, Size>{}, OnBus(bus.Address()));
   ASSERT_EQ(OwnedName(*remote), kName);
   client = std::make_unique<BusClient>(bus.Address(), [this] { remote->Pump(); });
   app::SplashWindow& splash = *remote->player.run->Splash();

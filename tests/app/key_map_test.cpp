@@ -1,14 +1,14 @@
 // The key map: which key, with which modifiers, does what.
-#include <gtest/gtest.h>
-
 #include "app/key_map.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
 using app::KeyAction;
-using platform::Key;
 using platform::kAlt;
 using platform::kCtrl;
+using platform::Key;
 using platform::kShift;
 
 TEST(KeyMapTest, KeysAndModifiersGiveTheirActions) {

@@ -1,9 +1,10 @@
 // The player in a public place: no way out for its user but the system's
 // end request, a pointer that hides while it rests, and the way back to the
 // menu's top after a while without input.
+#include "app/kiosk.h"
+
 #include <gtest/gtest.h>
 
-#include "app/kiosk.h"
 #include "support/player/playback_fixture.h"
 
 namespace testing_support {

@@ -18,8 +18,8 @@ namespace {
 
 using skin::Element;
 
-using platform::MouseButton;
 using platform::ImageView;
+using platform::MouseButton;
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -265,11 +265,29 @@ TEST_F(StartupTest, SkinFileFormsThatGiveTheSameSkin) {
   } cases[] = {
       {"CR LF", [](auto l) { return JoinLines(l, "\r\n"); }},
       {"lone CR", [](auto l) { return JoinLines(l, "\r"); }},
-      {"no final break", [](auto l) { auto t = JoinLines(l); t.pop_back(); return t; }},
-      {"extra lines", [](auto l) { l.push_back("junk"); l.push_back("more"); return JoinLines(l); }},
+      {"no final break",
+       [](auto l) {
+         auto t = JoinLines(l);
+         t.pop_back();
+         return t;
+       }},
+      {"extra lines",
+       [](auto l) {
+         l.push_back("junk");
+         l.push_back("more");
+         return JoinLines(l);
+       }},
       {"NUL ends the text", [](auto l) { return JoinLines(l) + std::string("\0junk\n", 6); }},
-      {"blank before a number", [](auto l) { l[27] = " 10"; return JoinLines(l); }},
-      {"backslash and other case", [](auto l) { l[3] = "SKIN\\Line3.BMP"; return JoinLines(l); }},
+      {"blank before a number",
+       [](auto l) {
+         l[27] = " 10";
+         return JoinLines(l);
+       }},
+      {"backslash and other case",
+       [](auto l) {
+         l[3] = "SKIN\\Line3.BMP";
+         return JoinLines(l);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -437,15 +455,23 @@ TEST(FaultReportTest, FaultsEndWithTheFaultStatusAndALineOnStandardError) {
     std::vector<int> skip;
     std::string line;  // after "player: ", with {dir} for the program folder
   } cases[] = {
-      {"missing digit picture", nullptr, {20},
+      {"missing digit picture",
+       nullptr,
+       {20},
        "player.ini line 21 (the digit 3 picture): графический файл по пути {dir}skin/line20.bmp не найден приложение "
        "будет закрыто"},
-      {"missing button picture", nullptr, {3},
+      {"missing button picture",
+       nullptr,
+       {3},
        "player.ini line 4 (the play button's idle picture): графический файл по пути {dir}skin/line3.bmp не найден "
        "приложение будет закрыто"},
-      {"window width not a number", [](auto& l) { l[67] = "wide"; }, {},
+      {"window width not a number",
+       [](auto& l) { l[67] = "wide"; },
+       {},
        "player.ini line 68 (the window's width): 'wide' is not a valid integer value"},
-      {"short file", [](auto& l) { l.resize(60); }, {},
+      {"short file",
+       [](auto& l) { l.resize(60); },
+       {},
        "player.ini line 68 (the window's width): List index out of bounds (67)"},
       {"no player.ini", [](auto& l) { l.clear(); }, {}, "{dir}player.ini: Cannot open file {dir}player.ini"},
   };

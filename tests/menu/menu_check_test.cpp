@@ -89,15 +89,16 @@ TEST(CheckMenuTextTest, APictureThatFailsIsPlacedAtItsName) {
   const MenuCheck check = CheckMenuText(text, no_c);
   EXPECT_TRUE(check.Refused());
   // Warnings of the whole text, the one place the player stopped at.
-  EXPECT_EQ(Describe(check), "error 2:32 Bitmap image is not valid\n"
-                             "warning 3:20 empty picture name: the item shows nothing under the mouse\n");
+  EXPECT_EQ(Describe(check),
+            "error 2:32 Bitmap image is not valid\n"
+            "warning 3:20 empty picture name: the item shows nothing under the mouse\n");
 }
 
 TEST(CheckMenuTextTest, KeepsTheTreeAndToldItemsOfATextThePlayerTakes) {
   int told = 0;
-  const MenuCheck check = CheckMenuText(
-      std::string(kRoot) + "[pict1=a.bmp;pict2=b.bmp;pict3=c.bmp;music=x.wav;left=1;top=2;]", NameOnly,
-      [&told](const MenuNode&, const MenuItemText&, int) { ++told; });
+  const MenuCheck check =
+      CheckMenuText(std::string(kRoot) + "[pict1=a.bmp;pict2=b.bmp;pict3=c.bmp;music=x.wav;left=1;top=2;]", NameOnly,
+                    [&told](const MenuNode&, const MenuItemText&, int) { ++told; });
   ASSERT_FALSE(check.Refused());
   EXPECT_EQ(check.tree->Count(), 1);
   EXPECT_EQ(check.tree->Child(0)->media, "x.wav");

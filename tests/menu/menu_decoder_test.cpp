@@ -32,11 +32,11 @@ TEST(MulModTest, WrapsAt32BitsAndKeepsTheProductsSign) {
     std::int32_t a, b, m, result;
   } cases[] = {
       {3, 5, 7, 1},
-      {-3, 5, 7, -1},                   // truncated: the remainder has the product's sign
+      {-3, 5, 7, -1},  // truncated: the remainder has the product's sign
       {3, -5, 7, -1},
-      {0x10000, 0x10000, 7, 0},         // 2^32 wraps to 0
-      {INT_MAX, 2, 1000, -2},           // wraps to -2
-      {46341, 46341, 100000, -79015},   // 2147488281 wraps to -2147479015
+      {0x10000, 0x10000, 7, 0},                                                      // 2^32 wraps to 0
+      {INT_MAX, 2, 1000, -2},                                                        // wraps to -2
+      {46341, 46341, 100000, -79015},                                                // 2147488281 wraps to -2147479015
       {kCodedModulus - 1, kMultiplier, kCodedModulus, kCodedModulus - kMultiplier},  // the largest well-formed product
   };
   for (const auto& c : cases) {
@@ -53,8 +53,8 @@ TEST(DecodeTextTest, GroupsGiveBytesOrTheConversionError) {
   const struct {
     const char* what;
     std::string coded;
-    std::string text;   // when it decodes
-    std::string error;  // when it does not
+    std::string text;     // when it decodes
+    std::string error;    // when it does not
     std::int64_t offset;  // of the damaged group; -1 when it decodes
   } cases[] = {
       {"empty", "", "", "", -1},
@@ -173,7 +173,9 @@ TEST_F(ReadCodedFileTest, EmptyFilesDecodeToEmptyText) {
 
 TEST_F(ReadCodedFileTest, CtrlZInsideALineIsAnOrdinaryCharacter) {
   try {
-    Read("10\x1a" "10");
+    Read(
+        "10\x1a"
+        "10");
     FAIL() << "decoded";
   } catch (const platform::ConvertError& error) {
     EXPECT_EQ(std::string(error.what()), "'\x1a' is not a valid integer value");

@@ -175,7 +175,8 @@ TEST(MenuLoaderTest, EarliestFaultWinsWhateverFailsFirst) {
   cut.resize(cut.size() * 9 / 10);
   dir.Write("cut.jpg", cut);
   std::string text = BarePairs() + "[" + Pairs("cut.jpg", "", "", "", 0, 0) + "]";
-  for (int i = 0; i < 100; ++i) text += "[" + Pairs("ok.bmp", "missing-" + std::to_string(i) + ".bmp", "", "", 0, 0) + "]";
+  for (int i = 0; i < 100; ++i)
+    text += "[" + Pairs("ok.bmp", "missing-" + std::to_string(i) + ".bmp", "", "", 0, 0) + "]";
   dir.Write("tree.ini", menu::MakeCodedFile(text));
   for (int run = 0; run < 3; ++run) {
     try {

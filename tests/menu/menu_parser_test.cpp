@@ -28,8 +28,8 @@ const char kExampleTree[] =
 class MenuTreeTest : public ::testing::Test {
  protected:
   MenuTreeTest() {
-    for (const char* name : {"a1.bmp", "a2.bmp", "a3.bmp", "b1.bmp", "b2.bmp", "b3.bmp", "c1.bmp", "c2.bmp",
-                             "c3.bmp", "top.bmp", "left.bmp", "music.bmp", "p=q.bmp", "sub/d1.bmp"}) {
+    for (const char* name : {"a1.bmp", "a2.bmp", "a3.bmp", "b1.bmp", "b2.bmp", "b3.bmp", "c1.bmp", "c2.bmp", "c3.bmp",
+                             "top.bmp", "left.bmp", "music.bmp", "p=q.bmp", "sub/d1.bmp"}) {
       WritePicture(name);
     }
   }
@@ -128,7 +128,8 @@ TEST_F(MenuTreeTest, MenuTextsThatAreRefused) {
   } cases[] = {
       {"empty menu text", "", not_integer},
       {"blanks only", " \r\n\t ", not_integer},
-      {"blank after a number", "pict1=;pict2=;pict3=;music=;left=5 ;top=6;", "error: '5 ' is not a valid integer value"},
+      {"blank after a number", "pict1=;pict2=;pict3=;music=;left=5 ;top=6;",
+       "error: '5 ' is not a valid integer value"},
       {"blank before a picture name is part of it", Pairs(" a1.bmp", "", "", "", 0, 0),
        "error: Cannot open file  a1.bmp"},
       {"missing picture", Pairs("x.bmp", "", "", "", 0, 0), "error: Cannot open file x.bmp"},
@@ -147,7 +148,8 @@ TEST_F(MenuTreeTest, MenuTextsThatAreRefused) {
       {"text after the pairs", bare + " junk ", trailing + "'junk'"},
       {"text after a child", bare + "[" + BarePairs(1, 2) + "]\r\n junk [" + BarePairs(3, 4) + "]",
        trailing + "'junk [pict1=;pict2=;pict3=;music=;left=3...'"},
-      {"a sub-item without brackets", bare + BarePairs(1, 2), trailing + "'pict1=;pict2=;pict3=;music=;left=1;top=2...'"},
+      {"a sub-item without brackets", bare + BarePairs(1, 2),
+       trailing + "'pict1=;pict2=;pict3=;music=;left=1;top=2...'"},
       {"quoted text is cut before a letter, not inside it", bare + " a" + Times(25, "ё"),
        trailing + "'a" + Times(19, "ё") + "...'"},
       // Errors are met in the order of the text; the first one wins.
@@ -197,7 +199,8 @@ TEST_F(MenuTreeTest, AtMost64LevelsBelowTheRoot) {
   // Thousands of brackets neither recurse nor loop.
   EXPECT_EQ(Build(Chain(5000)), "error: Menu is nested deeper than 64 levels");
   EXPECT_EQ(Build(std::string(100000, '[')), "error: Menu text has an opening bracket without its closing one");
-  EXPECT_EQ(Build(BarePairs() + std::string(100000, '[') + std::string(100000, ']')), "error: '' is not a valid integer value");
+  EXPECT_EQ(Build(BarePairs() + std::string(100000, '[') + std::string(100000, ']')),
+            "error: '' is not a valid integer value");
 }
 
 TEST_F(MenuTreeTest, FailureStopsWhereTheTextWasBad) {
@@ -251,7 +254,7 @@ TEST(TakeGroupTest, CutsTheFirstGroupOffTheFront) {
       {"\t[[a]]\n", "[a]", ""},
       {" abc ", "abc", "abc"},  // no group: handed over whole, not cut off
       {"", "", ""},
-      {"[] [a]", "[] [a]", ""},  // "[]" is no group
+      {"[] [a]", "[] [a]", ""},                // "[]" is no group
       {"[a=[x];b] rest", "a=[x];b", " rest"},  // every bracket counts
       {"[a=];b] rest", "a=", ";b] rest"},
   };
@@ -295,9 +298,10 @@ TEST(LoadMenuTest, FailureHalfWayFreesWhatWasBuilt) {
   CurrentFolder in_dir(dir.path());
   dir.Write("a.bmp", MakeKeyedBmp(3, 3, 0x123456));
   // Fails in a grandchild, with pictures loaded on every level above it.
-  dir.Write("tree.ini", menu::MakeCodedFile(BarePairs() + "[" + Pairs("a.bmp", "a.bmp", "a.bmp", "", 1, 1) + "[" +
-                                      Pairs("a.bmp", "", "", "", 2, 2) + "]][" + Pairs("a.bmp", "", "", "", 3, 3) +
-                                      "[" + Pairs("a.bmp", "x.bmp", "", "", 4, 4) + "]]"));
+  dir.Write("tree.ini",
+            menu::MakeCodedFile(BarePairs() + "[" + Pairs("a.bmp", "a.bmp", "a.bmp", "", 1, 1) + "[" +
+                                Pairs("a.bmp", "", "", "", 2, 2) + "]][" + Pairs("a.bmp", "", "", "", 3, 3) + "[" +
+                                Pairs("a.bmp", "x.bmp", "", "", 4, 4) + "]]"));
   EXPECT_THROW(menu::LoadMenu(dir.dir() + "tree.ini", menu::LoadMenuPicture), platform::FileOpenError);
   // Nothing is left to free: AddressSanitizer's leak check has the last word.
 

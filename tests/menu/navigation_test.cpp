@@ -28,19 +28,18 @@ struct Place {
 
 // Items by number: 1 A (submenu of 5 .. 9), 2 and 3 leaves, 4 B (submenu of
 // 10, and 11, a submenu of 12).
-constexpr Place kPlaces[] = {{0, 0},    {10, 10},  {40, 10},  {70, 10},  {100, 10}, {10, 40}, {40, 40},
-                             {70, 40},  {100, 40}, {130, 40}, {10, 70},  {40, 70},  {70, 100}};
+constexpr Place kPlaces[] = {{0, 0},   {10, 10},  {40, 10},  {70, 10}, {100, 10}, {10, 40}, {40, 40},
+                             {70, 40}, {100, 40}, {130, 40}, {10, 70}, {40, 70},  {70, 100}};
 constexpr int kItemCount = 12;
 constexpr int kWidth = 20;
 constexpr int kHeight = 15;
 
 std::uint32_t ItemColour(int item, Look look) {
-  return 0x300000u + static_cast<std::uint32_t>(item) * 0x0B0000u + 0x8000u + 0x30u * static_cast<std::uint32_t>(look + 1);
+  return 0x300000u + static_cast<std::uint32_t>(item) * 0x0B0000u + 0x8000u +
+         0x30u * static_cast<std::uint32_t>(look + 1);
 }
 
-std::string PictureName(int item, Look look) {
-  return "menu/item" + std::to_string(item) + "_" + "nhs"[look] + ".bmp";
-}
+std::string PictureName(int item, Look look) { return "menu/item" + std::to_string(item) + "_" + "nhs"[look] + ".bmp"; }
 
 std::string MediaName(int item) { return "media/item" + std::to_string(item) + ".wav"; }
 
@@ -400,7 +399,8 @@ TEST(MenuStartTest, BadMenuStopsStartUpWithOneBoxAndNoWindow) {
       {"damaged group", [](PlayerFixture& f) { f.dir.Write("tree.ini", std::string("10\r\n0\r\n")); },
        "'' is not a valid integer value"},
       {"too many items", [&many](PlayerFixture& f) { f.WriteMenu(many); }, "Menu item has more than 21 sub-items"},
-      {"missing picture", [](PlayerFixture& f) { f.WriteMenu(TestMenu() + "[" + Pairs("menu/item13_n.bmp", "", "", "", 0, 0) + "]"); },
+      {"missing picture",
+       [](PlayerFixture& f) { f.WriteMenu(TestMenu() + "[" + Pairs("menu/item13_n.bmp", "", "", "", 0, 0) + "]"); },
        "Cannot open file menu/item13_n.bmp"},
       {"empty menu text", [](PlayerFixture& f) { f.WriteMenu(""); }, "'' is not a valid integer value"},
   };

@@ -1,10 +1,10 @@
 // Where the keyboard focus goes among slots, from their places alone.
+#include "menu/slot_focus.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
-
-#include "menu/slot_focus.h"
 
 namespace {
 

@@ -27,9 +27,7 @@ constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 
 // The tools tested here give their remarks on standard error: keep it with the output.
-ProgramRun RunWithErrors(const std::vector<std::string>& args) {
-  return RunProgram(args, StandardError::kCaptured);
-}
+ProgramRun RunWithErrors(const std::vector<std::string>& args) { return RunProgram(args, StandardError::kCaptured); }
 
 // The value of `key=` in a desktop entry, or "" when it has none.
 std::string DesktopValue(const std::string& entry, const std::string& key) {
@@ -44,8 +42,8 @@ std::string DesktopValue(const std::string& entry, const std::string& key) {
 // so that the manifest goes to its own file and build/install_manifest.txt,
 // which a user's uninstall reads, is left alone.
 ProgramRun InstallInto(const fs::path& prefix) {
-  return RunWithErrors({PLAYER_CMAKE_COMMAND, "--install", PLAYER_BUILD_DIR, "--prefix", prefix.string(),
-                        "--component", "Unspecified"});
+  return RunWithErrors(
+      {PLAYER_CMAKE_COMMAND, "--install", PLAYER_BUILD_DIR, "--prefix", prefix.string(), "--component", "Unspecified"});
 }
 
 // Every file and link under `root`, as absolute names.
@@ -165,12 +163,12 @@ class InstalledPlayer : public ::testing::Test {
 
 TEST_F(InstalledPlayer, LaysOutOneProgramFolderWithValidDesktopFiles) {
   const fs::path program_dir = ProgramDir();
-  for (const char* name : {"player", "menu-coder", "skin-tool", "player.ini", "tree.ini", "Help.html",
-                           "skin/background.jpg", "media/sweep.wav", "../../bin/skin-player",
-                           "../../share/icons/hicolor/scalable/apps/skin-player.svg",
-                           "../../share/icons/hicolor/48x48/apps/skin-player.png",
-                           "../../share/icons/hicolor/256x256/apps/skin-player.png",
-                           "../../share/doc/skin-player/copyright", "../../share/doc/skin-player/changelog.gz"}) {
+  for (const char* name :
+       {"player", "menu-coder", "skin-tool", "player.ini", "tree.ini", "Help.html", "skin/background.jpg",
+        "media/sweep.wav", "../../bin/skin-player", "../../share/icons/hicolor/scalable/apps/skin-player.svg",
+        "../../share/icons/hicolor/48x48/apps/skin-player.png",
+        "../../share/icons/hicolor/256x256/apps/skin-player.png", "../../share/doc/skin-player/copyright",
+        "../../share/doc/skin-player/changelog.gz"}) {
     EXPECT_TRUE(fs::is_regular_file(program_dir / name)) << name << " is not installed";
   }
 
@@ -255,9 +253,9 @@ TEST_F(InstalledPlayer, PutsEachProgramOnPathUnderItsOwnNameWithAManualPage) {
     const fs::path page = Prefix() / "share/man/man1" / (name + ".1.gz");
     ASSERT_TRUE(fs::is_regular_file(page)) << name << " has no manual page";
     // man's own check, as lintian runs it: groff has nothing to say.
-    const auto warnings = RunWithErrors(
-        {"sh", "-c", "LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \"$0\" > /dev/null",
-         page.string()});
+    const auto warnings =
+        RunWithErrors({"sh", "-c", "LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \"$0\" > /dev/null",
+                       page.string()});
     EXPECT_EQ(warnings.status, 0) << warnings.output;
     EXPECT_EQ(warnings.output, "") << name;
     const auto source = RunWithErrors({"gzip", "-dc", page.string()});
@@ -292,8 +290,9 @@ TEST_F(InstalledPlayer, AuthorMakesASkinFromAnEmptyFolderWithTheInstalledCommand
                "pict1=;pict2=;pict3=;music=;left=0;top=0;\r\n"
                "[pict1=skin/menu_chime_n.gif;pict2=skin/menu_chime_h.gif;pict3=skin/menu_chime_s.gif;"
                "music=media/chime.opus;left=40;top=76;]\r\n");
-  author.Write("Help.html", "<!DOCTYPE html>\r\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>My skin</title>"
-                            "</head>\r\n<body><p>Click the bell to hear the chime.</p></body></html>\r\n");
+  author.Write("Help.html",
+               "<!DOCTYPE html>\r\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>My skin</title>"
+               "</head>\r\n<body><p>Click the bell to hear the chime.</p></body></html>\r\n");
 
   const CurrentFolder in_skin(folder);
   const std::string tool = (Prefix() / "bin/skin-player-tool").string();
@@ -320,8 +319,8 @@ class DebianPackage : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     work_ = std::make_unique<TempDir>();
-    packed_ = RunWithErrors({PLAYER_CPACK_COMMAND, "-G", "DEB", "--config", PLAYER_BUILD_DIR "/CPackConfig.cmake",
-                             "-B", work_->path().string()});
+    packed_ = RunWithErrors({PLAYER_CPACK_COMMAND, "-G", "DEB", "--config", PLAYER_BUILD_DIR "/CPackConfig.cmake", "-B",
+                             work_->path().string()});
   }
   static void TearDownTestSuite() { work_.reset(); }
   void SetUp() override {

@@ -143,9 +143,7 @@ TEST(TrackTest, ThumbIsCentredOnTheTrackCuttingHalvesTowardZero) {
 // A thumb wider than its track has no allowed place (lo > hi): each bound
 // is tested against the unclamped target, so the later one wins.
 TEST(TrackTest, ThumbWiderThanTheTrack) {
-  const struct {
-    int x, offset;
-  } cases[] = {{0, 0}, {4, -2}, {9, -2}};
+  const struct { int x, offset; } cases[] = {{0, 0}, {4, -2}, {9, -2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x);
     TrackPlayer p({8, 8}, {10, 12});
@@ -172,12 +170,9 @@ TEST(TrackTest, DragFollowsThePointerAndSeeksOnRelease) {
     int x, y;  // client point; x < 0: a tick instead
     int offset;
   } steps[] = {
-      {"down and right", 150, 190, 95},
-      {"up and right", 230, 170, 175},
-      {"a tick at 300 ms", -1, 0, 0},
-      {"the next move", 235, kTrackY, 180},
-      {"past the end", 260, kTrackY, 180},
-      {"further past, off the row", 280, 150, 180},
+      {"down and right", 150, 190, 95},    {"up and right", 230, 170, 175},
+      {"a tick at 300 ms", -1, 0, 0},      {"the next move", 235, kTrackY, 180},
+      {"past the end", 260, kTrackY, 180}, {"further past, off the row", 280, 150, 180},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.what);

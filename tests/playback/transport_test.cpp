@@ -390,7 +390,7 @@ TEST(TransportTest, TicksFollowPlaybackUntilTheEnd) {
     const char* time;
     bool timer;
   } steps[] = {
-      {300, 3, "00 00 00", true},   {700, 10, "00 00 01", true},    {4'500, 55, "00 00 05", true},
+      {300, 3, "00 00 00", true},    {700, 10, "00 00 01", true},   {4'500, 55, "00 00 05", true},
       {4'200, 97, "00 00 09", true}, {600, 100, "00 00 10", false}, {5'000, 100, "00 00 10", false},
   };
   for (const auto& s : steps) {
@@ -441,8 +441,7 @@ TEST(TransportTest, TicksNeverRunInsideEachOther) {
   });
   p.Tick();
   p.Playback().RemoveObserver(watcher);
-  EXPECT_EQ(watcher.steps,
-            (std::vector<std::string>{"place 1000", "show the time", "place 1000", "show the time"}));
+  EXPECT_EQ(watcher.steps, (std::vector<std::string>{"place 1000", "show the time", "place 1000", "show the time"}));
   EXPECT_EQ(p.CurrentTime(), "00 00 09");  // remaining, from the first tick on
 }
 

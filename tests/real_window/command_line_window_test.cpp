@@ -47,7 +47,8 @@ TEST(PlayerCommandLine, RefusesWhatItCannotUseOnStandardErrorWithStatus2) {
       {{"--bogus"}, "player: unknown option: --bogus\n", true},
       {{"--skin"}, "player: option --skin needs a folder\n", true},
       {{"--skin", dir.dir() + "nowhere"}, "player: skin folder not found: " + dir.dir() + "nowhere\n", false},
-      {{"--skin", dir.dir() + "not-a-skin"}, "player: no player.ini in the skin folder " + dir.dir() + "not-a-skin\n",
+      {{"--skin", dir.dir() + "not-a-skin"},
+       "player: no player.ini in the skin folder " + dir.dir() + "not-a-skin\n",
        false},
   };
   for (const auto& c : cases) {
@@ -72,8 +73,8 @@ TEST(PlayerCommandLine, RunsTheSkinInTheFolderItIsGiven) {
   WriteToneWav(player.skin.dir.path() / "tone.wav", 3000, 8000);
   player.program_dir = program.dir();
   player.args = {"--skin", player.skin.dir.dir()};
-  ASSERT_TRUE(player.Start(std::string(kEmptyMenu) + "[" + Pairs("item.bmp", "item.bmp", "item.bmp", "tone.wav", 150, 20) +
-                           "]"))
+  ASSERT_TRUE(player.Start(std::string(kEmptyMenu) + "[" +
+                           Pairs("item.bmp", "item.bmp", "item.bmp", "tone.wav", 150, 20) + "]"))
       << player.exit_report;
   EXPECT_EQ(player.geometry.width, player.skin.PlaceOf(Element::kBackground).width);
   ASSERT_TRUE(player.WaitForPixel(RealPlayer::kOneItem, RealPlayer::kItemColour, 15000)) << "the item is not shown";

@@ -32,8 +32,8 @@ class RealPlayerOnBus : public ::testing::Test {
 
   // gdbus's output, retried while the player may still be taking its name.
   std::optional<std::string> Gdbus(const std::vector<std::string>& call) {
-    std::vector<std::string> args = {"gdbus", "call", "--address", bus.Address(), "--dest", kName,
-                                     "--object-path", "/org/mpris/MediaPlayer2"};
+    std::vector<std::string> args = {"gdbus",  "call", "--address",     bus.Address(),
+                                     "--dest", kName,  "--object-path", "/org/mpris/MediaPlayer2"};
     args.insert(args.end(), call.begin(), call.end());
     for (int attempt = 0; attempt < 50; ++attempt) {
       if (auto out = RunWithDisplay(player.x.Display(), args)) return out;
@@ -60,16 +60,16 @@ TEST_F(RealPlayerOnBus, PlayPauseSwitchesTheLooksAsThePicturesDo) {
 
   player.Click(RealPlayer::kOneItem);
   ASSERT_TRUE(player.WaitForPicture(Element::kPlay, kActiveLook, 3000)) << "the item did not start";
-  const auto metadata = Gdbus({"--method", "org.freedesktop.DBus.Properties.Get", "org.mpris.MediaPlayer2.Player",
-                               "Metadata"});
+  const auto metadata =
+      Gdbus({"--method", "org.freedesktop.DBus.Properties.Get", "org.mpris.MediaPlayer2.Player", "Metadata"});
   ASSERT_TRUE(metadata.has_value());
   EXPECT_NE(metadata->find("'xesam:title': <'tone'>"), std::string::npos) << *metadata;
 
   ASSERT_TRUE(Gdbus({"--method", "org.mpris.MediaPlayer2.Player.PlayPause"}).has_value());
   EXPECT_TRUE(player.WaitForPicture(Element::kPause, kActiveLook, 3000)) << "pause does not show its active look";
   EXPECT_EQ(player.PixelOf(Element::kPlay), PictureColour(Element::kPlay, kIdleLook));
-  const auto status = Gdbus({"--method", "org.freedesktop.DBus.Properties.Get", "org.mpris.MediaPlayer2.Player",
-                             "PlaybackStatus"});
+  const auto status =
+      Gdbus({"--method", "org.freedesktop.DBus.Properties.Get", "org.mpris.MediaPlayer2.Player", "PlaybackStatus"});
   ASSERT_TRUE(status.has_value());
   EXPECT_NE(status->find("'Paused'"), std::string::npos) << *status;
 
@@ -109,13 +109,13 @@ TEST_F(RealPlayerOnBus, VolumeNextOpenUriAndArtWork) {
   const std::string art_file = metadata.substr(from, metadata.find('\'', from) - from);
   EXPECT_TRUE(std::filesystem::is_regular_file(art_file)) << art_file;
 
-  player.Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Skin Player$", "windowfocus", "--sync", "key",
-                  "minus"});
+  player.Xdotool(
+      {"search", "--sync", "--onlyvisible", "--name", "^Skin Player$", "windowfocus", "--sync", "key", "minus"});
   for (int i = 0; i < 30 && property("Volume").find("0.9") == std::string::npos; ++i) usleep(100000);
   EXPECT_NE(property("Volume").find("(<0.90"), std::string::npos) << property("Volume");
-  ASSERT_TRUE(Gdbus({"--method", "org.freedesktop.DBus.Properties.Set", "org.mpris.MediaPlayer2.Player", "Volume",
-                     "<0.5>"})
-                  .has_value());
+  ASSERT_TRUE(
+      Gdbus({"--method", "org.freedesktop.DBus.Properties.Set", "org.mpris.MediaPlayer2.Player", "Volume", "<0.5>"})
+          .has_value());
   EXPECT_NE(property("Volume").find("(<0.5>,)"), std::string::npos) << property("Volume");
 
   const std::string uri = "file://" + player.skin.dir.path().string() + "/tone.wav";

@@ -24,8 +24,8 @@ constexpr WindowPoint kLeaf{160, 54};
 // does, as a desktop would on a click. The window on show is the main one
 // (the first one found may have been the splash).
 void Keys(RealPlayer& player, const std::vector<std::string>& keys) {
-  std::vector<std::string> args = {"search", "--sync", "--onlyvisible", "--name", "^Skin Player$",
-                                   "windowfocus", "--sync", "key", "--delay", "50"};
+  std::vector<std::string> args = {"search",      "--sync", "--onlyvisible", "--name",  "^Skin Player$",
+                                   "windowfocus", "--sync", "key",           "--delay", "50"};
   args.insert(args.end(), keys.begin(), keys.end());
   player.Xdotool(args);
 }

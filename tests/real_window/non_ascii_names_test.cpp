@@ -42,9 +42,9 @@ TEST(NonAsciiNames, Utf8MenuPlaysTheFileItNamesBesideANeighbourThatDiffersInAnAc
   // Names are taken from the working folder, the root folder here; the
   // second is written as on Windows, in another case.
   const std::string item = dir + "item.bmp";
-  const std::string menu = std::string(platform::kUtf8ByteOrderMark) + kEmptyMenu +
-                           "[" + Pairs(item, item, item, dir + "josé/Été.wav", 150, 20) + "]" +
-                           "[" + Pairs(item, item, item, dir + "JOSÈ\\ÉTÉ.WAV", 200, 20) + "]";
+  const std::string menu = std::string(platform::kUtf8ByteOrderMark) + kEmptyMenu + "[" +
+                           Pairs(item, item, item, dir + "josé/Été.wav", 150, 20) + "]" + "[" +
+                           Pairs(item, item, item, dir + "JOSÈ\\ÉTÉ.WAV", 200, 20) + "]";
   ASSERT_TRUE(player.Start(menu)) << player.exit_report;
   ASSERT_TRUE(player.WaitForPixel(kFirst, kItem, 15000)) << "the items are not shown";
 
@@ -66,9 +66,9 @@ TEST(NonAsciiNames, Windows1251MenuPlaysInAProgramFolderOutsideIt) {
   // "песни\ЁЛКА.WAV" in Windows-1251, relative to the program folder, where
   // the player is started this time.
   const std::string media = "\xef\xe5\xf1\xed\xe8\\\xa8\xcb\xca\xc0.WAV";
-  ASSERT_TRUE(player.Start(std::string(kEmptyMenu) + "[" + Pairs("item.bmp", "item.bmp", "item.bmp", media, 150, 20) +
-                               "]",
-                           player.skin.dir.path().string()))
+  ASSERT_TRUE(
+      player.Start(std::string(kEmptyMenu) + "[" + Pairs("item.bmp", "item.bmp", "item.bmp", media, 150, 20) + "]",
+                   player.skin.dir.path().string()))
       << player.exit_report;
   ASSERT_TRUE(player.WaitForPixel(kFirst, kItem, 15000)) << "the item is not shown";
 

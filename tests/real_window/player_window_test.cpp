@@ -34,8 +34,8 @@ TEST(PlayerWindow, ShowsTheSkinCentredAndClosesFromItsButton) {
   EXPECT_EQ(player.PixelOf(Element::kCurrentTime, kHoursTens), PictureColour(Element::kCurrentTime, 0));
 
   player.ClickElement(Element::kClose);
-  EXPECT_TRUE(player.WaitForCleanExit(5000)) << "the player did not end cleanly after its close button: "
-                                             << player.exit_report;
+  EXPECT_TRUE(player.WaitForCleanExit(5000))
+      << "the player did not end cleanly after its close button: " << player.exit_report;
 }
 
 TEST(PlayerWindow, PlaysAChosenItemAndPauses) {
@@ -46,10 +46,9 @@ TEST(PlayerWindow, PlaysAChosenItemAndPauses) {
   WriteToneWav(player.skin.dir.path() / "tone.wav", 4000);
   // Menu names are taken from the working folder, here the root folder.
   const std::string dir = player.skin.dir.dir();
-  ASSERT_TRUE(player.Start(std::string(kEmptyMenu) + "[" +
-                           Pairs(dir + "item.bmp", dir + "item_hover.bmp", dir + "item_selected.bmp",
-                                 dir + "tone.wav", 150, 20) +
-                           "]"))
+  ASSERT_TRUE(player.Start(
+      std::string(kEmptyMenu) + "[" +
+      Pairs(dir + "item.bmp", dir + "item_hover.bmp", dir + "item_selected.bmp", dir + "tone.wav", 150, 20) + "]"))
       << player.exit_report;
   ASSERT_TRUE(player.WaitForPixel(kItem, kItemNormal, 5000)) << "the item is not shown";
 

@@ -21,8 +21,9 @@ PrivateBus::PrivateBus() {
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  char* argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>("--session"), const_cast<char*>("--nofork"),
-                  const_cast<char*>("--nopidfile"), const_cast<char*>("--print-address=1"), nullptr};
+  char* argv[] = {const_cast<char*>("dbus-daemon"),       const_cast<char*>("--session"),
+                  const_cast<char*>("--nofork"),          const_cast<char*>("--nopidfile"),
+                  const_cast<char*>("--print-address=1"), nullptr};
   const int failed = posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
@@ -80,8 +81,9 @@ BusClient::BusClient(const std::string& address, std::function<void()> pump) : p
                                         G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
       nullptr, nullptr, nullptr);
   if (connection_) {
-    subscription_ = g_dbus_connection_signal_subscribe(connection_, nullptr, nullptr, nullptr, "/org/mpris/MediaPlayer2",
-                                                       nullptr, G_DBUS_SIGNAL_FLAGS_NONE, OnSignal, this, nullptr);
+    subscription_ =
+        g_dbus_connection_signal_subscribe(connection_, nullptr, nullptr, nullptr, "/org/mpris/MediaPlayer2", nullptr,
+                                           G_DBUS_SIGNAL_FLAGS_NONE, OnSignal, this, nullptr);
   }
 }
 
@@ -123,8 +125,8 @@ GVariant* BusClient::Call(const std::string& destination, const std::string& int
     return nullptr;
   }
   CallResult result;
-  g_dbus_connection_call(connection_, destination.c_str(), "/org/mpris/MediaPlayer2", interface.c_str(),
-                         method.c_str(), parameters, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, OnReply, &result);
+  g_dbus_connection_call(connection_, destination.c_str(), "/org/mpris/MediaPlayer2", interface.c_str(), method.c_str(),
+                         parameters, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, OnReply, &result);
   // The call's own time limit ends the wait at the latest.
   while (!WaitFor([&result] { return result.done; })) {
   }

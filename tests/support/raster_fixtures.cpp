@@ -1,14 +1,18 @@
 #include "support/raster_fixtures.h"
 
+#include <gif_lib.h>
+#include <png.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
 
-#include <gif_lib.h>
+// libjpeg's header needs FILE and size_t declared first.
+// clang-format off
 #include <jpeglib.h>
-#include <png.h>
+// clang-format on
 
 namespace raster_fixtures {
 
@@ -37,26 +41,26 @@ std::vector<std::uint8_t> BuildDib(const DibLayout& layout) {
   Bytes b;
   if (layout.header_size == 12) {
     // BITMAPCOREHEADER
-    b.U32(12)           // bcSize
+    b.U32(12)                // bcSize
         .U16(layout.width)   // bcWidth (unsigned 16 bits)
         .U16(layout.height)  // bcHeight (unsigned: always bottom-up)
         .U16(layout.planes)  // bcPlanes
         .U16(layout.bpp);    // bcBitCount
   } else {
     // BITMAPINFOHEADER
-    b.U32(layout.header_size)          // biSize
-        .I32(layout.width)             // biWidth
-        .I32(layout.height)            // biHeight (negative: top-down)
-        .U16(layout.planes)            // biPlanes
-        .U16(layout.bpp)               // biBitCount
-        .U32(layout.compression)       // biCompression
+    b.U32(layout.header_size)                                 // biSize
+        .I32(layout.width)                                    // biWidth
+        .I32(layout.height)                                   // biHeight (negative: top-down)
+        .U16(layout.planes)                                   // biPlanes
+        .U16(layout.bpp)                                      // biBitCount
+        .U32(layout.compression)                              // biCompression
         .U32(static_cast<std::uint32_t>(layout.bits.size()))  // biSizeImage
-        .I32(2835)                   // biXPelsPerMeter (72 dpi)
-        .I32(2835)                   // biYPelsPerMeter
-        .U32(layout.clr_used)          // biClrUsed
-        .U32(0);                     // biClrImportant
+        .I32(2835)                                            // biXPelsPerMeter (72 dpi)
+        .I32(2835)                                            // biYPelsPerMeter
+        .U32(layout.clr_used)                                 // biClrUsed
+        .U32(0);                                              // biClrImportant
     if (layout.header_size >= 52) {
-      b.U32(Mask(layout, 0))    // bV4RedMask
+      b.U32(Mask(layout, 0))      // bV4RedMask
           .U32(Mask(layout, 1))   // bV4GreenMask
           .U32(Mask(layout, 2));  // bV4BlueMask
     }
@@ -67,10 +71,10 @@ std::vector<std::uint8_t> BuildDib(const DibLayout& layout) {
           .Zeros(12);    // bV4GammaRed, Green, Blue
     }
     if (layout.header_size >= 124) {
-      b.U32(4)       // bV5Intent: LCS_GM_IMAGES
-          .U32(0)    // bV5ProfileData
-          .U32(0)    // bV5ProfileSize
-          .U32(0);   // bV5Reserved
+      b.U32(4)      // bV5Intent: LCS_GM_IMAGES
+          .U32(0)   // bV5ProfileData
+          .U32(0)   // bV5ProfileSize
+          .U32(0);  // bV5Reserved
     }
     if (b.size() < layout.header_size) b.Zeros(layout.header_size - b.size());  // sizes no decoder knows
     if (layout.header_size < 52) {
@@ -78,9 +82,9 @@ std::vector<std::uint8_t> BuildDib(const DibLayout& layout) {
     }
   }
   for (std::uint32_t colour : layout.palette) {
-    b.U8(colour)            // blue
-        .U8(colour >> 8)    // green
-        .U8(colour >> 16);  // red
+    b.U8(colour)                            // blue
+        .U8(colour >> 8)                    // green
+        .U8(colour >> 16);                  // red
     if (layout.header_size != 12) b.U8(0);  // rgbReserved
   }
   b.Append(layout.bits);
@@ -91,10 +95,11 @@ std::vector<std::uint8_t> BuildBmp(const DibLayout& layout, std::size_t gap, std
   const std::vector<std::uint8_t> dib = BuildDib(layout);
   const std::size_t bits_at = dib.size() - layout.bits.size();
   Bytes b;
-  b.U8('B').U8('M')                                           // bfType
-      .U32(static_cast<std::uint32_t>(14 + dib.size() + gap))  // bfSize
-      .U16(0)                                                  // bfReserved1
-      .U16(0)                                                  // bfReserved2
+  b.U8('B')
+      .U8('M')                                                                      // bfType
+      .U32(static_cast<std::uint32_t>(14 + dib.size() + gap))                       // bfSize
+      .U16(0)                                                                       // bfReserved1
+      .U16(0)                                                                       // bfReserved2
       .U32(off_bits ? *off_bits : static_cast<std::uint32_t>(14 + bits_at + gap));  // bfOffBits
   b.Append(std::vector<std::uint8_t>(dib.begin(), dib.begin() + static_cast<std::ptrdiff_t>(bits_at)));
   b.Append(std::vector<std::uint8_t>(gap, 0xEE));  // filler the decoder must skip
@@ -150,7 +155,7 @@ std::vector<std::uint8_t> EncodeRle(const std::vector<std::vector<std::uint32_t>
           out.push_back(static_cast<std::uint8_t>(rle4 ? (row[x + k] << 4 | row[x + k]) : row[x + k]));
         }
       } else {
-        out.push_back(0);  // escape
+        out.push_back(0);                                 // escape
         out.push_back(static_cast<std::uint8_t>(count));  // absolute mode: count pixels follow
         std::vector<std::uint8_t> literal;
         for (std::size_t k = 0; k < count; ++k) {
@@ -181,19 +186,19 @@ std::vector<std::uint8_t> PackMask(const std::vector<std::vector<int>>& rows) {
 
 std::vector<std::uint8_t> BuildIco(const std::vector<IconImage>& images, std::uint16_t type) {
   Bytes b;
-  b.U16(0)                                         // idReserved
-      .U16(type)                                   // idType: 1 icon, 2 cursor
+  b.U16(0)                                              // idReserved
+      .U16(type)                                        // idType: 1 icon, 2 cursor
       .U16(static_cast<std::uint32_t>(images.size()));  // idCount
   std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * images.size());
   for (const IconImage& image : images) {
-    b.U8(image.dir_width)    // bWidth (0 means 256)
-        .U8(image.dir_height)  // bHeight (0 means 256)
-        .U8(0)                 // bColorCount
-        .U8(0)                 // bReserved
-        .U16(1)                // wPlanes
-        .U16(image.dir_bpp)    // wBitCount
+    b.U8(image.dir_width)                                    // bWidth (0 means 256)
+        .U8(image.dir_height)                                // bHeight (0 means 256)
+        .U8(0)                                               // bColorCount
+        .U8(0)                                               // bReserved
+        .U16(1)                                              // wPlanes
+        .U16(image.dir_bpp)                                  // wBitCount
         .U32(static_cast<std::uint32_t>(image.data.size()))  // dwBytesInRes
-        .U32(offset);          // dwImageOffset
+        .U32(offset);                                        // dwImageOffset
     offset += static_cast<std::uint32_t>(image.data.size());
   }
   for (const IconImage& image : images) b.Append(image.data);
@@ -255,7 +260,8 @@ ColorMapObject* MakeMap(const std::vector<std::uint32_t>& colours) {
   if (colours.empty()) return nullptr;
   std::vector<GifColorType> entries;
   for (std::uint32_t c : colours) {
-    entries.push_back({static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8), static_cast<GifByteType>(c)});
+    entries.push_back(
+        {static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8), static_cast<GifByteType>(c)});
   }
   ColorMapObject* map = GifMakeMapObject(static_cast<int>(entries.size()), entries.data());
   if (map == nullptr) throw std::logic_error("GIF colour tables need 2, 4, ..., 256 entries");
@@ -286,7 +292,8 @@ std::vector<std::uint8_t> EncodeGif(const GifLayout& layout) {
       const std::size_t length = EGifGCBToExtension(&control, extension);
       Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension), "the GCE");
     }
-    Check(EGifPutImageDesc(gif, layout.left, layout.top, layout.width, layout.height, layout.interlaced, local), "the frame");
+    Check(EGifPutImageDesc(gif, layout.left, layout.top, layout.width, layout.height, layout.interlaced, local),
+          "the frame");
     // Rows go out in file order: for an interlaced image the four passes.
     std::vector<int> order;
     if (layout.interlaced) {
@@ -388,21 +395,23 @@ std::vector<std::uint8_t> BuildGif(const GifLayout& layout, int min_code_size, c
   Bytes b;
   for (char c : std::string("GIF89a")) b.U8(static_cast<std::uint8_t>(c));
   const int global_bits = table_bits(layout.global_colours.size());
-  b.U16(layout.screen_width)                                                       // logical screen width
-      .U16(layout.screen_height)                                                   // logical screen height
-      .U8((layout.global_colours.empty() ? 0 : 0x80 | global_bits) | 0x70)         // table flag, 8-bit colour, size
-      .U8(0)                                                                       // background colour
-      .U8(0);                                                                      // aspect ratio
+  b.U16(layout.screen_width)                                                // logical screen width
+      .U16(layout.screen_height)                                            // logical screen height
+      .U8((layout.global_colours.empty() ? 0 : 0x80 | global_bits) | 0x70)  // table flag, 8-bit colour, size
+      .U8(0)                                                                // background colour
+      .U8(0);                                                               // aspect ratio
   if (!layout.global_colours.empty()) table(b, layout.global_colours, global_bits);
   if (layout.transparent >= 0) {
-    b.U8(0x21).U8(0xF9).U8(4)   // Graphics Control Extension, one sub-block of 4
-        .U8(1)                  // transparent colour given
-        .U16(0)                 // delay
+    b.U8(0x21)
+        .U8(0xF9)
+        .U8(4)                   // Graphics Control Extension, one sub-block of 4
+        .U8(1)                   // transparent colour given
+        .U16(0)                  // delay
         .U8(layout.transparent)  // transparent index
-        .U8(0);                 // end of sub-blocks
+        .U8(0);                  // end of sub-blocks
   }
   const int local_bits = table_bits(layout.local_colours.size());
-  b.U8(0x2C)                    // image descriptor
+  b.U8(0x2C)  // image descriptor
       .U16(layout.left)
       .U16(layout.top)
       .U16(layout.width)

@@ -60,8 +60,7 @@ std::vector<std::uint8_t> BuildBmp(const DibLayout& layout, std::size_t gap = 0,
 // Rows of pixel values (palette indices for 1/4/8 bits, 0xRRGGBB-style raw
 // values for 16/24/32) given top to bottom, packed as DIB bits: each row
 // padded to 4 bytes, stored bottom-up unless `top_down`.
-std::vector<std::uint8_t> PackRows(const std::vector<std::vector<std::uint32_t>>& rows, int bpp,
-                                   bool top_down = false);
+std::vector<std::uint8_t> PackRows(const std::vector<std::vector<std::uint32_t>>& rows, int bpp, bool top_down = false);
 
 // The same rows as BI_RLE8 (bpp 8) or BI_RLE4 (bpp 4) data: runs of equal
 // pixels as (count, value), other stretches of 3 or more pixels in absolute
@@ -96,9 +95,9 @@ struct GifLayout {
   int width = 0;
   int height = 0;
   bool interlaced = false;
-  int transparent = -1;  // -1: no Graphics Control Extension
+  int transparent = -1;               // -1: no Graphics Control Extension
   std::vector<std::uint8_t> indices;  // width * height, top to bottom
-  int extra_frames = 0;  // copies of the frame appended after it
+  int extra_frames = 0;               // copies of the frame appended after it
 };
 // GIF89a through giflib's EGif* encoder.
 std::vector<std::uint8_t> EncodeGif(const GifLayout& layout);

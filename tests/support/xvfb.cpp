@@ -110,7 +110,8 @@ std::optional<WindowGeometry> WaitForWindow(const std::string& display, pid_t pi
     if (at != std::string::npos) root_id = std::stoul(root->substr(at + 11), nullptr, 0);
   }
   for (int waited = 0; waited < ms; waited += 100) {
-    auto ids = RunWithDisplay(display, {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", ""});
+    auto ids =
+        RunWithDisplay(display, {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", ""});
     if (ids && !ids->empty()) {
       std::istringstream lines(*ids);
       std::string id;

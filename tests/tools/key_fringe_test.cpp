@@ -24,7 +24,7 @@ TEST(KeyFringeTest, CountsPixelsCloseToTheKeyThatTouchIt) {
     int pixels;
   } cases[] = {
       {"a hard edge", 0x102030, 0},
-      {"smoothed against the key", 0xC800C8, 8},      // each inside pixel touching the frame
+      {"smoothed against the key", 0xC800C8, 8},  // each inside pixel touching the frame
       {"every channel 64 away", 0xBF40BF, 8},
       {"one channel 65 away", 0xBE00FF, 0},
       {"half way to black is no longer close", 0x800080, 0},

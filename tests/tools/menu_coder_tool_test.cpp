@@ -83,8 +83,10 @@ TEST_F(MenuCoderTest, Utf8TextsRoundTripEitherWay) {
     ASSERT_EQ(Run({"decode", "tree.ini"}), kCoderDone) << err.str();
     EXPECT_EQ(out.str(), menu);
     ASSERT_EQ(Run({"check", "tree.ini"}), kCoderDone) << err.str();
-    EXPECT_EQ(out.str(), "menu  pictures '' '' ''  at 0,0  1 item\n"
-                         "  1  pictures '" + c.picture + "' '' ''  at 1,2  plays 'Песня.mp3'\n");
+    EXPECT_EQ(out.str(),
+              "menu  pictures '' '' ''  at 0,0  1 item\n"
+              "  1  pictures '" +
+                  c.picture + "' '' ''  at 1,2  plays 'Песня.mp3'\n");
   }
 }
 
@@ -148,12 +150,14 @@ TEST_F(MenuCoderTest, EncodeRefusesWhatThePlayerRefuses) {
       {"a key in capitals, its value empty",
        std::string(kRoot) + "[Pict1=;pict2=b.bmp;pict3=c.bmp;music=x.wav;left=40;top=76;]",
        "menu.txt:2:2: expected 'pict1', found 'Pict1': keys are written in lower case\n"},
-      {"an extra pair", std::string(kRoot) + "[pict1=a.bmp;colour=red;pict2=b.bmp;pict3=c.bmp;music=x.wav;left=40;top=76;]",
+      {"an extra pair",
+       std::string(kRoot) + "[pict1=a.bmp;colour=red;pict2=b.bmp;pict3=c.bmp;music=x.wav;left=40;top=76;]",
        "menu.txt:2:14: unknown key 'colour', expected 'pict2'\n"},
       {"a pair after the last one",
        std::string(kRoot) + "[pict1=a.bmp;pict2=b.bmp;pict3=c.bmp;music=x.wav;left=40;top=76;colour=red;]",
        "menu.txt:2:65: expected '[' to start a sub-item, or the end of the item, found 'colour=red;'\n"},
-      {"pairs on lines of their own", std::string(kRoot) + "[pict1=a.bmp;\n pict2=b.bmp;pict3=c.bmp;music=x.wav;left=40;top=76;]",
+      {"pairs on lines of their own",
+       std::string(kRoot) + "[pict1=a.bmp;\n pict2=b.bmp;pict3=c.bmp;music=x.wav;left=40;top=76;]",
        "menu.txt:2:14: a line break before 'pict2' becomes part of its value\n"},
       {"a place that is not a number",
        std::string(kRoot) + "[pict1=a.bmp;pict2=b.bmp;pict3=c.bmp;music=x.wav;left=4O;top=76;]",
@@ -168,8 +172,9 @@ TEST_F(MenuCoderTest, EncodeRefusesWhatThePlayerRefuses) {
        "menu.txt:2:20: picture name 'b.bmp ' ends with a blank\n"},
       {"22 items in one level", Level(22), "menu.txt:24:3: a level holds at most 21 items: this is item 22\n"},
       {"a ']' too many", std::string(kRoot) + kItem + "]", "menu.txt:2:66: this ']' closes no '['\n"},
-      {"an empty group", std::string(kRoot) + "[]", "menu.txt:2:1: '[]' holds no item: expected an item's pairs "
-                                                    "inside, starting with 'pict1='\n"},
+      {"an empty group", std::string(kRoot) + "[]",
+       "menu.txt:2:1: '[]' holds no item: expected an item's pairs "
+       "inside, starting with 'pict1='\n"},
       {"a group of blanks", std::string(kRoot) + "[\n]",
        "menu.txt:2:1: expected an item inside these brackets, starting with 'pict1='\n"},
       {"blanks before the closing bracket of a bracketed root", "[" + std::string(kRoot) + "]",
@@ -216,8 +221,8 @@ TEST_F(MenuCoderTest, EncodeWarnsOfWhatThePlayerTakesButAuthorsRarelyMean) {
       {"an item with neither sub-items nor media",
        std::string(kRoot) + "[pict1=a.bmp;pict2=b.bmp;pict3=c.bmp;music=;left=40;top=76;]",
        "menu.txt:2:44: warning: the item has no sub-items and names no media: clicking it plays nothing\n"},
-      {"an item with both", std::string(kRoot) + "[pict1=a.bmp;pict2=b.bmp;pict3=c.bmp;music=y.wav;left=0;top=0;" +
-                                kItem + "]",
+      {"an item with both",
+       std::string(kRoot) + "[pict1=a.bmp;pict2=b.bmp;pict3=c.bmp;music=y.wav;left=0;top=0;" + kItem + "]",
        "menu.txt:2:44: warning: the item opens a level, so its media 'y.wav' is never played\n"},
       {"text after a bracketed root", "[" + std::string(kRoot) + kItem + "]\nmore",
        "menu.txt:3:1: warning: the text after the root item's closing ']' is ignored\n"},
@@ -281,8 +286,14 @@ TEST_F(MenuCoderTest, FileProblemsAndWrongUsage) {
   EXPECT_EQ(Run({"encode", "menu.txt", "no/such/folder/tree.ini"}), kCoderProblem);
 
   const std::vector<std::string> wrong[] = {
-      {}, {"encode", "menu.txt"}, {"decode"}, {"check", "a", "b"}, {"code", "menu.txt", "tree.ini"},
-      {"decode", "--raw"}, {"decode", "--rare", "tree.ini"}, {"check", "--raw", "tree.ini"},
+      {},
+      {"encode", "menu.txt"},
+      {"decode"},
+      {"check", "a", "b"},
+      {"code", "menu.txt", "tree.ini"},
+      {"decode", "--raw"},
+      {"decode", "--rare", "tree.ini"},
+      {"check", "--raw", "tree.ini"},
   };
   for (const auto& args : wrong) {
     EXPECT_EQ(Run(args), kCoderUsage) << testing::PrintToString(args);

@@ -83,7 +83,8 @@ class SkinToolTest : public ::testing::Test {
     WriteMenuPictures("m2", kItem2);
     WriteMenuPictures("m21", kItem21);
     WriteMenuPictures("m22", kItem22);
-    for (const char* media : {"one.wav", "two.wav", "three.wav"}) testing_support::WriteToneWav(skin.dir.path() / media, 200);
+    for (const char* media : {"one.wav", "two.wav", "three.wav"})
+      testing_support::WriteToneWav(skin.dir.path() / media, 200);
     skin.dir.Write("Help.html", "<p>Help</p>");
     skin.WriteMenu(TestMenu());
   }
@@ -346,7 +347,8 @@ TEST_F(SkinToolTest, CheckFromAnotherFolderHintsAtTheSkinFolder) {
             "hint: 15 of the menu's 15 names are not found from the working folder " +
                 std::filesystem::current_path().string() +
                 " but are in the skin's folder: the player takes them from the folder it is started in, so run the "
-                "check from there (cd " + Dir() + ")");
+                "check from there (cd " +
+                Dir() + ")");
   EXPECT_EQ(run.lines.back(), "15 problems, 0 warnings");
   // Fewer than half of them is a fault of the menu, not of the folder.
   std::filesystem::copy(skin.dir.path(), elsewhere.path(), std::filesystem::copy_options::recursive);
@@ -355,7 +357,9 @@ TEST_F(SkinToolTest, CheckFromAnotherFolderHintsAtTheSkinFolder) {
   }
   const ToolRun some = Check();
   EXPECT_EQ(some.lines.back(), "6 problems, 0 warnings");
-  EXPECT_EQ(std::count_if(some.lines.begin(), some.lines.end(), [](const std::string& l) { return l.starts_with("hint:"); }), 0);
+  EXPECT_EQ(
+      std::count_if(some.lines.begin(), some.lines.end(), [](const std::string& l) { return l.starts_with("hint:"); }),
+      0);
 }
 
 // A skin the player refuses: check names what the player stops on, with

@@ -33,7 +33,8 @@ class MemoryWindow : public NativeWindow {
 
 class MemoryErrorBox : public ErrorBox {
  public:
-  MemoryErrorBox(const MemoryDisplay& display, std::uint64_t closes_after) : display_(display), closes_after_(closes_after) {}
+  MemoryErrorBox(const MemoryDisplay& display, std::uint64_t closes_after)
+      : display_(display), closes_after_(closes_after) {}
   bool Closed() override { return closed_ || display_.taken_when_idle_ >= closes_after_; }
   void Close() override { closed_ = true; }
 
@@ -62,7 +63,8 @@ void MemoryDisplay::PressKey(int window, Key key, int modifiers, char32_t charac
 bool MemoryDisplay::WaitEvent(DisplayEvent& event, int timeout_ms) {
   if (queue_.empty()) {
     taken_when_idle_ = taken_;
-    if (timeout_ms < 0) throw std::logic_error("the event loop would wait for ever: nothing is queued and no timer runs");
+    if (timeout_ms < 0)
+      throw std::logic_error("the event loop would wait for ever: nothing is queued and no timer runs");
     now_ += timeout_ms;
     return false;
   }

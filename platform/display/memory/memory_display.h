@@ -53,9 +53,9 @@ class MemoryDisplay : public Display {
   std::uint32_t PixelAt(int window, int x, int y) const;
   bool Captured() const { return captured_; }
   CursorShape Shape() const { return cursor_shape_; }
-  std::vector<Point> warps;                  // every SetCursorPos, in order
+  std::vector<Point> warps;  // every SetCursorPos, in order
   bool pointer_shown = true;
-  std::vector<std::string> log;              // "show 1", "hide 2", "raise 1", "box ..."
+  std::vector<std::string> log;  // "show 1", "hide 2", "raise 1", "box ..."
   // Runs when a box is shown. The events it queues come while the box is
   // up: the box is closed once the loop has taken them and then found
   // nothing more waiting; a box that gets none is closed at once.

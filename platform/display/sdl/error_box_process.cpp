@@ -1,12 +1,11 @@
 #include "platform/display/sdl/error_box_process.h"
 
+#include <SDL.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <SDL.h>
 
 #include <cerrno>
 #include <cstdlib>

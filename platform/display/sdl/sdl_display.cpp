@@ -1,13 +1,5 @@
 #include "platform/display/sdl/sdl_display.h"
 
-#include "platform/display/sdl/error_box_process.h"
-#include "platform/display/sdl/window_icon.h"
-#include "platform/display/view.h"
-#include "platform/display/sdl/x11_errors.h"
-#include "platform/display/sdl/x11_media_keys.h"
-#include "platform/errors.h"
-#include "platform/text/utf8.h"
-
 #include <SDL.h>
 
 #include <algorithm>
@@ -17,6 +9,14 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/display/sdl/error_box_process.h"
+#include "platform/display/sdl/window_icon.h"
+#include "platform/display/sdl/x11_errors.h"
+#include "platform/display/sdl/x11_media_keys.h"
+#include "platform/display/view.h"
+#include "platform/errors.h"
+#include "platform/text/utf8.h"
 
 namespace platform {
 namespace {
@@ -215,7 +215,7 @@ class SdlWindow : public NativeWindow {
   Rect screen_;
   Rect bounds_;  // in the program's pixels
   ViewTransform view_;
-  std::vector<std::uint32_t> scaled_;  // the window pixels of one repaint
+  std::vector<std::uint32_t> scaled_;           // the window pixels of one repaint
   const SDL_Surface* drawn_surface_ = nullptr;  // the surface Pixels() last gave out
   bool surface_made_ = false;                   // at the window's size, since it was last shown
   std::shared_ptr<WindowRegistry> registry_;
@@ -378,7 +378,7 @@ class SdlDisplay : public Display {
     event.y = client.y;
   }
 
-    static int ModifiersOf(std::uint16_t mod) {
+  static int ModifiersOf(std::uint16_t mod) {
     return ((mod & KMOD_SHIFT) ? kShift : 0) | ((mod & KMOD_CTRL) ? kCtrl : 0) | ((mod & KMOD_ALT) ? kAlt : 0);
   }
 
@@ -388,11 +388,21 @@ class SdlDisplay : public Display {
       SDL_Keycode sym;
       Key key;
     } kNamed[] = {
-        {SDLK_TAB, Key::kTab},           {SDLK_RETURN, Key::kReturn},          {SDLK_KP_ENTER, Key::kReturn},
-        {SDLK_ESCAPE, Key::kEscape},     {SDLK_BACKSPACE, Key::kBackspace},    {SDLK_LEFT, Key::kLeft},
-        {SDLK_RIGHT, Key::kRight},       {SDLK_UP, Key::kUp},                  {SDLK_DOWN, Key::kDown},
-        {SDLK_F1, Key::kF1},             {SDLK_KP_PLUS, Key::kKeypadPlus},     {SDLK_KP_MINUS, Key::kKeypadMinus},
-        {SDLK_AUDIOPLAY, Key::kMediaPlay}, {SDLK_AUDIOSTOP, Key::kMediaStop}, {SDLK_AUDIONEXT, Key::kMediaNext},
+        {SDLK_TAB, Key::kTab},
+        {SDLK_RETURN, Key::kReturn},
+        {SDLK_KP_ENTER, Key::kReturn},
+        {SDLK_ESCAPE, Key::kEscape},
+        {SDLK_BACKSPACE, Key::kBackspace},
+        {SDLK_LEFT, Key::kLeft},
+        {SDLK_RIGHT, Key::kRight},
+        {SDLK_UP, Key::kUp},
+        {SDLK_DOWN, Key::kDown},
+        {SDLK_F1, Key::kF1},
+        {SDLK_KP_PLUS, Key::kKeypadPlus},
+        {SDLK_KP_MINUS, Key::kKeypadMinus},
+        {SDLK_AUDIOPLAY, Key::kMediaPlay},
+        {SDLK_AUDIOSTOP, Key::kMediaStop},
+        {SDLK_AUDIONEXT, Key::kMediaNext},
         {SDLK_AUDIOPREV, Key::kMediaPrevious},
     };
     event.kind = DisplayEvent::Kind::kKeyDown;
@@ -417,11 +427,8 @@ class SdlDisplay : public Display {
   bool Translate(const SDL_Event& sdl, DisplayEvent& event) {
     event = DisplayEvent{};
     switch (sdl.type) {
-      case SDL_SYSWMEVENT:
-        pause_key_pressed_ = IsX11PauseKey(sdl.syswm);
-        return false;
-      case SDL_KEYDOWN:
-        return TranslateKey(sdl.key, event);
+      case SDL_SYSWMEVENT: pause_key_pressed_ = IsX11PauseKey(sdl.syswm); return false;
+      case SDL_KEYDOWN: return TranslateKey(sdl.key, event);
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (sdl.button.button != SDL_BUTTON_LEFT && sdl.button.button != SDL_BUTTON_RIGHT &&
@@ -450,11 +457,8 @@ class SdlDisplay : public Display {
           return true;
         }
         return false;
-      case SDL_QUIT:
-        event.kind = DisplayEvent::Kind::kEndRequest;
-        return true;
-      default:
-        return false;
+      case SDL_QUIT: event.kind = DisplayEvent::Kind::kEndRequest; return true;
+      default: return false;
     }
   }
 

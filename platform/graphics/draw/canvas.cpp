@@ -49,7 +49,7 @@ void CheckCanvasSize(const std::string& format, const Device& device) {
   }
   if (device.width * device.height > kMaxCanvasPixels) {
     throw PictureError(format + ": picture size " + std::to_string(device.width) + " x " +
-                          std::to_string(device.height) + " is too large for a metafile");
+                       std::to_string(device.height) + " is too large for a metafile");
   }
 }
 
@@ -212,13 +212,14 @@ void Canvas::OffsetClip(Point by) {
 }
 
 void Canvas::SelectClipRegion(std::span<const Rect> device_rects, std::uint32_t mode) {
-  if (mode < static_cast<std::uint32_t>(RegionMode::kAnd) || mode > static_cast<std::uint32_t>(RegionMode::kCopy)) return;
+  if (mode < static_cast<std::uint32_t>(RegionMode::kAnd) || mode > static_cast<std::uint32_t>(RegionMode::kCopy))
+    return;
   std::vector<Ring> rings;
   for (const Rect& r : device_rects) {
     auto x = [&](double v) { return RoundPixel(v * device_.scale_x + device_.offset_x); };
     auto y = [&](double v) { return RoundPixel(v * device_.scale_y + device_.offset_y); };
-    rings.push_back(Corners({x(r.left), y(r.top)}, {x(r.right), y(r.top)}, {x(r.right), y(r.bottom)},
-                            {x(r.left), y(r.bottom)}));
+    rings.push_back(
+        Corners({x(r.left), y(r.top)}, {x(r.right), y(r.top)}, {x(r.right), y(r.bottom)}, {x(r.left), y(r.bottom)}));
   }
   CombineClip(Region::Fill(rings, FillRule::kNonZero, picture_.width, picture_.height, budget_),
               static_cast<RegionMode>(mode));
@@ -240,7 +241,10 @@ Canvas::Scale Canvas::LogicalScale() const {
 // The world transform, then the window and viewport, then the device.
 Affine Canvas::LogicalToPicture() const {
   const Scale s = LogicalScale();
-  const Affine page{s.x, 0, 0, s.y,
+  const Affine page{s.x,
+                    0,
+                    0,
+                    s.y,
                     -state_.window_org.x * s.x + state_.viewport_org.x * device_.scale_x + device_.offset_x,
                     -state_.window_org.y * s.y + state_.viewport_org.y * device_.scale_y + device_.offset_y};
   return page.After(state_.world);
@@ -277,9 +281,7 @@ bool Canvas::FineUnits() const {
   return std::hypot(t.xx, t.yx) < 1 && std::hypot(t.xy, t.yy) < 1;
 }
 
-double Canvas::PenScale() const {
-  return std::abs(LogicalScale().x) * std::sqrt(std::abs(state_.world.Determinant()));
-}
+double Canvas::PenScale() const { return std::abs(LogicalScale().x) * std::sqrt(std::abs(state_.world.Determinant())); }
 
 bool Canvas::HasPen() const { return (state_.pen.style & kPenStyleMask) != kPenNull; }
 bool Canvas::HasBrush() const { return state_.brush.style != kBrushNull; }

@@ -291,13 +291,18 @@ class Canvas {
   // pixels, running as the arc direction says.
   Ring BoxFigure(const Rect& logical, Point corner, bool ellipse);
   // Points for a smooth path are raster points, else picture points.
-  Point PathPoint(Point logical, bool smooth) const { return smooth ? ToPictureExact(logical) : ToPictureArea(logical); }
+  Point PathPoint(Point logical, bool smooth) const {
+    return smooth ? ToPictureExact(logical) : ToPictureArea(logical);
+  }
   void AddCurves(Path& path, Point from, std::span<const Point> controls, bool smooth);
   void AddArc(Path& path, const Rect& box, Point start, Point end, bool smooth);
   // Charges the points added to the path and refuses a path grown too long.
   void CheckPath(std::size_t points_before);
   FillRule PathRule() const;
-  void EndUse() { state_.path = {}; state_.in_path = false; }
+  void EndUse() {
+    state_.path = {};
+    state_.in_path = false;
+  }
 
   std::string format_;
   Device device_;

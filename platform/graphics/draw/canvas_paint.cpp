@@ -181,9 +181,7 @@ void Canvas::StrokePicture(std::span<const Point> points, bool closed, bool smoo
   style.miter_limit = state_.miter_limit;
 
   const std::uint32_t color = Argb(pen.color);
-  auto paint = [&](int x, int y) {
-    ClipRow(y, x, x + 1, [&](int, int) { Paint(x, y, color); });
-  };
+  auto paint = [&](int x, int y) { ClipRow(y, x, x + 1, [&](int, int) { Paint(x, y, color); }); };
   // The outline's pieces are filled a batch at a time, so a long line's
   // memory stays bounded; smoothed, batches that overlap mix twice there.
   constexpr std::size_t kBatchPoints = std::size_t{1} << 18;
@@ -211,7 +209,8 @@ void Canvas::StrokePicture(std::span<const Point> points, bool closed, bool smoo
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
       TraceLine(line[i], line[i + 1], picture_.width, picture_.height, budget_, paint);
     }
-    if (line_closed && line.size() > 1) TraceLine(line.back(), line.front(), picture_.width, picture_.height, budget_, paint);
+    if (line_closed && line.size() > 1)
+      TraceLine(line.back(), line.front(), picture_.width, picture_.height, budget_, paint);
   };
   if (pattern.empty()) {
     draw(points, closed);
@@ -272,13 +271,15 @@ void Canvas::DrawBox(const Rect& logical, Point corner, bool ellipse) {
     if (!ring.empty()) Fill(std::span(&ring, 1), FillRule::kEvenOdd, state_.brush);
   }
   if (!HasPen()) return;
-  const double width = std::clamp(std::floor(std::abs(state_.pen.width) * PenScale() + 0.5), 1.0, 4.0 * kMaxPictureSide);
+  const double width =
+      std::clamp(std::floor(std::abs(state_.pen.width) * PenScale() + 0.5), 1.0, 4.0 * kMaxPictureSide);
   const bool inside = (state_.pen.style & kPenStyleMask) == kPenInsideFrame;
   const double inset = inside ? width / 2 : 0.5;
   auto grown = [&](double by) {
     const double rx = radius.x - inset > 0 ? std::max(0.0, radius.x - inset + by) : 0;
     const double ry = radius.y - inset > 0 ? std::max(0.0, radius.y - inset + by) : 0;
-    return RoundedBox(fill.left + inset - by, fill.top + inset - by, fill.right - inset + by, fill.bottom - inset + by, rx, ry);
+    return RoundedBox(fill.left + inset - by, fill.top + inset - by, fill.right - inset + by, fill.bottom - inset + by,
+                      rx, ry);
   };
   const std::uint32_t style = state_.pen.style & kPenStyleMask;
   if (!DashPattern(width, width <= 1).empty() && style != kPenInsideFrame) {
@@ -396,7 +397,8 @@ Rect Canvas::ClipBounds() const {
   if (!state_.clip) return {0, 0, static_cast<double>(picture_.width), static_cast<double>(picture_.height)};
   const Region::Bounds b = state_.clip->Extent();
   return {static_cast<double>(std::max(b.left, 0)), static_cast<double>(std::max(b.top, 0)),
-          static_cast<double>(std::min(b.right, picture_.width)), static_cast<double>(std::min(b.bottom, picture_.height))};
+          static_cast<double>(std::min(b.right, picture_.width)),
+          static_cast<double>(std::min(b.bottom, picture_.height))};
 }
 
 void Canvas::FillDevice(std::span<const Ring> rings, std::uint32_t colorref) {

@@ -46,7 +46,8 @@ struct ClipSide {
 };
 
 Ring ClipRing(const Ring& ring, double right, double bottom) {
-  const ClipSide sides[] = {{true, -kMargin, true}, {true, right, false}, {false, -kMargin, true}, {false, bottom, false}};
+  const ClipSide sides[] = {
+      {true, -kMargin, true}, {true, right, false}, {false, -kMargin, true}, {false, bottom, false}};
   Ring current = ring;
   Ring next;
   for (const ClipSide& side : sides) {
@@ -71,9 +72,7 @@ struct Edge {
   std::int64_t first_row, last_row;  // the rows whose samples it crosses
 
   // The first pixel whose centre lies at or right of the edge on `row`.
-  std::int64_t CrossingPixel(std::int64_t row) const {
-    return CeilDiv(x0 * dy + (row * kSub - y0) * dx, kSub * dy);
-  }
+  std::int64_t CrossingPixel(std::int64_t row) const { return CeilDiv(x0 * dy + (row * kSub - y0) * dx, kSub * dy); }
 };
 
 void AddEdges(const Ring& ring, std::vector<Edge>& edges) {
@@ -84,8 +83,13 @@ void AddEdges(const Ring& ring, std::vector<Edge>& edges) {
     const auto [x_to, y_to] = fixed(p);
     if (y_from != y_to) {
       const bool down = y_from < y_to;
-      Edge edge{down ? x_from : x_to, down ? y_from : y_to, down ? x_to - x_from : x_from - x_to,
-                down ? y_to - y_from : y_from - y_to, down ? 1 : -1, 0, 0};
+      Edge edge{down ? x_from : x_to,
+                down ? y_from : y_to,
+                down ? x_to - x_from : x_from - x_to,
+                down ? y_to - y_from : y_from - y_to,
+                down ? 1 : -1,
+                0,
+                0};
       edge.first_row = CeilDiv(edge.y0, kSub);
       edge.last_row = CeilDiv(edge.y0 + edge.dy, kSub) - 1;
       edges.push_back(edge);
@@ -120,7 +124,6 @@ std::vector<Edge> EdgesOf(std::span<const Ring> rings, int width, int height, Wo
 // The smooth fill samples each row at these heights (in sixteenths of a
 // pixel from its centre), across the whole pixel.
 constexpr std::int64_t kSubRows[] = {-6, -2, 2, 6};
-
 
 void RowSpans(std::vector<std::pair<std::int64_t, int>>& crossings, FillRule rule, int width,
               std::vector<Span>& spans) {
@@ -249,7 +252,8 @@ void FillRingsSmooth(std::span<const Ring> rings, FillRule rule, int width, int 
         const int before = winding;
         winding += crossings[i].second;
         const bool inside = rule == FillRule::kEvenOdd ? (i % 2 == 0) : winding != 0;
-        if (rule == FillRule::kEvenOdd && inside && i + 1 < crossings.size()) cover(crossings[i].first, crossings[i + 1].first);
+        if (rule == FillRule::kEvenOdd && inside && i + 1 < crossings.size())
+          cover(crossings[i].first, crossings[i + 1].first);
         if (rule == FillRule::kNonZero && before == 0 && winding != 0) {
           std::size_t j = i + 1;
           for (int w = winding; j < crossings.size(); ++j) {

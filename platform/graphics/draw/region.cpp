@@ -106,7 +106,9 @@ Region Region::Offset(int dx, int dy) const {
   // Moved again and again, a region stays where its numbers cannot overflow
   // (far outside any picture).
   static constexpr std::int64_t kLimit = 1 << 30;
-  auto moved = [](int v, int by) { return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{v} + by, -kLimit, kLimit)); };
+  auto moved = [](int v, int by) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{v} + by, -kLimit, kLimit));
+  };
   Region out = *this;
   for (Band& b : out.bands_) {
     b.top = moved(b.top, dy);

@@ -7,12 +7,8 @@
 namespace platform::metafile {
 
 Affine Affine::After(const Affine& first) const {
-  return {xx * first.xx + xy * first.yx,
-          yx * first.xx + yy * first.yx,
-          xx * first.xy + xy * first.yy,
-          yx * first.xy + yy * first.yy,
-          xx * first.dx + xy * first.dy + dx,
-          yx * first.dx + yy * first.dy + dy};
+  return {xx * first.xx + xy * first.yx, yx * first.xx + yy * first.yx,      xx * first.xy + xy * first.yy,
+          yx * first.xy + yy * first.yy, xx * first.dx + xy * first.dy + dx, yx * first.dx + yy * first.dy + dy};
 }
 
 void FlattenBezier(Point p0, Point p1, Point p2, Point p3, WorkBudget& budget, Ring& out) {
@@ -60,7 +56,8 @@ Ring RoundedBox(double left, double top, double right, double bottom, double rx,
   // Chords within about 1/32 pixel of the true curve.
   const double radius = std::min(std::max(rx, ry), 1e7);
   const int steps = std::clamp(static_cast<int>(std::ceil(std::numbers::pi * std::sqrt(radius))), 2, 1024);
-  const Point centres[] = {{right - rx, top + ry}, {right - rx, bottom - ry}, {left + rx, bottom - ry}, {left + rx, top + ry}};
+  const Point centres[] = {
+      {right - rx, top + ry}, {right - rx, bottom - ry}, {left + rx, bottom - ry}, {left + rx, top + ry}};
   Ring ring;
   ring.reserve(4 * (steps + 1));
   for (int corner = 0; corner < 4; ++corner) {

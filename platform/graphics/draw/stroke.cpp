@@ -19,7 +19,8 @@ Ring Segment(Point a, Point b, double half, double extend_a, double extend_b) {
   const Point to{b.x + ux * extend_b, b.y + uy * extend_b};
   const double nx = -uy * half;
   const double ny = ux * half;
-  return Clockwise({{from.x + nx, from.y + ny}, {to.x + nx, to.y + ny}, {to.x - nx, to.y - ny}, {from.x - nx, from.y - ny}});
+  return Clockwise(
+      {{from.x + nx, from.y + ny}, {to.x + nx, to.y + ny}, {to.x - nx, to.y - ny}, {from.x - nx, from.y - ny}});
 }
 
 Point Unit(Point from, Point to) {
@@ -90,7 +91,8 @@ void StrokeOutline(std::span<const Point> points, bool closed, const StrokeStyle
   if (p.size() == 1) {
     const Point c = p.front();
     if (style.cap == Cap::kRound) piece(Disc(c, half));
-    if (style.cap == Cap::kSquare) piece({{c.x - half, c.y - half}, {c.x + half, c.y - half}, {c.x + half, c.y + half}, {c.x - half, c.y + half}});
+    if (style.cap == Cap::kSquare)
+      piece({{c.x - half, c.y - half}, {c.x + half, c.y - half}, {c.x + half, c.y + half}, {c.x - half, c.y + half}});
     return;
   }
   const std::size_t n = p.size();

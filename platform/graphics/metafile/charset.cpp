@@ -25,18 +25,18 @@ CodePage CodePageOf(std::uint8_t charset) {
     case 128: return {"CP932", true};      // Shift-JIS
     case 129: return {"CP949", true};      // Hangul
     case 130: return {"JOHAB", true};
-    case 134: return {"GBK", true};        // GB 2312
+    case 134: return {"GBK", true};  // GB 2312
     case 136: return {"BIG5", true};
-    case 161: return {"CP1253", false};    // Greek
-    case 162: return {"CP1254", false};    // Turkish
-    case 163: return {"CP1258", false};    // Vietnamese
-    case 177: return {"CP1255", false};    // Hebrew
-    case 178: return {"CP1256", false};    // Arabic
-    case 186: return {"CP1257", false};    // Baltic
-    case 222: return {"TIS-620", false};   // Thai
-    case 238: return {"CP1250", false};    // Central European
-    case 255: return {"IBM437", false};    // OEM
-    default: return {"CP1251", false};     // Russian, and the default set
+    case 161: return {"CP1253", false};   // Greek
+    case 162: return {"CP1254", false};   // Turkish
+    case 163: return {"CP1258", false};   // Vietnamese
+    case 177: return {"CP1255", false};   // Hebrew
+    case 178: return {"CP1256", false};   // Arabic
+    case 186: return {"CP1257", false};   // Baltic
+    case 222: return {"TIS-620", false};  // Thai
+    case 238: return {"CP1250", false};   // Central European
+    case 255: return {"IBM437", false};   // OEM
+    default: return {"CP1251", false};    // Russian, and the default set
   }
 }
 
@@ -132,7 +132,8 @@ std::vector<Character> CodePages::Decode(std::span<const std::uint8_t> bytes, st
   out.reserve(bytes.size());
   // The single-byte pages all keep ASCII as it is: most text (and nearly
   // every face name) needs no table.
-  if (!CodePageOf(charset).double_byte && std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b < 0x80; })) {
+  if (!CodePageOf(charset).double_byte &&
+      std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b < 0x80; })) {
     for (std::uint32_t i = 0; i < bytes.size(); ++i) out.push_back({bytes[i], i, 1});
     return out;
   }

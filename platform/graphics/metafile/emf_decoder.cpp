@@ -116,8 +116,7 @@ constexpr metafile::RecordFrame kFrame{"EMF", kRecordHeaderSize, 1, kEof,
 
 class Params : public ByteReader {
  public:
-  explicit Params(const Record& record)
-      : ByteReader(record.bytes, "EMF: record " + std::to_string(record.type)) {
+  explicit Params(const Record& record) : ByteReader(record.bytes, "EMF: record " + std::to_string(record.type)) {
     Skip(kRecordHeaderSize);
   }
   Point PointL() {
@@ -159,8 +158,8 @@ class Params : public ByteReader {
     return points;
   }
   // A bitmap given by offsets from the record's start, as one packed DIB.
-  std::vector<std::uint8_t> PackedDib(std::uint32_t header_offset, std::uint32_t header_size,
-                                      std::uint32_t bits_offset, std::uint32_t bits_size) {
+  std::vector<std::uint8_t> PackedDib(std::uint32_t header_offset, std::uint32_t header_size, std::uint32_t bits_offset,
+                                      std::uint32_t bits_size) {
     std::vector<std::uint8_t> dib;
     for (auto [offset, size] : {std::pair{header_offset, header_size}, std::pair{bits_offset, bits_size}}) {
       if (std::uint64_t{offset} + size > this->size()) Fail("bitmap runs past the record");
@@ -483,7 +482,8 @@ void Player::BitBlt(std::uint32_t type, Params& p) {
   }
   constexpr std::uint32_t kPaletteIndices = 1;
   if (usage == kPaletteIndices) return;
-  const Picture bitmap = metafile::DecodeEmbeddedDib(canvas_, "EMF", p.PackedDib(bmi_offset, bmi_size, bits_offset, bits_size));
+  const Picture bitmap =
+      metafile::DecodeEmbeddedDib(canvas_, "EMF", p.PackedDib(bmi_offset, bmi_size, bits_offset, bits_size));
   canvas_.StretchBitmap(dest, metafile::BoxAt(source_at, source_size), bitmap, rop);
 }
 

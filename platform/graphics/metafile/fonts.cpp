@@ -257,7 +257,8 @@ FaceChoice Fonts::Find(const Font& font) {
 FaceChoice Fonts::Match(const Font& font) {
   PatternPtr pattern(FcPatternCreate());
   if (!pattern) return {Fallback(), false, false};
-  if (!font.face.empty()) FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(font.face.c_str()));
+  if (!font.face.empty())
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(font.face.c_str()));
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(GenericFamily(font.pitch_and_family)));
   const int weight = font.weight <= 0 ? 400 : std::clamp(font.weight, 1, 1000);
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(weight));

@@ -7,7 +7,6 @@
 #include <optional>
 #include <tuple>
 
-
 namespace platform::metafile {
 namespace {
 
@@ -130,7 +129,8 @@ std::vector<Character> CharactersOf(const TextRecord& record, std::uint8_t chars
   if (record.utf16) {
     characters = DecodeUtf16(std::span(record.units.data(), count));
   } else {
-    const std::vector<std::uint8_t> bytes(record.units.begin(), record.units.begin() + static_cast<std::ptrdiff_t>(count));
+    const std::vector<std::uint8_t> bytes(record.units.begin(),
+                                          record.units.begin() + static_cast<std::ptrdiff_t>(count));
     characters = pages.Decode(bytes, charset);
   }
   if (characters.size() > kMaxTextCharacters) characters.resize(kMaxTextCharacters);
@@ -153,8 +153,8 @@ bool MayMeet(const GlyphTransform& m, const FaceMetrics& metrics, double grow, c
 
 // The font's size and direction on the picture.
 struct Geometry {
-  Point across, down;  // one logical unit along x and y
-  double scale_x = 0;  // the length of `across`
+  Point across, down;       // one logical unit along x and y
+  double scale_x = 0;       // the length of `across`
   double em = 0, em_x = 0;  // the em square's height and width in pixels
   double ascent = 0, descent = 0;
   Point baseline, up;  // unit vectors
@@ -240,7 +240,8 @@ std::vector<Glyph> LayOut(Canvas& canvas, Fonts& fonts, CodePages& pages, const 
         glyph.advance += record.advances[u] * g.scale_x;
       }
     } else {
-      glyph.advance = std::round(glyph.face->Advance(glyph.index) * g.em_x / glyph.face->Metrics().units_per_em + embolden);
+      glyph.advance =
+          std::round(glyph.face->Advance(glyph.index) * g.em_x / glyph.face->Metrics().units_per_em + embolden);
     }
     pen += glyph.advance;
     glyphs.push_back(glyph);
@@ -256,8 +257,9 @@ void DrawGlyphs(Canvas& canvas, const std::vector<Glyph>& glyphs, Point start, c
     const Point origin = Along(start, g.baseline, glyph.pen);
     const double sx = g.em_x / glyph.face->Metrics().units_per_em;
     const double sy = g.em / glyph.face->Metrics().units_per_em;
-    const GlyphTransform place{g.baseline.x * sx, (g.baseline.x * shear + g.up.x) * sy, g.baseline.y * sx,
-                       (g.baseline.y * shear + g.up.y) * sy, origin.x, origin.y};
+    const GlyphTransform place{g.baseline.x * sx, (g.baseline.x * shear + g.up.x) * sy,
+                               g.baseline.y * sx, (g.baseline.y * shear + g.up.y) * sy,
+                               origin.x,          origin.y};
     if (!MayMeet(place, glyph.face->Metrics(), embolden, clip)) continue;
     glyph.face->Draw(glyph.index, place, embolden, clip.x0, clip.y0, clip.x1, clip.y1, sink);
   }

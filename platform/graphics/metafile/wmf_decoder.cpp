@@ -153,9 +153,7 @@ void ReadMetaHeader(ByteReader& reader, Layout& layout) {
   layout.records_start = reader.offset();
 }
 
-int PixelsAt96Dpi(int units, int per_inch) {
-  return static_cast<int>(std::lround(std::abs(units) * 96.0 / per_inch));
-}
+int PixelsAt96Dpi(int units, int per_inch) { return static_cast<int>(std::lround(std::abs(units) * 96.0 / per_inch)); }
 
 // Without a placeable header the first window origin and extent records say
 // what the drawing covers, one logical unit to the pixel.
@@ -248,7 +246,9 @@ void Player::Play(const Record& record) {
       objects_.PutInFreeSlot(metafile::BrushObject(metafile::kBrushNull, 0, 0));
       break;
     }
-    case kCreateFontIndirect: objects_.PutInFreeSlot({Object::Kind::kFont, {}, {}, metafile::ReadWmfFont(p, text_.Pages())}); break;
+    case kCreateFontIndirect:
+      objects_.PutInFreeSlot({Object::Kind::kFont, {}, {}, metafile::ReadWmfFont(p, text_.Pages())});
+      break;
     case kCreatePalette:
     case kCreateRegion: objects_.PutInFreeSlot(Object{}); break;
     case kSelectObject:

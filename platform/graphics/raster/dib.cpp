@@ -120,8 +120,7 @@ class DibDecoder {
     // BITMAPINFOHEADER (40), V2 (52: + RGB masks), V3 (56: + alpha mask),
     // V4 (108) and V5 (124): the fields this decoder uses all lie in the
     // first 56 bytes.
-    if (header_.size != 40 && header_.size != 52 && header_.size != 56 && header_.size != 108 &&
-        header_.size != 124) {
+    if (header_.size != 40 && header_.size != 52 && header_.size != 56 && header_.size != 108 && header_.size != 124) {
       Fail("bitmap header size " + std::to_string(header_.size) + " is not supported");
     }
     if (header_.size > dib_.size()) Fail("bitmap header ends early");
@@ -149,7 +148,12 @@ class DibDecoder {
     if (h.planes != 1) Fail("bitmap has " + std::to_string(h.planes) + " planes; 1 is required");
     const std::string bpp = std::to_string(h.bpp);
     switch (h.bpp) {
-      case 1: case 4: case 8: case 16: case 24: case 32: break;
+      case 1:
+      case 4:
+      case 8:
+      case 16:
+      case 24:
+      case 32: break;
       default: Fail(bpp + " bits per pixel is not supported");
     }
     switch (h.compression) {
@@ -283,8 +287,8 @@ class DibDecoder {
         case 32:
           for (std::int64_t x = 0; x < width; ++x) {
             const std::uint8_t* p = src + 4 * x;
-            const std::uint32_t pixel = std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) |
-                                        (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
+            const std::uint32_t pixel = std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+                                        (std::uint32_t{p[3]} << 24);
             dst[x] = Compose(pixel);
             if (keep_alpha) out.alpha[y * width + x] = static_cast<std::uint8_t>(channels_[3].Get(pixel));
           }

@@ -165,7 +165,8 @@ Picture DecodeGif(std::span<const std::uint8_t> data) {
 
   std::vector<std::uint8_t> indices(static_cast<std::size_t>(pixels));
   const raster::LzwResult decoded = raster::DecodeLzw(image.codes, image.min_code_size, indices);
-  if (decoded.pixels == 0) Fail(decoded.end == raster::LzwEnd::kDataEnded && image.cut ? "data ends early" : kDefective);
+  if (decoded.pixels == 0)
+    Fail(decoded.end == raster::LzwEnd::kDataEnded && image.cut ? "data ends early" : kDefective);
 
   // Made only once some pixels have decoded, so data that holds none costs
   // no canvas. What the data does not reach stays transparent.

@@ -111,8 +111,7 @@ Picture DecodeIco(std::span<const std::uint8_t> data) {
   Picture& picture = dib.picture;
   picture.has_mask = true;
 
-  const bool use_alpha =
-      std::any_of(dib.alpha.begin(), dib.alpha.end(), [](std::uint8_t alpha) { return alpha != 0; });
+  const bool use_alpha = std::any_of(dib.alpha.begin(), dib.alpha.end(), [](std::uint8_t alpha) { return alpha != 0; });
   if (use_alpha) {
     UseAlpha(picture, dib.alpha);
     return picture;

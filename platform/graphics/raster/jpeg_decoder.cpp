@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+// libjpeg's headers need FILE and size_t declared first.
+// clang-format off
 #include <jpeglib.h>
 #include <jerror.h>
+// clang-format on
 
 #include "platform/errors.h"
 
@@ -100,8 +103,8 @@ std::uint32_t Rgb(unsigned r, unsigned g, unsigned b) { return kOpaque | (r << 1
 
 // Protected: decompresses into `pixels` (width * height, allocated by the
 // caller) through the row buffer `row` (width * 4 bytes).
-bool ReadPixels(j_decompress_ptr cinfo, Output output, std::uint32_t* pixels, std::uint8_t* row,
-                JDIMENSION width, JDIMENSION height) {
+bool ReadPixels(j_decompress_ptr cinfo, Output output, std::uint32_t* pixels, std::uint8_t* row, JDIMENSION width,
+                JDIMENSION height) {
   if (setjmp(Errors(reinterpret_cast<j_common_ptr>(cinfo))->jump)) return false;
   jpeg_start_decompress(cinfo);
   if (cinfo->output_width != width || cinfo->output_height != height) {
@@ -117,21 +120,18 @@ bool ReadPixels(j_decompress_ptr cinfo, Output output, std::uint32_t* pixels, st
     if (output == Output::kBgra) continue;
     for (JDIMENSION x = 0; x < width; ++x) {
       switch (output) {
-        case Output::kBgra:
-          break;
+        case Output::kBgra: break;
         case Output::kRgb: {
           const std::uint8_t* p = row + 3 * x;
           dst[x] = Rgb(p[0], p[1], p[2]);
           break;
         }
-        case Output::kGray:
-          dst[x] = Rgb(row[x], row[x], row[x]);
-          break;
+        case Output::kGray: dst[x] = Rgb(row[x], row[x], row[x]); break;
         case Output::kCmyk: {  // plain: 0 is no ink
           const std::uint8_t* p = row + 4 * x;
           const unsigned k = 255u - p[3];
-          dst[x] = Rgb(((255u - p[0]) * k + 127) / 255, ((255u - p[1]) * k + 127) / 255,
-                       ((255u - p[2]) * k + 127) / 255);
+          dst[x] =
+              Rgb(((255u - p[0]) * k + 127) / 255, ((255u - p[1]) * k + 127) / 255, ((255u - p[2]) * k + 127) / 255);
           break;
         }
         case Output::kInvertedCmyk: {  // Adobe: 255 is no ink
@@ -206,7 +206,7 @@ Picture Decode(std::span<const std::uint8_t> data, bool eighth) {
       break;
     default:
       throw PictureError("JPEG: pictures with " + std::to_string(d.cinfo.num_components) +
-                            " colour components are not supported");
+                         " colour components are not supported");
   }
   d.cinfo.progress = &d.progress;
 

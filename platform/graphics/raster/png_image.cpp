@@ -5,12 +5,12 @@
 // function longjmps back to a setjmp inside one of the small "protected"
 // functions below; those hold no objects with destructors, return false,
 // and the C++ caller throws.
+#include <png.h>
+
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-
-#include <png.h>
 
 #include "platform/errors.h"
 
@@ -110,12 +110,12 @@ PngImage DecodePngImage(std::span<const std::uint8_t> data, const std::string& f
   CheckPictureSize(width, height);
   // Each row: a filter byte and its samples, which deflate packs at best
   // kMaxDeflateRatio to one.
-  const std::uint64_t bits = std::uint64_t{png_get_bit_depth(reader.png(), reader.info())} *
-                             png_get_channels(reader.png(), reader.info());
+  const std::uint64_t bits =
+      std::uint64_t{png_get_bit_depth(reader.png(), reader.info())} * png_get_channels(reader.png(), reader.info());
   const std::uint64_t raw = std::uint64_t{height} * (1 + (std::uint64_t{width} * bits + 7) / 8);
   if (raw > data.size() * kMaxDeflateRatio) {
     throw PictureError(format + ": " + std::to_string(data.size()) + " bytes are too few for a " +
-                          std::to_string(width) + " x " + std::to_string(height) + " PNG image");
+                       std::to_string(width) + " x " + std::to_string(height) + " PNG image");
   }
 
   PngImage image;

@@ -2,12 +2,12 @@
 // mapped back to content pixels (the black border maps outside), and the
 // pictures scaled, where repainting only the changed part gives the same
 // screen as a whole repaint.
+#include "platform/display/view.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
-
-#include "platform/display/view.h"
 
 namespace platform {
 namespace {
@@ -21,7 +21,8 @@ std::vector<std::uint32_t> RenderAll(const ViewTransform& view, const std::vecto
 // Content whose every pixel differs from its neighbours.
 std::vector<std::uint32_t> Pattern(int width, int height, std::uint32_t salt) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint32_t>(i * 2654435761u + salt) & 0xFFFFFF;
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<std::uint32_t>(i * 2654435761u + salt) & 0xFFFFFF;
   return pixels;
 }
 
@@ -37,8 +38,8 @@ TEST(ViewTransform, AWholeScaleGrowsTheWindowAndMapsThePointerBack) {
       Point content;
     } cases[] = {
         {{0, 0}, {0, 0}},
-        {{scale - 1, scale - 1}, {0, 0}},                  // the last screen pixel of the first content pixel
-        {{5 * scale, 7 * scale}, {5, 7}},                  // the first of another
+        {{scale - 1, scale - 1}, {0, 0}},  // the last screen pixel of the first content pixel
+        {{5 * scale, 7 * scale}, {5, 7}},  // the first of another
         {{5 * scale + scale - 1, 7 * scale}, {5, 7}},
         {{300 * scale - 1, 200 * scale - 1}, {299, 199}},  // the far corner
         {{-1, 300 * scale}, {-1, 300}},                    // a drag beyond the window stays beyond it
@@ -58,17 +59,18 @@ TEST(ViewTransform, FittingKeepsTheShapeCentredAndTheBorderMapsOutside) {
     Rect area;
     bool whole;
   } cases[] = {
-      {400, 300, 800, 600, {0, 0, 800, 600}, true},        // exactly twice
-      {200, 100, 800, 600, {0, 100, 800, 400}, true},      // four times, black above and below
-      {300, 200, 800, 600, {0, 33, 800, 533}, false},      // the width limits
+      {400, 300, 800, 600, {0, 0, 800, 600}, true},         // exactly twice
+      {200, 100, 800, 600, {0, 100, 800, 400}, true},       // four times, black above and below
+      {300, 200, 800, 600, {0, 33, 800, 533}, false},       // the width limits
       {300, 200, 1920, 1080, {150, 0, 1620, 1080}, false},  // the height limits
       {612, 393, 3840, 2160, {238, 0, 3364, 2160}, false},
-      {1000, 1000, 800, 600, {100, 0, 600, 600}, false},   // larger than the screen: shrunk
+      {1000, 1000, 800, 600, {100, 0, 600, 600}, false},  // larger than the screen: shrunk
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.content_width << "x" << c.content_height << " in " << c.window_width << "x"
                                     << c.window_height);
-    const ViewTransform view = ViewTransform::Fitted(c.content_width, c.content_height, c.window_width, c.window_height);
+    const ViewTransform view =
+        ViewTransform::Fitted(c.content_width, c.content_height, c.window_width, c.window_height);
     EXPECT_EQ(view.WindowWidth(), c.window_width);
     EXPECT_EQ(view.ContentArea(), c.area);
     EXPECT_EQ(view.Whole(), c.whole);
@@ -84,8 +86,7 @@ TEST(ViewTransform, FittingKeepsTheShapeCentredAndTheBorderMapsOutside) {
     const Rect content{0, 0, c.content_width, c.content_height};
     for (const Point& border : borders) {
       const Point p = view.ToContent(border);
-      EXPECT_FALSE(content.Contains(p.x, p.y))
-          << border.x << "," << border.y << " -> " << p.x << "," << p.y;
+      EXPECT_FALSE(content.Contains(p.x, p.y)) << border.x << "," << border.y << " -> " << p.x << "," << p.y;
     }
     // The middle of the screen is the middle of the content.
     const Point middle = view.ToContent({a.left + a.width / 2, a.top + a.height / 2});
@@ -95,14 +96,14 @@ TEST(ViewTransform, FittingKeepsTheShapeCentredAndTheBorderMapsOutside) {
 }
 
 TEST(ViewTransform, AWholeScaleRepeatsEveryPixel) {
-  const std::vector<std::uint32_t> content = {0x112233, 0x445566, 0x778899, 0xAABBCC, 0xFF000000 | 0x010203,
-                                              0xDDEEFF};
+  const std::vector<std::uint32_t> content = {0x112233, 0x445566, 0x778899, 0xAABBCC, 0xFF000000 | 0x010203, 0xDDEEFF};
   const ViewTransform view = ViewTransform::Scaled(3, 2, 3);
   const std::vector<std::uint32_t> out = RenderAll(view, content);
   for (int y = 0; y < 6; ++y) {
     for (int x = 0; x < 9; ++x) {
       // The top byte means nothing and never reaches the screen.
-      EXPECT_EQ(out[static_cast<std::size_t>(y) * 9 + x], content[static_cast<std::size_t>(y / 3) * 3 + x / 3] & 0xFFFFFF)
+      EXPECT_EQ(out[static_cast<std::size_t>(y) * 9 + x],
+                content[static_cast<std::size_t>(y / 3) * 3 + x / 3] & 0xFFFFFF)
           << x << "," << y;
     }
   }
@@ -140,7 +141,8 @@ TEST(ViewTransform, AFittedPictureIsSmoothOnBlack) {
 TEST(ViewTransform, RepaintingWhatAChangeReachesMatchesAWholeRepaint) {
   const int width = 37, height = 23;
   const ViewTransform views[] = {ViewTransform::Scaled(width, height, 3), ViewTransform::Fitted(width, height, 160, 90),
-                                 ViewTransform::Fitted(width, height, 50, 200), ViewTransform::Fitted(width, height, 25, 15)};
+                                 ViewTransform::Fitted(width, height, 50, 200),
+                                 ViewTransform::Fitted(width, height, 25, 15)};
   const Rect changes[] = {{0, 0, 1, 1}, {10, 5, 4, 3}, {36, 22, 1, 1}, {0, 0, width, height}};
   for (const ViewTransform& view : views) {
     for (const Rect& change : changes) {

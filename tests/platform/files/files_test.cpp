@@ -65,12 +65,8 @@ TEST_F(FilesTest, SiblingsThatDifferInAnAccentStayApart) {
     std::string name;
     std::string content;
   } cases[] = {
-      {base + "d/josé/a.txt", "acute"},
-      {base + "d/josè/a.txt", "grave"},
-      {base + "D\\JOSÉ\\A.TXT", "acute"},
-      {base + "D\\JOSÈ\\A.TXT", "grave"},
-      {base + "d/jose/a.txt", "<none>"},
-      {base + "d/jos?/a.txt", "<none>"},
+      {base + "d/josé/a.txt", "acute"},   {base + "d/josè/a.txt", "grave"},  {base + "D\\JOSÉ\\A.TXT", "acute"},
+      {base + "D\\JOSÈ\\A.TXT", "grave"}, {base + "d/jose/a.txt", "<none>"}, {base + "d/jos?/a.txt", "<none>"},
   };
   for (const auto& c : cases) EXPECT_EQ(Read(c.name), c.content) << c.name;
   EXPECT_EQ(ResolveFileName(base + "D/JOSÉ/A.TXT"), base + "d/josé/a.txt");

@@ -79,7 +79,8 @@ std::vector<GoodCase> KnownPictureCases() {
     layout.palette = {kColours[0], kColours[1]};
     const std::vector<std::vector<int>> grid1 = [] {
       auto g = kGrid;
-      for (auto& row : g) for (int& key : row) key %= 2;
+      for (auto& row : g)
+        for (int& key : row) key %= 2;
       return g;
     }();
     cases.push_back({"1 bpp", BuildBmp(layout), MakePicture(grid1, Opaque(kColours))});
@@ -252,8 +253,8 @@ TEST(DecodeBmp, BottomUpAndTopDownGiveTheSamePicture) {
   // The bytes differ: the first row in the file is the bottom one in one case
   // and the top one in the other.
   ASSERT_NE(bottom_up.bits, top_down.bits);
-  const Picture expected = MakePicture({{0, 1}, {2, 3}, {4, 5}}, Opaque({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF,
-                                                                          0x000000, 0x808080}));
+  const Picture expected =
+      MakePicture({{0, 1}, {2, 3}, {4, 5}}, Opaque({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x808080}));
   EXPECT_EQ(Difference(DecodeBmp(BuildBmp(bottom_up)), expected), "");
   EXPECT_EQ(Difference(DecodeBmp(BuildBmp(top_down)), expected), "");
 }
@@ -268,9 +269,9 @@ TEST(DecodeBmp, BitfieldsScaleEachMaskToEightBits) {
   layout.compression = kBiBitfields;
   layout.masks = {0x7C00, 0x03F0, 0x000F};
   layout.bits = PackRows({{(16u << 10) | (32u << 4) | 8u},  // half way: 16/31, 32/63, 8/15
-                        {(31u << 10)},                   // full red
-                        {(1u << 4) | 1u}},               // the smallest green and blue
-                       16);
+                          {(31u << 10)},                    // full red
+                          {(1u << 4) | 1u}},                // the smallest green and blue
+                         16);
   const Picture picture = DecodeBmp(BuildBmp(layout));
   // value * 255 / max, rounded: 16*255/31 = 131.6, 32*255/63 = 129.5, 8*255/15 = 136.
   EXPECT_EQ(picture.At(0, 0), 0xFF848288u);
@@ -369,10 +370,24 @@ TEST(DecodeBmp, RunLengthRowsPaddedPastTheWidthAreClipped) {
       {"RLE4, runs padded to an even count",
        4,
        {
-           0x02, 0x11, 0x02, 0x22, 0x00, 0x00,  // 1 1, then 2 and a pad pixel 2
-           0x01, 0x22, 0x04, 0x11, 0x00, 0x00,  // 2, then 1 1 1 1: two lie past the width
-           0x04, 0x33, 0x00, 0x00,              // 3 3 3 3
-           0x00, 0x01,
+           0x02,
+           0x11,
+           0x02,
+           0x22,
+           0x00,
+           0x00,  // 1 1, then 2 and a pad pixel 2
+           0x01,
+           0x22,
+           0x04,
+           0x11,
+           0x00,
+           0x00,  // 2, then 1 1 1 1: two lie past the width
+           0x04,
+           0x33,
+           0x00,
+           0x00,  // 3 3 3 3
+           0x00,
+           0x01,
        }},
       {"RLE4, a literal run of 4 padded past the width, then a delta off the row",
        4,
@@ -413,7 +428,7 @@ TEST(DecodeBmp, ColourIndexBeyondTheTableDrawsBlack) {
 
   // A table cut short by bfOffBits: the entries before the bits are used.
   DibLayout cut = layout;
-  cut.clr_used = 0;  // 256 entries announced, 2 present
+  cut.clr_used = 0;                                      // 256 entries announced, 2 present
   const std::vector<std::uint8_t> file = BuildBmp(cut);  // bfOffBits right after the two entries
   EXPECT_EQ(Difference(DecodeBmp(file), expected), "");
 }
@@ -468,34 +483,60 @@ std::vector<BadCase> BadCases() {
   }
   cases.push_back({"last row cut", Cut(valid, valid.size() - 1), "BMP: bitmap bits run past the end of the data"});
   cases.push_back({"bits missing", Cut(valid, 54), "BMP: bitmap bits run past the end of the data"});
-  cases.push_back({"bfOffBits past the end", BuildBmp(Valid24(), 0, 100000), "BMP: bitmap data offset 100000 lies outside the file"});
+  cases.push_back({"bfOffBits past the end", BuildBmp(Valid24(), 0, 100000),
+                   "BMP: bitmap data offset 100000 lies outside the file"});
   cases.push_back({"bfOffBits in the file header", BuildBmp(Valid24(), 0, 6), "lies outside the file"});
-  cases.push_back({"bfOffBits in the bitmap header", BuildBmp(Valid24(), 0, 30), "BMP: bitmap data offset 30 overlaps the bitmap header"});
-  cases.push_back({"header size 20", with([](DibLayout& s) { s.header_size = 20; }), "BMP: bitmap header size 20 is not supported"});
-  cases.push_back({"header size 64 (OS/2 2.x)", with([](DibLayout& s) { s.header_size = 64; }), "BMP: bitmap header size 64 is not supported"});
-  cases.push_back({"7 bits per pixel", with([](DibLayout& s) { s.bpp = 7; }), "BMP: 7 bits per pixel is not supported"});
-  cases.push_back({"0 bits per pixel", with([](DibLayout& s) { s.bpp = 0; }), "BMP: 0 bits per pixel is not supported"});
+  cases.push_back({"bfOffBits in the bitmap header", BuildBmp(Valid24(), 0, 30),
+                   "BMP: bitmap data offset 30 overlaps the bitmap header"});
+  cases.push_back({"header size 20", with([](DibLayout& s) { s.header_size = 20; }),
+                   "BMP: bitmap header size 20 is not supported"});
+  cases.push_back({"header size 64 (OS/2 2.x)", with([](DibLayout& s) { s.header_size = 64; }),
+                   "BMP: bitmap header size 64 is not supported"});
+  cases.push_back(
+      {"7 bits per pixel", with([](DibLayout& s) { s.bpp = 7; }), "BMP: 7 bits per pixel is not supported"});
+  cases.push_back(
+      {"0 bits per pixel", with([](DibLayout& s) { s.bpp = 0; }), "BMP: 0 bits per pixel is not supported"});
   cases.push_back({"2 planes", with([](DibLayout& s) { s.planes = 2; }), "BMP: bitmap has 2 planes; 1 is required"});
   cases.push_back({"zero width", with([](DibLayout& s) { s.width = 0; }), "BMP: width 0 is not valid"});
   cases.push_back({"negative width", with([](DibLayout& s) { s.width = -5; }), "BMP: width -5 is not valid"});
   cases.push_back({"zero height", with([](DibLayout& s) { s.height = 0; }), "BMP: height 0 is not valid"});
-  cases.push_back({"huge size", with([](DibLayout& s) { s.width = s.height = 100000; }), "Picture size 100000 x 100000 is too large"});
-  cases.push_back({"too many pixels", with([](DibLayout& s) { s.width = s.height = 16384; }), "Picture size 16384 x 16384 is too large"});
-  cases.push_back({"side too long", with([](DibLayout& s) { s.width = 16385; s.height = 1; }), "Picture size 16385 x 1 is too large"});
-  cases.push_back({"height INT_MIN", with([](DibLayout& s) { s.height = INT_MIN; }), "Picture size 11 x 2147483648 is too large"});
-  cases.push_back({"RLE8 at 24 bpp", with([](DibLayout& s) { s.compression = kBiRle8; }), "BMP: RLE8 compression needs 8 bits per pixel, not 24"});
-  cases.push_back({"RLE4 at 8 bpp", with([](DibLayout& s) { s.compression = kBiRle4; s.bpp = 8; }), "BMP: RLE4 compression needs 4 bits per pixel, not 8"});
-  cases.push_back({"BI_BITFIELDS at 24 bpp", with([](DibLayout& s) { s.compression = kBiBitfields; s.masks = {0xFF0000, 0xFF00, 0xFF}; }), "BMP: BI_BITFIELDS compression needs 16 or 32 bits per pixel, not 24"});
-  cases.push_back({"BI_JPEG", with([](DibLayout& s) { s.compression = 4; }), "BMP: JPEG-compressed bitmaps are not supported"});
-  cases.push_back({"BI_PNG", with([](DibLayout& s) { s.compression = 5; }), "BMP: PNG-compressed bitmaps are not supported"});
-  cases.push_back({"compression 9", with([](DibLayout& s) { s.compression = 9; }), "BMP: compression 9 is not supported"});
+  cases.push_back({"huge size", with([](DibLayout& s) { s.width = s.height = 100000; }),
+                   "Picture size 100000 x 100000 is too large"});
+  cases.push_back({"too many pixels", with([](DibLayout& s) { s.width = s.height = 16384; }),
+                   "Picture size 16384 x 16384 is too large"});
+  cases.push_back({"side too long", with([](DibLayout& s) {
+                     s.width = 16385;
+                     s.height = 1;
+                   }),
+                   "Picture size 16385 x 1 is too large"});
+  cases.push_back(
+      {"height INT_MIN", with([](DibLayout& s) { s.height = INT_MIN; }), "Picture size 11 x 2147483648 is too large"});
+  cases.push_back({"RLE8 at 24 bpp", with([](DibLayout& s) { s.compression = kBiRle8; }),
+                   "BMP: RLE8 compression needs 8 bits per pixel, not 24"});
+  cases.push_back({"RLE4 at 8 bpp", with([](DibLayout& s) {
+                     s.compression = kBiRle4;
+                     s.bpp = 8;
+                   }),
+                   "BMP: RLE4 compression needs 4 bits per pixel, not 8"});
+  cases.push_back({"BI_BITFIELDS at 24 bpp", with([](DibLayout& s) {
+                     s.compression = kBiBitfields;
+                     s.masks = {0xFF0000, 0xFF00, 0xFF};
+                   }),
+                   "BMP: BI_BITFIELDS compression needs 16 or 32 bits per pixel, not 24"});
+  cases.push_back(
+      {"BI_JPEG", with([](DibLayout& s) { s.compression = 4; }), "BMP: JPEG-compressed bitmaps are not supported"});
+  cases.push_back(
+      {"BI_PNG", with([](DibLayout& s) { s.compression = 5; }), "BMP: PNG-compressed bitmaps are not supported"});
+  cases.push_back(
+      {"compression 9", with([](DibLayout& s) { s.compression = 9; }), "BMP: compression 9 is not supported"});
   {
     DibLayout layout = Layout(32, kBiBitfields, PackRows(Map(kColours), 32));
     layout.masks = {0xFF0000, 0xFF00, 0xF0F};
     cases.push_back({"mask not contiguous", BuildBmp(layout), "BMP: colour mask 0x00000F0F is not contiguous"});
     layout = Layout(16, kBiBitfields, PackRows(Map({1, 2, 3, 4}), 16));
     layout.masks = {0xF80000, 0x07E0, 0x001F};
-    cases.push_back({"mask beyond 16 bits", BuildBmp(layout), "BMP: colour mask 0x00F80000 does not fit 16 bits per pixel"});
+    cases.push_back(
+        {"mask beyond 16 bits", BuildBmp(layout), "BMP: colour mask 0x00F80000 does not fit 16 bits per pixel"});
     layout.masks.clear();
     cases.push_back({"masks missing", Cut(BuildDib(layout), 44), "BMP: colour masks end early", true});
   }
@@ -505,7 +546,8 @@ std::vector<BadCase> BadCases() {
     layout.palette = kColours;
     cases.push_back({"colour table past the end", BuildDib(layout), "BMP: colour table ends early", true});
   }
-  cases.push_back({"packed DIB bits cut", Cut(BuildDib(Valid24()), 60), "BMP: bitmap bits run past the end of the data", true});
+  cases.push_back(
+      {"packed DIB bits cut", Cut(BuildDib(Valid24()), 60), "BMP: bitmap bits run past the end of the data", true});
 
   // RLE damage, on a 4 x 2 picture: pixels above its last row.
   cases.push_back({"RLE8 run on the row above the last",
@@ -524,15 +566,16 @@ std::vector<BadCase> BadCases() {
                    "BMP: RLE8 data ends before its end-of-bitmap mark"});
   cases.push_back({"RLE8 absolute run cut", BuildBmp(ValidRle8({0x00, 0x04, 0x01, 0x01})),
                    "BMP: RLE8 data ends before its end-of-bitmap mark"});
-  cases.push_back({"RLE8 delta cut", BuildBmp(ValidRle8({0x00, 0x02, 0x01})),
-                   "BMP: RLE8 data ends before its end-of-bitmap mark"});
+  cases.push_back(
+      {"RLE8 delta cut", BuildBmp(ValidRle8({0x00, 0x02, 0x01})), "BMP: RLE8 data ends before its end-of-bitmap mark"});
   cases.push_back({"RLE8 no data", BuildBmp(ValidRle8({})), "BMP: RLE8 data ends before its end-of-bitmap mark"});
   {
     // The last row's runs padded, then a run on the row above it.
     DibLayout layout = ValidRle8({0x00, 0x00, 0x06, 0x12, 0x00, 0x00, 0x02, 0x11, 0x00, 0x01});
     layout.bpp = 4;
     layout.compression = kBiRle4;
-    cases.push_back({"RLE4 run above the last row", BuildBmp(layout), "BMP: RLE4 data runs past the end of the picture"});
+    cases.push_back(
+        {"RLE4 run above the last row", BuildBmp(layout), "BMP: RLE4 data runs past the end of the picture"});
   }
   return cases;
 }

@@ -146,8 +146,7 @@ TEST(BoundedWork, LargestWholePicturesStillLoad) {
   // The largest metafile canvas, drawn over once.
   EXPECT_EQ(Outcome(DecodeWmf, WmfBuilder().Rectangle(0, 0, 4096, 4096).Build(Placeable{0, 0, 4096, 4096, 96})),
             "decoded 4096 x 4096");
-  EXPECT_EQ(Outcome(DecodeEmf, EmfBuilder().Rectangle(0, 0, 4096, 4096).Build(EmfOfSide(4096))),
-            "decoded 4096 x 4096");
+  EXPECT_EQ(Outcome(DecodeEmf, EmfBuilder().Rectangle(0, 0, 4096, 4096).Build(EmfOfSide(4096))), "decoded 4096 x 4096");
 }
 
 }  // namespace

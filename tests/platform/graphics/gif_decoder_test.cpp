@@ -51,9 +51,10 @@ TEST(DecodeGif, WholeOpaqueFrameHasNoMask) {
 }
 
 TEST(DecodeGif, TransparentIndexGivesAlphaZeroExactlyThere) {
-  GifLayout layout = Frame(4, 3, {0, 1, 2, 3,  //
-                              2, 2, 0, 1,  //
-                              3, 1, 2, 0});
+  GifLayout layout = Frame(4, 3,
+                           {0, 1, 2, 3,  //
+                            2, 2, 0, 1,  //
+                            3, 1, 2, 0});
   layout.transparent = 2;
   const Picture expected = MakePicture({{0, 1, 4, 3}, {4, 4, 0, 1}, {3, 1, 4, 0}}, kExpectedColours, true);
   EXPECT_EQ(Difference(DecodeGif(EncodeGif(layout)), expected), "");
@@ -65,8 +66,9 @@ TEST(DecodeGif, TransparentIndexGivesAlphaZeroExactlyThere) {
 }
 
 TEST(DecodeGif, FrameIsDrawnAtItsOffsetOnTheScreen) {
-  GifLayout layout = Frame(3, 2, {0, 1, 2,  //
-                              3, 0, 1});
+  GifLayout layout = Frame(3, 2,
+                           {0, 1, 2,  //
+                            3, 0, 1});
   layout.screen_width = 6;
   layout.screen_height = 5;
   layout.left = 2;
@@ -84,8 +86,9 @@ TEST(DecodeGif, FrameIsDrawnAtItsOffsetOnTheScreen) {
 }
 
 TEST(DecodeGif, FrameReachingPastTheScreenIsCut) {
-  GifLayout layout = Frame(3, 2, {0, 1, 2,  //
-                              3, 0, 1});
+  GifLayout layout = Frame(3, 2,
+                           {0, 1, 2,  //
+                            3, 0, 1});
   layout.screen_width = 4;
   layout.screen_height = 2;
   layout.left = 2;
@@ -221,8 +224,7 @@ TEST(DecodeGif, DataWithNoPixelIsRefused) {
       {"a clear code and 7 bits, no end", BuildGif(layout, 8, PackCodes({{256, 9}})),
        "GIF: Image is defective, decoding aborted"},
       // Two bytes of the sub-block, the sub-blocks' end and the trailer gone.
-      {"cut inside the first code", Cut(BuildGif(layout, 8, PackCodes({{256, 9}, {1, 9}})), 4),
-       "GIF: data ends early"},
+      {"cut inside the first code", Cut(BuildGif(layout, 8, PackCodes({{256, 9}, {1, 9}})), 4), "GIF: data ends early"},
       {"LZW code size 0", BuildGif(layout, 0, PackCodes({{1, 1}, {0, 1}})), "GIF: LZW code size 0 is not valid"},
       {"LZW code size 9", BuildGif(layout, 9, PackCodes({{512, 10}, {1, 10}})), "GIF: LZW code size 9 is not valid"},
   };
@@ -306,8 +308,7 @@ TEST(DecodeGif, ImageDataEndingEarlyLeavesTheRestTransparent) {
   const GifLayout layout = Frame(3, 2, {});
   // Pixels 1, 2, 0 (making codes 6 and 7: the codes grow to 4 bits), 1, and
   // the data ends at a byte's end.
-  const std::vector<std::uint8_t> short_data =
-      BuildGif(layout, 2, PackCodes({{4, 3}, {1, 3}, {2, 3}, {0, 3}, {1, 4}}));
+  const std::vector<std::uint8_t> short_data = BuildGif(layout, 2, PackCodes({{4, 3}, {1, 3}, {2, 3}, {0, 3}, {1, 4}}));
   EXPECT_EQ(Difference(DecodeGif(short_data), MakePicture({{1, 2, 0}, {1, 4, 4}}, kExpectedColours, true)), "");
 
   // Then a code past the table (15, now 4 bits wide): the three pixels stay.
@@ -317,9 +318,10 @@ TEST(DecodeGif, ImageDataEndingEarlyLeavesTheRestTransparent) {
 }
 
 TEST(DecodeGif, StreamWithoutItsEndCodeShowsTheWholePicture) {
-  GifLayout layout = Frame(5, 3, {0, 1, 1, 1, 2,  //
-                                  2, 2, 2, 2, 3,  //
-                                  3, 0, 3, 0, 3});
+  GifLayout layout = Frame(5, 3,
+                           {0, 1, 1, 1, 2,  //
+                            2, 2, 2, 2, 3,  //
+                            3, 0, 3, 0, 3});
   const Picture expected = MakePicture({{0, 1, 1, 1, 2}, {2, 2, 2, 2, 3}, {3, 0, 3, 0, 3}}, kExpectedColours, false);
   EXPECT_EQ(Difference(DecodeGif(BuildGif(layout, 2, EncodeLzw(layout.indices, 2))), expected), "");
   std::vector<std::uint8_t> no_end = BuildGif(layout, 2, EncodeLzw(layout.indices, 2, {.end_code = false}));

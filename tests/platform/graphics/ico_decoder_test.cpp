@@ -66,18 +66,16 @@ TEST(DecodeIco, TakesTheLargestImageThenTheDeepest) {
     std::uint32_t colour;
   };
   const Case cases[] = {
-      {"larger wins",
-       {Square(16, 8, 0x111111), Square(32, 4, 0x222222), Square(24, 32, 0x333333)},
-       32, 0x222222},
+      {"larger wins", {Square(16, 8, 0x111111), Square(32, 4, 0x222222), Square(24, 32, 0x333333)}, 32, 0x222222},
       {"same size: deeper wins",
        {Square(32, 4, 0x111111), Square(32, 24, 0x222222), Square(32, 8, 0x333333), Square(16, 32, 0x444444)},
-       32, 0x222222},
-      {"a tie: the first",
-       {Square(16, 8, 0x111111), Square(32, 8, 0x222222), Square(32, 8, 0x333333)},
-       32, 0x222222},
+       32,
+       0x222222},
+      {"a tie: the first", {Square(16, 8, 0x111111), Square(32, 8, 0x222222), Square(32, 8, 0x333333)}, 32, 0x222222},
       {"width and height 0 mean 256",
        {Square(48, 32, 0x111111), Square(256, 1, 0x222222), Square(64, 32, 0x333333)},
-       256, 0x222222},
+       256,
+       0x222222},
   };
   for (const Case& c : cases) {
     Picture picture;
@@ -135,8 +133,8 @@ TEST(DecodeIco, PalettedImagesWithAMask) {
     IconImage image{4, 2, static_cast<std::uint16_t>(bpp), IconDib(indices, bpp, palette, mask)};
     Picture picture;
     ASSERT_EQ(Decode(BuildIco({image}), &picture), "") << bpp;
-    const Picture expected = MakePicture({{0, 1, 4, 4}, {4, 2, 1, 0}},
-                                         {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0x00000000}, true);
+    const Picture expected =
+        MakePicture({{0, 1, 4, 4}, {4, 2, 1, 0}}, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0x00000000}, true);
     EXPECT_EQ(Difference(picture, expected), "") << bpp;
   }
 }
@@ -184,13 +182,18 @@ TEST(DecodeIco, PngImagesTakePartInTheChoice) {
   const Case cases[] = {
       {"bitmaps and a 256-pixel PNG, as modern icons are",
        {Square(16, 8, 0x111111), Square(32, 32, 0x222222), Square(48, 32, 0x333333), PngSquare(256, 0xFF445566)},
-       256, 0x445566},
-      {"PNG images only", {PngSquare(32, 0xFF111111), PngSquare(256, 0xFF222222), PngSquare(48, 0xFF333333)}, 256,
+       256,
+       0x445566},
+      {"PNG images only",
+       {PngSquare(32, 0xFF111111), PngSquare(256, 0xFF222222), PngSquare(48, 0xFF333333)},
+       256,
        0x222222},
       {"a bitmap and a PNG image tie: the first", {Square(48, 32, 0x111111), PngSquare(48, 0xFF222222)}, 48, 0x111111},
       {"a larger bitmap wins over a PNG image", {PngSquare(32, 0xFF111111), Square(48, 4, 0x222222)}, 48, 0x222222},
       {"a PNG image's depth from its header when the directory gives none",
-       {palette_png, PngSquare(48, 0xFF555555, 0)}, 48, 0x555555},
+       {palette_png, PngSquare(48, 0xFF555555, 0)},
+       48,
+       0x555555},
   };
   for (const Case& c : cases) {
     Picture picture;
@@ -217,8 +220,8 @@ TEST(DecodeIco, PngImagePixelsAndTransparency) {
     PngLayout layout;
     layout.width = 4;
     layout.height = 2;
-    layout.rows = RgbaSamples({{0x00FF0000, 0x7F00FF00, 0x800000FF, 0xFFFFFFFF},
-                               {0xFFFF0000, 0x01FFFFFF, 0xFE00FF00, 0x00FFFFFF}});
+    layout.rows = RgbaSamples(
+        {{0x00FF0000, 0x7F00FF00, 0x800000FF, 0xFFFFFFFF}, {0xFFFF0000, 0x01FFFFFF, 0xFE00FF00, 0x00FFFFFF}});
     cases.push_back({"RGBA", layout, {{0, 0, 3, 4}, {1, 0, 2, 0}}});
     layout.interlaced = true;
     cases.push_back({"RGBA interlaced", layout, {{0, 0, 3, 4}, {1, 0, 2, 0}}});

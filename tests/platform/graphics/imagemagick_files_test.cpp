@@ -65,10 +65,10 @@ TEST(ImageMagickFiles, RunLengthBitmapsOfOddWidths) {
   TempDir dir;
   for (const char* format : {"bmp3", "bmp"}) {
     const std::string name = std::string("odd.") + format + ".bmp";
-    const std::vector<std::uint8_t> file =
-        Convert(dir, {"-size", "13x7", "gradient:red-navy", "-swirl", "120", "-colors", "6", "-type", "Palette",
-                      "-compress", "RLE"},
-                name, std::string(format) + ":");
+    const std::vector<std::uint8_t> file = Convert(
+        dir,
+        {"-size", "13x7", "gradient:red-navy", "-swirl", "120", "-colors", "6", "-type", "Palette", "-compress", "RLE"},
+        name, std::string(format) + ":");
     ASSERT_GT(file.size(), 34u);
     ASSERT_EQ(U32At(file, 30), 1u) << format << ": not BI_RLE8";
     EXPECT_EQ(PixelDifference(DecodeBmp(file), ImageMagickPicture(dir.dir() + name)), "") << format;
@@ -109,9 +109,9 @@ TEST(ImageMagickFiles, IconsWithPngImages) {
   // ImageMagick stores the 256-pixel image as PNG and the smaller ones as
   // bitmaps, in the order given; the 256-pixel one is shown.
   for (const Case& c : {Case{"modern.ico", "256,48,16"}, Case{"png-only.ico", "256"}}) {
-    const std::vector<std::uint8_t> file =
-        Convert(dir, {"-size", "64x64", "radial-gradient:orange-none", "-define", std::string("icon:auto-resize=") + c.sizes},
-                c.name);
+    const std::vector<std::uint8_t> file = Convert(
+        dir, {"-size", "64x64", "radial-gradient:orange-none", "-define", std::string("icon:auto-resize=") + c.sizes},
+        c.name);
     ASSERT_GT(file.size(), 6u + 16 + 8);
     const std::size_t first = U32At(file, 6 + 12);
     ASSERT_EQ(std::string(file.begin() + first + 1, file.begin() + first + 4), "PNG") << c.name;

@@ -111,7 +111,7 @@ TEST(DecodeJpeg, DamagedDataRaisesInvalidGraphic) {
   EXPECT_EQ(Error({}), "JPEG: the file is empty");
   EXPECT_EQ(Error(cut(1)), "JPEG: data ends early");
   EXPECT_EQ(Error(cut(2)), "JPEG: data ends early");
-  EXPECT_EQ(Error(cut(100)), "JPEG: data ends early");  // inside the tables
+  EXPECT_EQ(Error(cut(100)), "JPEG: data ends early");              // inside the tables
   EXPECT_EQ(Error(cut(jpeg.size() / 2)), "JPEG: data ends early");  // inside the picture data
   EXPECT_EQ(Error(cut(jpeg.size() - 40)), "JPEG: data ends early");
   EXPECT_EQ(Error({'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}), "JPEG: Not a JPEG file: starts with 0x47 0x49");

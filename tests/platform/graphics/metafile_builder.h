@@ -68,15 +68,15 @@ inline Bytes Dib24(const std::vector<std::vector<std::uint32_t>>& rows_from_top,
   const int width = static_cast<int>(rows_from_top.front().size());
   const int height = static_cast<int>(rows_from_top.size());
   Writer w;
-  w.U32(40);                            // header size
-  w.I32(width);                         // width
-  w.I32(top_down ? -height : height);   // height, negative for rows from the top
-  w.U16(1);                             // planes
-  w.U16(24);                            // bits per pixel
-  w.U32(0);                             // no compression
-  w.U32(0);                             // image size (may be 0 when uncompressed)
-  w.I32(0).I32(0);                      // pixels per metre
-  w.U32(0).U32(0);                      // colours used, important
+  w.U32(40);                           // header size
+  w.I32(width);                        // width
+  w.I32(top_down ? -height : height);  // height, negative for rows from the top
+  w.U16(1);                            // planes
+  w.U16(24);                           // bits per pixel
+  w.U32(0);                            // no compression
+  w.U32(0);                            // image size (may be 0 when uncompressed)
+  w.I32(0).I32(0);                     // pixels per metre
+  w.U32(0).U32(0);                     // colours used, important
   for (int i = 0; i < height; ++i) {
     const auto& row = rows_from_top[top_down ? i : height - 1 - i];
     for (std::uint32_t c : row) w.U8(c & 0xFF).U8((c >> 8) & 0xFF).U8(c >> 16);  // blue, green, red
@@ -97,7 +97,7 @@ class WmfBuilder {
   // A record: size in 16-bit words, function number, then the parameters.
   WmfBuilder& Record(std::uint16_t function, const Bytes& params) {
     records_.U32(static_cast<std::uint32_t>(3 + params.size() / 2));  // size in words
-    records_.U16(function);                                            // function
+    records_.U16(function);                                           // function
     records_.Append(params);
     return *this;
   }
@@ -157,9 +157,9 @@ class WmfBuilder {
   WmfBuilder& TextOut(int x, int y, const std::string& text) {
     Writer w;
     w.U16(static_cast<std::uint16_t>(text.size()));  // length in bytes
-    for (char c : text) w.U8(c);                        // the text...
-    if (text.size() % 2) w.U8(0);                       // ...padded to a word
-    w.I16(y).I16(x);                                    // reference point, y first
+    for (char c : text) w.U8(c);                     // the text...
+    if (text.size() % 2) w.U8(0);                    // ...padded to a word
+    w.I16(y).I16(x);                                 // reference point, y first
     return Record(0x0521, w.bytes);
   }
   // The rectangle is written when the options ask for it; `advances`, when
@@ -167,13 +167,13 @@ class WmfBuilder {
   WmfBuilder& ExtTextOut(int x, int y, const std::string& text, int options = 0, std::vector<int> rect = {},
                          const std::vector<int>& advances = {}) {
     Writer w;
-    w.I16(y).I16(x);                                    // reference point, y first
+    w.I16(y).I16(x);                                 // reference point, y first
     w.U16(static_cast<std::uint16_t>(text.size()));  // length in bytes
-    w.U16(options);                                     // options
-    for (int v : rect) w.I16(v);                        // left, top, right, bottom
-    for (char c : text) w.U8(c);                        // the text...
-    if (text.size() % 2) w.U8(0);                       // ...padded to a word
-    for (int a : advances) w.I16(a);                    // advances
+    w.U16(options);                                  // options
+    for (int v : rect) w.I16(v);                     // left, top, right, bottom
+    for (char c : text) w.U8(c);                     // the text...
+    if (text.size() % 2) w.U8(0);                    // ...padded to a word
+    for (int a : advances) w.I16(a);                 // advances
     return Record(0x0A32, w.bytes);
   }
   WmfBuilder& Select(int index) { return Words(0x012D, {index}); }
@@ -187,10 +187,10 @@ class WmfBuilder {
   WmfBuilder& Polyline(const std::vector<Pt>& points) { return PointsRecord(0x0325, points); }
   WmfBuilder& PolyPolygon(const std::vector<std::vector<Pt>>& rings) {
     Writer w;
-    w.U16(static_cast<std::uint16_t>(rings.size()));                          // polygon count
+    w.U16(static_cast<std::uint16_t>(rings.size()));                                // polygon count
     for (const auto& ring : rings) w.U16(static_cast<std::uint16_t>(ring.size()));  // points in each
     for (const auto& ring : rings)
-      for (Pt p : ring) w.I16(p.x).I16(p.y);                                  // all points, x then y
+      for (Pt p : ring) w.I16(p.x).I16(p.y);  // all points, x then y
     return Record(0x0538, w.bytes);
   }
   // Stretches the DIB's source rectangle (DIB coordinates) over the
@@ -198,32 +198,32 @@ class WmfBuilder {
   WmfBuilder& StretchDib(Pt dest, Pt dest_size, Pt source, Pt source_size, const Bytes& dib,
                          std::uint32_t rop = 0x00CC0020) {
     Writer w;
-    w.U32(rop);                                  // raster operation
-    w.U16(0);                                    // colour usage: RGB table
-    w.I16(source_size.y).I16(source_size.x);     // source height, width
-    w.I16(source.y).I16(source.x);               // source y, x
-    w.I16(dest_size.y).I16(dest_size.x);         // destination height, width
-    w.I16(dest.y).I16(dest.x);                   // destination y, x
-    w.Append(dib);                               // packed DIB
+    w.U32(rop);                               // raster operation
+    w.U16(0);                                 // colour usage: RGB table
+    w.I16(source_size.y).I16(source_size.x);  // source height, width
+    w.I16(source.y).I16(source.x);            // source y, x
+    w.I16(dest_size.y).I16(dest_size.x);      // destination height, width
+    w.I16(dest.y).I16(dest.x);                // destination y, x
+    w.Append(dib);                            // packed DIB
     return Record(0x0F43, w.bytes);
   }
   WmfBuilder& DibStretchBlt(Pt dest, Pt dest_size, Pt source, Pt source_size, const Bytes& dib) {
     Writer w;
-    w.U32(0x00CC0020);                           // source copy
-    w.I16(source_size.y).I16(source_size.x);     // source height, width
-    w.I16(source.y).I16(source.x);               // source y, x (from the top)
-    w.I16(dest_size.y).I16(dest_size.x);         // destination height, width
-    w.I16(dest.y).I16(dest.x);                   // destination y, x
+    w.U32(0x00CC0020);                        // source copy
+    w.I16(source_size.y).I16(source_size.x);  // source height, width
+    w.I16(source.y).I16(source.x);            // source y, x (from the top)
+    w.I16(dest_size.y).I16(dest_size.x);      // destination height, width
+    w.I16(dest.y).I16(dest.x);                // destination y, x
     w.Append(dib);
     return Record(0x0B41, w.bytes);
   }
   // The unstretched transfer: one size for both.
   WmfBuilder& DibBitBlt(Pt dest, Pt size, Pt source, const Bytes& dib) {
     Writer w;
-    w.U32(0x00CC0020);               // source copy
-    w.I16(source.y).I16(source.x);   // source y, x (from the top)
-    w.I16(size.y).I16(size.x);       // height, width
-    w.I16(dest.y).I16(dest.x);       // destination y, x
+    w.U32(0x00CC0020);              // source copy
+    w.I16(source.y).I16(source.x);  // source y, x (from the top)
+    w.I16(size.y).I16(size.x);      // height, width
+    w.I16(dest.y).I16(dest.x);      // destination y, x
     w.Append(dib);
     return Record(0x0940, w.bytes);
   }
@@ -237,25 +237,28 @@ class WmfBuilder {
     if (placeable) {
       const Placeable& p = *placeable;
       Writer key;
-      key.U32(0x9AC6CDD7)                                         // key
-          .U16(0)                                                 // handle
-          .I16(p.left).I16(p.top).I16(p.right).I16(p.bottom)      // bounding box
-          .U16(p.units_per_inch)                                  // units per inch
-          .U32(0);                                                // reserved
+      key.U32(0x9AC6CDD7)  // key
+          .U16(0)          // handle
+          .I16(p.left)
+          .I16(p.top)
+          .I16(p.right)
+          .I16(p.bottom)          // bounding box
+          .U16(p.units_per_inch)  // units per inch
+          .U32(0);                // reserved
       std::uint16_t checksum = 0;
       for (std::size_t i = 0; i < key.bytes.size(); i += 2) checksum ^= key.bytes[i] | (key.bytes[i + 1] << 8);
-      key.U16(checksum);                                          // checksum of the words above
+      key.U16(checksum);  // checksum of the words above
       w.Append(key.bytes);
     }
     Bytes records = records_.bytes;
     if (end_record) records.insert(records.end(), {3, 0, 0, 0, 0, 0});  // end of file record
-    w.U16(1)                                                // in memory
-        .U16(9)                                             // header size in words
-        .U16(0x0300)                                        // version
-        .U32(static_cast<std::uint32_t>(9 + records.size() / 2))  // file size in words
-        .U16(object_count)                                  // object slots
-        .U32(64)                                            // largest record in words
-        .U16(0);                                            // unused
+    w.U16(1)                                                            // in memory
+        .U16(9)                                                         // header size in words
+        .U16(0x0300)                                                    // version
+        .U32(static_cast<std::uint32_t>(9 + records.size() / 2))        // file size in words
+        .U16(object_count)                                              // object slots
+        .U32(64)                                                        // largest record in words
+        .U16(0);                                                        // unused
     w.Append(records);
     return w.bytes;
   }
@@ -264,7 +267,7 @@ class WmfBuilder {
   WmfBuilder& PointsRecord(std::uint16_t function, const std::vector<Pt>& points) {
     Writer w;
     w.U16(static_cast<std::uint16_t>(points.size()));  // point count
-    for (Pt p : points) w.I16(p.x).I16(p.y);             // x, y
+    for (Pt p : points) w.I16(p.x).I16(p.y);           // x, y
     return Record(function, w.bytes);
   }
   Writer records_;
@@ -273,7 +276,7 @@ class WmfBuilder {
 // ---- Enhanced metafiles ----
 
 struct EmfHeader {
-  int bounds[4] = {0, 0, 23, 23};  // reference pixels, inclusive
+  int bounds[4] = {0, 0, 23, 23};   // reference pixels, inclusive
   int frame[4] = {0, 0, 635, 635};  // 0.01 mm: 24 pixels at 96 dpi
   int device[2] = {960, 960};       // reference device in pixels...
   int millimetres[2] = {254, 254};  // ...and millimetres: 96 dpi
@@ -284,7 +287,7 @@ class EmfBuilder {
  public:
   // A record: type, size in bytes, then the parameters.
   EmfBuilder& Record(std::uint32_t type, const Bytes& params) {
-    records_.U32(type);                                            // type
+    records_.U32(type);                                           // type
     records_.U32(static_cast<std::uint32_t>(8 + params.size()));  // size
     records_.Append(params);
     return *this;
@@ -313,13 +316,13 @@ class EmfBuilder {
   EmfBuilder& ExtSelectClipRgn(int mode, const std::vector<std::vector<int>>& rects) {
     Writer w;
     const std::uint32_t rects_size = static_cast<std::uint32_t>(16 * rects.size());
-    w.U32(rects.empty() ? 0 : 32 + rects_size);                // region data size
-    w.U32(mode);                                               // mode
+    w.U32(rects.empty() ? 0 : 32 + rects_size);  // region data size
+    w.U32(mode);                                 // mode
     if (!rects.empty()) {
-      w.U32(32).U32(1);                                        // header size, rectangles
-      w.U32(static_cast<std::uint32_t>(rects.size()));         // count
-      w.U32(rects_size);                                       // their size
-      w.I32(0).I32(0).I32(0).I32(0);                           // bounds (not read)
+      w.U32(32).U32(1);                                 // header size, rectangles
+      w.U32(static_cast<std::uint32_t>(rects.size()));  // count
+      w.U32(rects_size);                                // their size
+      w.I32(0).I32(0).I32(0).I32(0);                    // bounds (not read)
       for (const auto& r : rects) w.I32(r[0]).I32(r[1]).I32(r[2]).I32(r[3]);
     }
     return Record(75, w.bytes);
@@ -337,7 +340,7 @@ class EmfBuilder {
   EmfBuilder& BeginPath() { return Ints(59, {}); }
   EmfBuilder& EndPath() { return Ints(60, {}); }
   EmfBuilder& CloseFigure() { return Ints(61, {}); }
-  EmfBuilder& FillPath() { return Ints(62, {0, 0, -1, -1}); }            // bounds (not read)
+  EmfBuilder& FillPath() { return Ints(62, {0, 0, -1, -1}); }  // bounds (not read)
   EmfBuilder& StrokeAndFillPath() { return Ints(63, {0, 0, -1, -1}); }
   EmfBuilder& StrokePath() { return Ints(64, {0, 0, -1, -1}); }
   EmfBuilder& SelectClipPath(int mode) { return Ints(67, {mode}); }
@@ -350,32 +353,32 @@ class EmfBuilder {
     Writer w;
     w.I32(0).I32(0).I32(-1).I32(-1);                   // bounds (not read)
     w.U32(static_cast<std::uint32_t>(points.size()));  // point count
-    for (Pt p : points) w.I16(p.x).I16(p.y);             // x, y
-    for (std::uint8_t k : kinds) w.U8(k);                // kinds
-    while (w.bytes.size() % 4 != 0) w.U8(0);             // records end on 4 bytes
+    for (Pt p : points) w.I16(p.x).I16(p.y);           // x, y
+    for (std::uint8_t k : kinds) w.U8(k);              // kinds
+    while (w.bytes.size() % 4 != 0) w.U8(0);           // records end on 4 bytes
     return Record(92, w.bytes);
   }
   EmfBuilder& CreatePen(int index, int style, int width, std::uint32_t color) {
     return Record(38, Writer()
-                          .U32(index)   // object index
-                          .U32(style)   // style
-                          .I32(width)   // width
-                          .I32(0)       // (unused height)
-                          .U32(color)   // colour
+                          .U32(index)  // object index
+                          .U32(style)  // style
+                          .I32(width)  // width
+                          .I32(0)      // (unused height)
+                          .U32(color)  // colour
                           .bytes);
   }
   EmfBuilder& ExtCreatePen(int index, std::uint32_t style, int width, std::uint32_t color,
                            const std::vector<std::uint32_t>& dashes = {}) {
     Writer w;
-    w.U32(index);                                       // object index
-    w.U32(0).U32(0).U32(0).U32(0);                      // no pattern bitmap
-    w.U32(style);                                       // style, type, cap and join
-    w.U32(width);                                       // width
-    w.U32(0);                                           // solid brush
-    w.U32(color);                                       // colour
-    w.U32(0);                                           // hatch
+    w.U32(index);                                      // object index
+    w.U32(0).U32(0).U32(0).U32(0);                     // no pattern bitmap
+    w.U32(style);                                      // style, type, cap and join
+    w.U32(width);                                      // width
+    w.U32(0);                                          // solid brush
+    w.U32(color);                                      // colour
+    w.U32(0);                                          // hatch
     w.U32(static_cast<std::uint32_t>(dashes.size()));  // dash entries
-    for (std::uint32_t d : dashes) w.U32(d);            // dash, gap, ... lengths
+    for (std::uint32_t d : dashes) w.U32(d);           // dash, gap, ... lengths
     return Record(95, w.bytes);
   }
   EmfBuilder& CreateBrush(int index, int style, std::uint32_t color, int hatch = 0) {
@@ -388,10 +391,12 @@ class EmfBuilder {
   }
   EmfBuilder& CreateDibPatternBrush(int index, const Bytes& dib) {
     return Record(94, Writer()
-                          .U32(index)                                        // object index
-                          .U32(0)                                            // RGB colour table
-                          .U32(32).U32(40)                                   // header offset, size
-                          .U32(72).U32(static_cast<std::uint32_t>(dib.size() - 40))  // bits offset, size
+                          .U32(index)  // object index
+                          .U32(0)      // RGB colour table
+                          .U32(32)
+                          .U32(40)  // header offset, size
+                          .U32(72)
+                          .U32(static_cast<std::uint32_t>(dib.size() - 40))  // bits offset, size
                           .Append(dib)
                           .bytes);
   }
@@ -410,20 +415,21 @@ class EmfBuilder {
   EmfBuilder& SetBkColor(std::uint32_t color) { return Ints(25, {static_cast<int>(color)}); }
   // UTF-16 text (`wide`) or bytes; the advances (one per unit) default to
   // none; `count` overrides the stored character count.
-  EmfBuilder& ExtTextOut(int x, int y, const std::u16string& text, int options = 0, std::vector<int> rect = {0, 0, -1, -1},
-                         const std::vector<int>& advances = {}, bool wide = true, std::optional<std::uint32_t> count = {}) {
+  EmfBuilder& ExtTextOut(int x, int y, const std::u16string& text, int options = 0,
+                         std::vector<int> rect = {0, 0, -1, -1}, const std::vector<int>& advances = {},
+                         bool wide = true, std::optional<std::uint32_t> count = {}) {
     const std::uint32_t units = static_cast<std::uint32_t>(text.size());
     const std::uint32_t fixed = 8 + 16 + 12 + 8 + 12 + 16 + 4;  // up to the text
     const std::uint32_t text_bytes = (units * (wide ? 2 : 1) + 3) / 4 * 4;
     Writer w;
-    w.I32(0).I32(0).I32(-1).I32(-1);       // bounds
-    w.U32(1);                              // compatible graphics mode
-    w.U32(0).U32(0);                       // x and y scale
-    w.I32(x).I32(y);                       // reference point
-    w.U32(count.value_or(units));          // character count
-    w.U32(fixed);                          // text offset
-    w.U32(options);                        // options
-    for (int v : rect) w.I32(v);           // rectangle
+    w.I32(0).I32(0).I32(-1).I32(-1);                   // bounds
+    w.U32(1);                                          // compatible graphics mode
+    w.U32(0).U32(0);                                   // x and y scale
+    w.I32(x).I32(y);                                   // reference point
+    w.U32(count.value_or(units));                      // character count
+    w.U32(fixed);                                      // text offset
+    w.U32(options);                                    // options
+    for (int v : rect) w.I32(v);                       // rectangle
     w.U32(advances.empty() ? 0 : fixed + text_bytes);  // advances offset
     for (char16_t c : text) {
       if (wide) w.U16(c);
@@ -437,10 +443,10 @@ class EmfBuilder {
   // when `wide` is false.
   EmfBuilder& SmallTextOut(int x, int y, const std::u16string& text, bool wide = true) {
     Writer w;
-    w.I32(x).I32(y);                                      // reference point
-    w.U32(static_cast<std::uint32_t>(text.size()));       // character count
-    w.U32(0x0100 | (wide ? 0 : 0x0200));                  // options: no rectangle, bytes or not
-    w.U32(1).U32(0).U32(0);                               // graphics mode, x and y scale
+    w.I32(x).I32(y);                                 // reference point
+    w.U32(static_cast<std::uint32_t>(text.size()));  // character count
+    w.U32(0x0100 | (wide ? 0 : 0x0200));             // options: no rectangle, bytes or not
+    w.U32(1).U32(0).U32(0);                          // graphics mode, x and y scale
     for (char16_t c : text) {
       if (wide) w.U16(c);
       else w.U8(static_cast<std::uint8_t>(c));
@@ -471,15 +477,15 @@ class EmfBuilder {
   EmfBuilder& StretchDiBits(Pt dest, Pt dest_size, Pt source, Pt source_size, const Bytes& dib) {
     constexpr std::uint32_t kFixed = 80;
     Writer w;
-    w.I32(0).I32(0).I32(-1).I32(-1);               // bounds
-    w.I32(dest.x).I32(dest.y);                     // destination x, y
-    w.I32(source.x).I32(source.y);                 // source x, y
-    w.I32(source_size.x).I32(source_size.y);       // source width, height
-    w.U32(kFixed).U32(40);                         // header offset, size
+    w.I32(0).I32(0).I32(-1).I32(-1);                                      // bounds
+    w.I32(dest.x).I32(dest.y);                                            // destination x, y
+    w.I32(source.x).I32(source.y);                                        // source x, y
+    w.I32(source_size.x).I32(source_size.y);                              // source width, height
+    w.U32(kFixed).U32(40);                                                // header offset, size
     w.U32(kFixed + 40).U32(static_cast<std::uint32_t>(dib.size() - 40));  // bits offset, size
-    w.U32(0);                                      // RGB colour table
-    w.U32(0x00CC0020);                             // source copy
-    w.I32(dest_size.x).I32(dest_size.y);           // destination width, height
+    w.U32(0);                                                             // RGB colour table
+    w.U32(0x00CC0020);                                                    // source copy
+    w.I32(dest_size.x).I32(dest_size.y);                                  // destination width, height
     w.Append(dib);
     return Record(81, w.bytes);
   }
@@ -490,19 +496,19 @@ class EmfBuilder {
     const std::uint32_t fixed = source_size ? 108 : 100;
     const std::uint32_t bits = static_cast<std::uint32_t>(dib.size() - 40);
     Writer w;
-    w.I32(0).I32(0).I32(-1).I32(-1);               // bounds
-    w.I32(dest.x).I32(dest.y);                     // destination x, y
-    w.I32(dest_size.x).I32(dest_size.y);           // destination width, height
-    w.U32(0x00CC0020);                             // source copy
-    w.I32(source.x).I32(source.y);                 // source x, y (from the top)
-    for (int i = 0; i < 6; ++i) w.U32(0);          // source transform
-    w.U32(0);                                      // background colour
-    w.U32(0);                                      // RGB colour table
-    w.U32(fixed + bits).U32(40);                   // header offset, size
-    w.U32(fixed).U32(bits);                        // bits offset, size
+    w.I32(0).I32(0).I32(-1).I32(-1);                             // bounds
+    w.I32(dest.x).I32(dest.y);                                   // destination x, y
+    w.I32(dest_size.x).I32(dest_size.y);                         // destination width, height
+    w.U32(0x00CC0020);                                           // source copy
+    w.I32(source.x).I32(source.y);                               // source x, y (from the top)
+    for (int i = 0; i < 6; ++i) w.U32(0);                        // source transform
+    w.U32(0);                                                    // background colour
+    w.U32(0);                                                    // RGB colour table
+    w.U32(fixed + bits).U32(40);                                 // header offset, size
+    w.U32(fixed).U32(bits);                                      // bits offset, size
     if (source_size) w.I32(source_size->x).I32(source_size->y);  // source width, height
-    w.Append(Bytes(dib.begin() + 40, dib.end()));    // bits
-    w.Append(Bytes(dib.begin(), dib.begin() + 40));  // header
+    w.Append(Bytes(dib.begin() + 40, dib.end()));                // bits
+    w.Append(Bytes(dib.begin(), dib.begin() + 40));              // header
     return Record(source_size ? 77 : 76, w.bytes);
   }
   EmfBuilder& Raw(const Bytes& bytes) {
@@ -540,7 +546,7 @@ class EmfBuilder {
  private:
   EmfBuilder& PointsRecord(std::uint32_t type, const std::vector<Pt>& points, bool short_points) {
     Writer w;
-    w.I32(0).I32(0).I32(-1).I32(-1);                    // bounds (not read)
+    w.I32(0).I32(0).I32(-1).I32(-1);                   // bounds (not read)
     w.U32(static_cast<std::uint32_t>(points.size()));  // point count
     for (Pt p : points) {
       if (short_points) w.I16(p.x).I16(p.y);  // x, y
@@ -552,9 +558,9 @@ class EmfBuilder {
     Writer w;
     std::uint32_t total = 0;
     for (const auto& ring : rings) total += static_cast<std::uint32_t>(ring.size());
-    w.I32(0).I32(0).I32(-1).I32(-1);                  // bounds (not read)
-    w.U32(static_cast<std::uint32_t>(rings.size()));  // polygon count
-    w.U32(total);                                     // point count
+    w.I32(0).I32(0).I32(-1).I32(-1);                                                // bounds (not read)
+    w.U32(static_cast<std::uint32_t>(rings.size()));                                // polygon count
+    w.U32(total);                                                                   // point count
     for (const auto& ring : rings) w.U32(static_cast<std::uint32_t>(ring.size()));  // points in each
     for (const auto& ring : rings)
       for (Pt p : ring) {

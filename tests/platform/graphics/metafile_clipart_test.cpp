@@ -71,7 +71,8 @@ TEST(MetafileClipart, RealExportsLookLikeTheirSvg) {
     ASSERT_LE(svg.height, picture.height + 8) << name;
     long differ = 0, opaque = 0, differ_opaque = 0, painted_svg = 0, painted = 0;
     for (int i = 0; i < picture.width * picture.height; ++i) {
-      const std::size_t x = static_cast<std::size_t>(i % picture.width), y = static_cast<std::size_t>(i / picture.width);
+      const std::size_t x = static_cast<std::size_t>(i % picture.width),
+                        y = static_cast<std::size_t>(i / picture.width);
       const std::uint8_t* s = &svg.bytes[(y * static_cast<std::size_t>(svg.width) + x) * 4];
       const std::uint32_t p = picture.pixels[static_cast<std::size_t>(i)];
       const int alpha = (p >> 24) != 0 ? 255 : 0;

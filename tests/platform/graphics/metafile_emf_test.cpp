@@ -42,57 +42,82 @@ struct DrawCase {
 
 TEST(EmfDecoder, DrawsEachRecordKind) {
   const DrawCase cases[] = {
-      {"rectangle", [](EmfBuilder& b) { b.Rectangle(4, 4, 12, 12); },
+      {"rectangle",
+       [](EmfBuilder& b) { b.Rectangle(4, 4, 12, 12); },
        {{4, 4, kBlue}, {11, 11, kBlue}, {8, 8, kRed}, {12, 12, kNone}}},
-      {"ellipse with a stock null pen", [](EmfBuilder& b) { b.Select(kStockNullPen).Ellipse(4, 4, 20, 20); },
+      {"ellipse with a stock null pen",
+       [](EmfBuilder& b) { b.Select(kStockNullPen).Ellipse(4, 4, 20, 20); },
        {{11, 11, kRed}, {4, 11, kRed}, {3, 11, kNone}, {5, 5, kNone}}},
-      {"round rectangle", [](EmfBuilder& b) { b.Select(kStockNullPen).RoundRect(2, 2, 22, 22, 8, 8); },
+      {"round rectangle",
+       [](EmfBuilder& b) { b.Select(kStockNullPen).RoundRect(2, 2, 22, 22, 8, 8); },
        {{2, 2, kNone}, {3, 3, kRed}, {2, 11, kRed}}},
-      {"polygon", [](EmfBuilder& b) { b.Select(kStockNullPen).Polygon({{2, 2}, {20, 2}, {2, 20}}); },
+      {"polygon",
+       [](EmfBuilder& b) {
+         b.Select(kStockNullPen).Polygon({{2, 2}, {20, 2}, {2, 20}});
+       },
        {{3, 3, kRed}, {19, 2, kRed}, {15, 15, kNone}}},
-      {"16-bit polygon", [](EmfBuilder& b) { b.Select(kStockNullPen).Polygon16({{2, 2}, {20, 2}, {2, 20}}); },
+      {"16-bit polygon",
+       [](EmfBuilder& b) {
+         b.Select(kStockNullPen).Polygon16({{2, 2}, {20, 2}, {2, 20}});
+       },
        {{3, 3, kRed}, {19, 2, kRed}, {15, 15, kNone}}},
-      {"polyline", [](EmfBuilder& b) { b.Polyline({{2, 10}, {20, 10}, {20, 20}}); },
+      {"polyline",
+       [](EmfBuilder& b) {
+         b.Polyline({{2, 10}, {20, 10}, {20, 20}});
+       },
        {{2, 10, kBlue}, {20, 10, kBlue}, {20, 19, kBlue}, {20, 20, kNone}}},
-      {"16-bit polyline", [](EmfBuilder& b) { b.Polyline16({{2, 10}, {20, 10}, {20, 20}}); },
+      {"16-bit polyline",
+       [](EmfBuilder& b) {
+         b.Polyline16({{2, 10}, {20, 10}, {20, 20}});
+       },
        {{2, 10, kBlue}, {20, 10, kBlue}, {20, 19, kBlue}, {20, 20, kNone}}},
-      {"poly-polygon", [](EmfBuilder& b) {
-         b.Select(kStockNullPen).PolyPolygon({{{2, 2}, {22, 2}, {22, 22}, {2, 22}}, {{8, 8}, {16, 8}, {16, 16}, {8, 16}}});
+      {"poly-polygon",
+       [](EmfBuilder& b) {
+         b.Select(kStockNullPen)
+             .PolyPolygon({{{2, 2}, {22, 2}, {22, 22}, {2, 22}}, {{8, 8}, {16, 8}, {16, 16}, {8, 16}}});
        },
        {{4, 4, kRed}, {12, 12, kNone}}},
-      {"16-bit poly-polygon, winding", [](EmfBuilder& b) {
+      {"16-bit poly-polygon, winding",
+       [](EmfBuilder& b) {
          b.Select(kStockNullPen).SetPolyFillMode(2);
          b.PolyPolygon16({{{2, 2}, {22, 2}, {22, 22}, {2, 22}}, {{8, 8}, {16, 8}, {16, 16}, {8, 16}}});
        },
        {{4, 4, kRed}, {12, 12, kRed}}},
-      {"move-to and line-to", [](EmfBuilder& b) { b.MoveTo(2, 5).LineTo(10, 5); },
+      {"move-to and line-to",
+       [](EmfBuilder& b) { b.MoveTo(2, 5).LineTo(10, 5); },
        {{2, 5, kBlue}, {9, 5, kBlue}, {10, 5, kNone}}},
-      {"extended pen with flat ends", [](EmfBuilder& b) {
-         b.ExtCreatePen(3, 0x00010200, 4, Rgb(0, 0, 255)).Select(3).MoveTo(4, 12).LineTo(20, 12);
-       },
+      {"extended pen with flat ends",
+       [](EmfBuilder& b) { b.ExtCreatePen(3, 0x00010200, 4, Rgb(0, 0, 255)).Select(3).MoveTo(4, 12).LineTo(20, 12); },
        {{4, 10, kBlue}, {19, 13, kBlue}, {3, 12, kNone}, {20, 12, kNone}, {12, 9, kNone}}},
-      {"extended cosmetic pen is one pixel", [](EmfBuilder& b) {
-         b.ExtCreatePen(3, 0, 9, Rgb(0, 0, 255)).Select(3).MoveTo(4, 12).LineTo(20, 12);
-       },
+      {"extended cosmetic pen is one pixel",
+       [](EmfBuilder& b) { b.ExtCreatePen(3, 0, 9, Rgb(0, 0, 255)).Select(3).MoveTo(4, 12).LineTo(20, 12); },
        {{4, 12, kBlue}, {12, 11, kNone}, {12, 13, kNone}}},
-      {"stock black brush", [](EmfBuilder& b) { b.Select(kStockBlackBrush).Rectangle(4, 4, 12, 12); },
+      {"stock black brush",
+       [](EmfBuilder& b) { b.Select(kStockBlackBrush).Rectangle(4, 4, 12, 12); },
        {{8, 8, kBlack}}},
-      {"curve", [](EmfBuilder& b) { b.PolyBezier16({{2, 20}, {2, 2}, {22, 2}, {22, 20}}); },
+      {"curve",
+       [](EmfBuilder& b) {
+         b.PolyBezier16({{2, 20}, {2, 2}, {22, 2}, {22, 20}});
+       },
        {{2, 20, kBlue}, {12, 7, kBlue}, {12, 5, kNone}, {12, 12, kNone}}},
-      {"saved state", [](EmfBuilder& b) {
+      {"saved state",
+       [](EmfBuilder& b) {
          b.SaveDc().CreateBrush(3, 0, Rgb(0, 255, 0)).Select(3).RestoreDc(-1).Rectangle(4, 4, 12, 12);
        },
        {{8, 8, kRed}}},
-      {"window and viewport", [](EmfBuilder& b) {
+      {"window and viewport",
+       [](EmfBuilder& b) {
          b.SetMapMode(8).SetWindowExt(10, 10).SetViewportExt(20, 20).SetWindowOrg(5, 5).Rectangle(5, 5, 10, 10);
        },
        {{0, 0, kBlue}, {5, 5, kRed}, {9, 9, kBlue}, {10, 10, kNone}}},
-      {"pattern brush", [](EmfBuilder& b) {
+      {"pattern brush",
+       [](EmfBuilder& b) {
          b.CreateDibPatternBrush(3, Dib24({{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}})).Select(3);
          b.Select(kStockNullPen).Rectangle(1, 1, 8, 8);
        },
        {{0, 0, kNone}, {1, 1, kWhite}, {2, 2, kRed}, {3, 2, kGreen}, {8, 8, kNone}}},
-      {"clip rectangle", [](EmfBuilder& b) { b.IntersectClipRect(0, 0, 10, 24).Rectangle(0, 0, 24, 24); },
+      {"clip rectangle",
+       [](EmfBuilder& b) { b.IntersectClipRect(0, 0, 10, 24).Rectangle(0, 0, 24, 24); },
        {{9, 5, kRed}, {10, 5, kNone}}},
   };
   for (const auto& c : cases) {
@@ -117,20 +142,43 @@ struct SizeCase {
 
 TEST(EmfDecoder, SizesFromTheFrameAndDeviceReference) {
   const SizeCase cases[] = {
-      {"frame at 96 dpi", EmfHeader{{0, 0, 0, 0}, {0, 0, 1270, 635}, {960, 960}, {254, 254}, 8}, {0, 0, 10, 10}, 48, 24,
+      {"frame at 96 dpi",
+       EmfHeader{{0, 0, 0, 0}, {0, 0, 1270, 635}, {960, 960}, {254, 254}, 8},
+       {0, 0, 10, 10},
+       48,
+       24,
        {{9, 9, kRed}, {10, 9, kNone}}},
-      {"finer reference device", EmfHeader{{0, 0, 0, 0}, {0, 0, 635, 635}, {1920, 1920}, {254, 254}, 8},
-       {0, 0, 20, 20}, 24, 24, {{9, 9, kRed}, {10, 9, kNone}, {9, 10, kNone}}},
-      {"frame away from the origin", EmfHeader{{0, 0, 0, 0}, {635, 635, 1270, 1270}, {960, 960}, {254, 254}, 8},
-       {24, 24, 34, 34}, 24, 24, {{0, 0, kRed}, {9, 9, kRed}, {10, 10, kNone}}},
-      {"no device reference: the bounds", EmfHeader{{10, 10, 33, 33}, {0, 0, 635, 635}, {0, 0}, {0, 0}, 8},
-       {10, 10, 20, 20}, 24, 24, {{0, 0, kRed}, {9, 9, kRed}, {10, 10, kNone}}},
-      {"empty frame: the bounds", EmfHeader{{0, 0, 29, 9}, {0, 0, 0, 0}, {960, 960}, {254, 254}, 8}, {0, 0, 10, 10},
-       30, 10, {{9, 9, kRed}, {10, 9, kNone}}},
+      {"finer reference device",
+       EmfHeader{{0, 0, 0, 0}, {0, 0, 635, 635}, {1920, 1920}, {254, 254}, 8},
+       {0, 0, 20, 20},
+       24,
+       24,
+       {{9, 9, kRed}, {10, 9, kNone}, {9, 10, kNone}}},
+      {"frame away from the origin",
+       EmfHeader{{0, 0, 0, 0}, {635, 635, 1270, 1270}, {960, 960}, {254, 254}, 8},
+       {24, 24, 34, 34},
+       24,
+       24,
+       {{0, 0, kRed}, {9, 9, kRed}, {10, 10, kNone}}},
+      {"no device reference: the bounds",
+       EmfHeader{{10, 10, 33, 33}, {0, 0, 635, 635}, {0, 0}, {0, 0}, 8},
+       {10, 10, 20, 20},
+       24,
+       24,
+       {{0, 0, kRed}, {9, 9, kRed}, {10, 10, kNone}}},
+      {"empty frame: the bounds",
+       EmfHeader{{0, 0, 29, 9}, {0, 0, 0, 0}, {960, 960}, {254, 254}, 8},
+       {0, 0, 10, 10},
+       30,
+       10,
+       {{9, 9, kRed}, {10, 9, kNone}}},
   };
   for (const auto& c : cases) {
     EmfBuilder b;
-    b.CreateBrush(1, 0, Rgb(255, 0, 0)).Select(1).Select(kStockNullPen).Rectangle(c.rect[0], c.rect[1], c.rect[2], c.rect[3]);
+    b.CreateBrush(1, 0, Rgb(255, 0, 0))
+        .Select(1)
+        .Select(kStockNullPen)
+        .Rectangle(c.rect[0], c.rect[1], c.rect[2], c.rect[3]);
     const Picture picture = DecodeEmf(b.Build(c.header));
     ASSERT_EQ(picture.width, c.width) << c.name;
     ASSERT_EQ(picture.height, c.height) << c.name;

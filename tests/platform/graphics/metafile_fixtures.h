@@ -80,7 +80,11 @@ inline Bytes PathSceneEmf() {
   EmfBuilder b;
   b.CreateBrush(1, 0, Rgb(200, 40, 40)).Select(1);
   b.ExtCreatePen(2, 0x10000 | 0x200 | 0x2000, 3, Rgb(0, 0, 120)).Select(2).SetMiterLimit(4).SetPolyFillMode(2);
-  b.BeginPath().MoveTo(4, 4).PolyBezierTo16({{20, 0}, {30, 20}, {44, 6}}).PolylineTo16({{44, 30}, {4, 30}}).CloseFigure();
+  b.BeginPath()
+      .MoveTo(4, 4)
+      .PolyBezierTo16({{20, 0}, {30, 20}, {44, 6}})
+      .PolylineTo16({{44, 30}, {4, 30}})
+      .CloseFigure();
   b.Ellipse(10, 10, 30, 26).EndPath().StrokeAndFillPath();
   b.SaveDc().BeginPath().RoundRect(6, 32, 42, 46, 10, 10).EndPath().SelectClipPath(5);
   b.ModifyWorldTransform(0.9f, 0.3f, -0.3f, 0.9f, 8, -4, 2).Rectangle(0, 30, 48, 48);

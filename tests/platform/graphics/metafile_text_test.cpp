@@ -128,12 +128,9 @@ TEST(MetafileText, AlignmentPlacesTheText) {
     int left, top, right, bottom;  // the ink of "HH" drawn at (120, 60)
   };
   const Case cases[] = {
-      {"left, top", 0, 123, 69, 175, 96},
-      {"right", kAlignRight, 65, 69, 117, 96},
-      {"centre", kAlignCentre, 94, 69, 146, 96},
-      {"baseline", kAlignBaseline, 123, 33, 175, 60},
-      {"bottom", kAlignBottom, 123, 24, 175, 52},
-      {"centre, baseline", kAlignCentre | kAlignBaseline, 94, 33, 146, 60},
+      {"left, top", 0, 123, 69, 175, 96},         {"right", kAlignRight, 65, 69, 117, 96},
+      {"centre", kAlignCentre, 94, 69, 146, 96},  {"baseline", kAlignBaseline, 123, 33, 175, 60},
+      {"bottom", kAlignBottom, 123, 24, 175, 52}, {"centre, baseline", kAlignCentre | kAlignBaseline, 94, 33, 146, 60},
   };
   for (const Case& c : cases) {
     const Picture picture = DrawWmf([&](WmfBuilder& b) { b.SetTextAlign(c.align).TextOut(120, 60, "HH"); });
@@ -197,8 +194,11 @@ TEST(MetafileText, CharacterSetsAndUtf16) {
   const Picture emf_wide = DrawEmf([](EmfBuilder& b) { b.ExtTextOut(20, 20, u"Привет"); });
   std::u16string bytes(cp1251.begin(), cp1251.end());
   for (char16_t& c : bytes) c &= 0xFF;
-  const Picture emf_bytes = DrawEmf([&](EmfBuilder& b) { b.ExtTextOut(20, 20, bytes, 0, {0, 0, -1, -1}, {}, false); },
-                                    russian);
+  const Picture emf_bytes = DrawEmf(
+      [&](EmfBuilder& b) {
+        b.ExtTextOut(20, 20, bytes, 0, {0, 0, -1, -1}, {}, false);
+      },
+      russian);
   const Ink ink = Painted(wmf);
   EXPECT_GT(ink.count, 500);
   // Six letters, П and в as tall as capitals, р reaching below the baseline
@@ -272,8 +272,8 @@ TEST(MetafileText, EscapementTurnsTheText) {
   for (const Case& c : cases) {
     FontSpec font = Arial40();
     font.escapement = c.escapement;
-    const Picture picture = DrawWmf([](WmfBuilder& b) { b.SetTextAlign(kAlignBaseline).TextOut(120, 120, "HHHH"); },
-                                    font, 240, 240);
+    const Picture picture =
+        DrawWmf([](WmfBuilder& b) { b.SetTextAlign(kAlignBaseline).TextOut(120, 120, "HHHH"); }, font, 240, 240);
     ExpectBox(Painted(picture), c.left, c.top, c.right, c.bottom, c.name);
   }
 }
@@ -361,13 +361,21 @@ TEST(MetafileText, HostileTextIsRefusedOrBounded) {
   };
   const Refusal refusals[] = {
       {"WMF text longer than its record", "wmf",
-       [] { return WmfBuilder().Raw(Writer().U32(5).U16(0x0521).U16(1000).U16(0x4141).bytes).Build(Placeable{0, 0, 24, 24, 96}); },
+       [] {
+         return WmfBuilder()
+             .Raw(Writer().U32(5).U16(0x0521).U16(1000).U16(0x4141).bytes)
+             .Build(Placeable{0, 0, 24, 24, 96});
+       },
        "WMF: record 0x0521: text runs past the record"},
       {"WMF extended text longer than its record", "wmf",
-       [] { return WmfBuilder().Words(0x0A32, {0, 0, 3000, 0, 0x4141}).Build(Placeable{0, 0, 24, 24, 96}); },
+       [] {
+         return WmfBuilder().Words(0x0A32, {0, 0, 3000, 0, 0x4141}).Build(Placeable{0, 0, 24, 24, 96});
+       },
        "WMF: record 0x0A32: text runs past the record"},
       {"EMF character count past the record", "emf",
-       [] { return EmfBuilder().ExtTextOut(0, 0, u"AB", 0, {0, 0, -1, -1}, {}, true, 0x7FFFFFFF).Build(); },
+       [] {
+         return EmfBuilder().ExtTextOut(0, 0, u"AB", 0, {0, 0, -1, -1}, {}, true, 0x7FFFFFFF).Build();
+       },
        "EMF: record 84: text runs past the record"},
       {"EMF advances past the record", "emf",
        [] {
@@ -403,7 +411,8 @@ TEST(MetafileText, HostileTextIsRefusedOrBounded) {
   // Characters past the cap of one record are left out.
   auto last_of = [](std::size_t spaces) {
     const std::string text = std::string(spaces, ' ') + "H";
-    return Painted(DrawWmf([&](WmfBuilder& b) { b.ExtTextOut(20, 20, text, 0, {}, std::vector<int>(text.size(), 0)); }));
+    return Painted(
+        DrawWmf([&](WmfBuilder& b) { b.ExtTextOut(20, 20, text, 0, {}, std::vector<int>(text.size(), 0)); }));
   };
   EXPECT_GT(last_of(4095).count, 0);
   EXPECT_EQ(last_of(4096).count, 0);
@@ -427,8 +436,8 @@ TEST(MetafileText, RealExportsDrawTheirTextWhereTheSvgDoes) {
   for (const char* file : {"text-label.emf", "text-label.wmf"}) {
     const std::string bytes = testing_support::ReadFile(data + file);
     ASSERT_FALSE(bytes.empty()) << file;
-    const Picture picture = DecodePicture(file + std::string(file).rfind('.') + 1,
-                                          std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    const Picture picture =
+        DecodePicture(file + std::string(file).rfind('.') + 1, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     for (std::uint32_t colour : colours) {
       // Nearer this text's colour than the label's or another text's.
       auto near = [&](std::uint32_t p) {

@@ -54,32 +54,61 @@ TEST(WmfDecoder, DrawsEachRecordKind) {
        {{4, 8, kBlue}, {8, 8, kNone}, {11, 8, kBlue}}},
       {"ellipse",
        [](WmfBuilder& b) { b.CreatePen(kNullPen, 0, 0).Select(2).Ellipse(4, 4, 20, 20); },
-       {{11, 11, kRed}, {4, 11, kRed}, {3, 11, kNone}, {19, 11, kRed}, {20, 11, kNone}, {11, 4, kRed},
-        {5, 5, kNone}, {18, 18, kNone}}},
+       {{11, 11, kRed},
+        {4, 11, kRed},
+        {3, 11, kNone},
+        {19, 11, kRed},
+        {20, 11, kNone},
+        {11, 4, kRed},
+        {5, 5, kNone},
+        {18, 18, kNone}}},
       {"ellipse with a three-pixel pen centred on its edge pixels",
        [](WmfBuilder& b) { b.CreatePen(0, 3, Rgb(0, 0, 255)).Select(2).Ellipse(4, 4, 20, 20); },
-       {{2, 11, kNone}, {3, 11, kBlue}, {5, 11, kBlue}, {6, 11, kRed}, {17, 11, kRed}, {18, 11, kBlue},
-        {20, 11, kBlue}, {21, 11, kNone}}},
+       {{2, 11, kNone},
+        {3, 11, kBlue},
+        {5, 11, kBlue},
+        {6, 11, kRed},
+        {17, 11, kRed},
+        {18, 11, kBlue},
+        {20, 11, kBlue},
+        {21, 11, kNone}}},
       {"round rectangle",
        [](WmfBuilder& b) { b.CreatePen(kNullPen, 0, 0).Select(2).RoundRect(2, 2, 22, 22, 8, 8); },
        {{2, 2, kNone}, {2, 3, kNone}, {3, 3, kRed}, {2, 11, kRed}, {11, 2, kRed}, {21, 21, kNone}, {20, 20, kRed}}},
       {"polygon",
-       [](WmfBuilder& b) { b.CreatePen(kNullPen, 0, 0).Select(2).Polygon({{2, 2}, {20, 2}, {2, 20}}); },
+       [](WmfBuilder& b) {
+         b.CreatePen(kNullPen, 0, 0).Select(2).Polygon({{2, 2}, {20, 2}, {2, 20}});
+       },
        {{2, 2, kRed}, {19, 2, kRed}, {20, 2, kNone}, {3, 3, kRed}, {15, 15, kNone}}},
       {"polygon outline runs through its points",
-       [](WmfBuilder& b) { b.Polygon({{2, 2}, {12, 2}, {12, 12}, {2, 12}}); },
+       [](WmfBuilder& b) {
+         b.Polygon({{2, 2}, {12, 2}, {12, 12}, {2, 12}});
+       },
        {{2, 2, kBlue}, {12, 2, kBlue}, {12, 12, kBlue}, {2, 12, kBlue}, {7, 7, kRed}, {13, 7, kNone}}},
       {"polyline leaves out its last pixel",
-       [](WmfBuilder& b) { b.Polyline({{2, 10}, {20, 10}, {20, 20}}); },
-       {{2, 10, kBlue}, {19, 10, kBlue}, {20, 10, kBlue}, {20, 19, kBlue}, {20, 20, kNone}, {10, 11, kNone},
+       [](WmfBuilder& b) {
+         b.Polyline({{2, 10}, {20, 10}, {20, 20}});
+       },
+       {{2, 10, kBlue},
+        {19, 10, kBlue},
+        {20, 10, kBlue},
+        {20, 19, kBlue},
+        {20, 20, kNone},
+        {10, 11, kNone},
         {10, 9, kNone}}},
       {"move-to and line-to",
        [](WmfBuilder& b) { b.MoveTo(2, 5).LineTo(10, 5).LineTo(10, 8); },
        {{2, 5, kBlue}, {9, 5, kBlue}, {10, 5, kBlue}, {10, 7, kBlue}, {10, 8, kNone}, {1, 5, kNone}}},
       {"thick line with round ends",
        [](WmfBuilder& b) { b.CreatePen(0, 4, Rgb(0, 0, 255)).Select(2).MoveTo(4, 12).LineTo(20, 12); },
-       {{12, 10, kBlue}, {12, 13, kBlue}, {12, 9, kNone}, {12, 14, kNone}, {2, 12, kBlue}, {1, 12, kNone},
-        {21, 12, kBlue}, {22, 12, kNone}}},
+       {{12, 10, kBlue},
+        {12, 13, kBlue},
+        {12, 9, kNone},
+        {12, 14, kNone},
+        {2, 12, kBlue},
+        {1, 12, kNone},
+        {21, 12, kBlue},
+        {22, 12, kNone}}},
       {"poly-polygon leaves the inner ring as a hole",
        [](WmfBuilder& b) {
          b.CreatePen(kNullPen, 0, 0).Select(2);
@@ -99,17 +128,13 @@ TEST(WmfDecoder, DrawsEachRecordKind) {
        },
        {{8, 3, kRed}, {9, 9, kNone}}},
       {"restoring a saved state brings back its brush",
-       [](WmfBuilder& b) {
-         b.SaveDc().CreateBrush(0, Rgb(0, 255, 0)).Select(2).RestoreDc(-1).Rectangle(4, 4, 12, 12);
-       },
+       [](WmfBuilder& b) { b.SaveDc().CreateBrush(0, Rgb(0, 255, 0)).Select(2).RestoreDc(-1).Rectangle(4, 4, 12, 12); },
        {{8, 8, kRed}}},
       {"a deleted object stays in use while selected",
        [](WmfBuilder& b) { b.Delete(0).Rectangle(4, 4, 12, 12); },
        {{8, 8, kRed}}},
       {"a freed slot is the next one filled",
-       [](WmfBuilder& b) {
-         b.Delete(0).CreateBrush(0, Rgb(0, 255, 0)).Select(0).Rectangle(4, 4, 12, 12);
-       },
+       [](WmfBuilder& b) { b.Delete(0).CreateBrush(0, Rgb(0, 255, 0)).Select(0).Rectangle(4, 4, 12, 12); },
        {{8, 8, kGreen}}},
       {"fonts take a slot too",
        [](WmfBuilder& b) { b.CreateFont().CreateBrush(0, Rgb(0, 255, 0)).Select(3).Rectangle(4, 4, 12, 12); },
@@ -124,7 +149,9 @@ TEST(WmfDecoder, DrawsEachRecordKind) {
        [](WmfBuilder& b) { b.IntersectClipRect(0, 0, 10, 24).Rectangle(0, 0, 24, 24); },
        {{5, 5, kRed}, {9, 5, kRed}, {10, 5, kNone}}},
       {"pattern copy paints the brush",
-       [](WmfBuilder& b) { b.Words(0x061D, {0x0021, 0x00F0, 4, 4, 2, 2}); },
+       [](WmfBuilder& b) {
+         b.Words(0x061D, {0x0021, 0x00F0, 4, 4, 2, 2});
+       },
        {{2, 2, kRed}, {5, 5, kRed}, {6, 6, kNone}}},
   };
   for (const auto& c : cases) {
@@ -168,29 +195,59 @@ struct ScaleCase {
 
 TEST(WmfDecoder, MapsLogicalUnitsToPixels) {
   const ScaleCase cases[] = {
-      {"placeable box in twips", Placeable{0, 0, 1440, 720, 1440}, [](WmfBuilder&) {}, 96, 48,
+      {"placeable box in twips",
+       Placeable{0, 0, 1440, 720, 1440},
+       [](WmfBuilder&) {},
+       96,
+       48,
        {{0, 0, kRed}, {0, 1, kNone}, {1, 0, kNone}}},
-      {"window origin and extent stretch over the picture", kSquare24,
-       [](WmfBuilder& b) { b.SetWindowOrg(-10, -10).SetWindowExt(40, 40); }, 24, 24,
+      {"window origin and extent stretch over the picture",
+       kSquare24,
+       [](WmfBuilder& b) { b.SetWindowOrg(-10, -10).SetWindowExt(40, 40); },
+       24,
+       24,
        {{6, 6, kRed}, {11, 11, kRed}, {5, 11, kNone}, {12, 12, kNone}}},
-      {"viewport extent", kSquare24, [](WmfBuilder& b) { b.SetViewportExt(48, 12); }, 24, 24,
+      {"viewport extent",
+       kSquare24,
+       [](WmfBuilder& b) { b.SetViewportExt(48, 12); },
+       24,
+       24,
        {{19, 4, kRed}, {20, 4, kNone}, {19, 5, kNone}}},
-      {"viewport origin", kSquare24, [](WmfBuilder& b) { b.SetViewportOrg(5, 7); }, 24, 24,
+      {"viewport origin",
+       kSquare24,
+       [](WmfBuilder& b) { b.SetViewportOrg(5, 7); },
+       24,
+       24,
        {{5, 7, kRed}, {14, 16, kRed}, {4, 7, kNone}, {15, 16, kNone}}},
-      {"isotropic keeps the smaller scale", Placeable{0, 0, 48, 24, 96},
-       [](WmfBuilder& b) { b.SetMapMode(7).SetWindowExt(10, 10).SetViewportExt(48, 24); }, 48, 24,
+      {"isotropic keeps the smaller scale",
+       Placeable{0, 0, 48, 24, 96},
+       [](WmfBuilder& b) { b.SetMapMode(7).SetWindowExt(10, 10).SetViewportExt(48, 24); },
+       48,
+       24,
        {{23, 23, kRed}, {24, 5, kNone}}},
-      {"anisotropic scales each axis", Placeable{0, 0, 48, 24, 96},
-       [](WmfBuilder& b) { b.SetMapMode(8).SetWindowExt(10, 10).SetViewportExt(48, 24); }, 48, 24,
+      {"anisotropic scales each axis",
+       Placeable{0, 0, 48, 24, 96},
+       [](WmfBuilder& b) { b.SetMapMode(8).SetWindowExt(10, 10).SetViewportExt(48, 24); },
+       48,
+       24,
        {{47, 23, kRed}, {30, 10, kRed}}},
-      {"text mode is one unit to the pixel whatever the box", Placeable{0, 0, 48, 48, 192},
-       [](WmfBuilder& b) { b.SetMapMode(1).SetWindowExt(1, 1); }, 24, 24,
+      {"text mode is one unit to the pixel whatever the box",
+       Placeable{0, 0, 48, 48, 192},
+       [](WmfBuilder& b) { b.SetMapMode(1).SetWindowExt(1, 1); },
+       24,
+       24,
        {{9, 9, kRed}, {10, 9, kNone}}},
-      {"hundredths of an inch count upwards", kSquare24,
-       [](WmfBuilder& b) { b.SetMapMode(4).SetViewportOrg(0, 24); }, 24, 24,
+      {"hundredths of an inch count upwards",
+       kSquare24,
+       [](WmfBuilder& b) { b.SetMapMode(4).SetViewportOrg(0, 24); },
+       24,
+       24,
        {{9, 23, kRed}, {5, 14, kRed}, {10, 23, kNone}, {5, 13, kNone}}},
-      {"without a placeable header the window gives the size", std::nullopt,
-       [](WmfBuilder& b) { b.SetWindowOrg(5, 5).SetWindowExt(20, 10); }, 20, 10,
+      {"without a placeable header the window gives the size",
+       std::nullopt,
+       [](WmfBuilder& b) { b.SetWindowOrg(5, 5).SetWindowExt(20, 10); },
+       20,
+       10,
        {{0, 0, kRed}, {4, 4, kRed}, {5, 4, kNone}}},
   };
   for (const auto& c : cases) {
@@ -233,7 +290,9 @@ TEST(WmfDecoder, DrawsFineUnitsToTheSubPixel) {
        },
        {{4, 5, kRed}, {4, 6, kRed}, {4, 7, kRed}, {12, 5, kNone}, {12, 6, kNone}, {12, 7, kNone}}},
       {"a sliver a third of a pixel wide is left out over nothing",
-       [](WmfBuilder& b) { b.CreatePen(kNullPen, 0, 0).Select(2).Polygon({{24, 0}, {28, 0}, {28, 192}, {24, 192}}); },
+       [](WmfBuilder& b) {
+         b.CreatePen(kNullPen, 0, 0).Select(2).Polygon({{24, 0}, {28, 0}, {28, 192}, {24, 192}});
+       },
        {{2, 8, kNone}}},
       {"two such slivers over each other add up to more than half and show",
        [](WmfBuilder& b) {
@@ -245,7 +304,9 @@ TEST(WmfDecoder, DrawsFineUnitsToTheSubPixel) {
        [](WmfBuilder& b) { b.CreatePen(0, 0, Rgb(0, 0, 255)).Select(2).MoveTo(0, 78).LineTo(192, 78); },
        {{4, 5, kNone}, {4, 6, kBlue}, {4, 7, kNone}}},
       {"a wide pen keeps its width to the sub-pixel (3.5 pixels: a quarter over each row it ends in)",
-       [](WmfBuilder& b) { b.CreatePen(0, 42, Rgb(0, 0, 255)).Select(2).Polyline({{0, 78}, {192, 78}}); },
+       [](WmfBuilder& b) {
+         b.CreatePen(0, 42, Rgb(0, 0, 255)).Select(2).Polyline({{0, 78}, {192, 78}});
+       },
        {{8, 4, kNone}, {8, 5, kBlue}, {8, 7, kBlue}, {8, 8, kNone}}},
   };
   for (const auto& c : cases) {
@@ -288,16 +349,24 @@ TEST(WmfDecoder, StretchesDeviceIndependentBitmaps) {
   // Red green / blue white, stored bottom row first.
   const Bytes dib = Dib24({{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}});
   const Picture whole = DecodeWmf(WmfBuilder().StretchDib({4, 4}, {8, 8}, {0, 0}, {2, 2}, dib).Build(kSquare24));
-  ExpectPixels(whole, {{4, 4, kRed}, {7, 7, kRed}, {8, 4, kGreen}, {11, 7, kGreen}, {4, 8, kBlue}, {11, 11, kWhite},
-                       {12, 12, kNone}, {3, 4, kNone}},
+  ExpectPixels(whole,
+               {{4, 4, kRed},
+                {7, 7, kRed},
+                {8, 4, kGreen},
+                {11, 7, kGreen},
+                {4, 8, kBlue},
+                {11, 11, kWhite},
+                {12, 12, kNone},
+                {3, 4, kNone}},
                "whole bitmap");
 
   // DIB coordinates count rows from the bottom: row 1 is the top row.
   const Picture top_left = DecodeWmf(WmfBuilder().StretchDib({0, 0}, {4, 4}, {0, 1}, {1, 1}, dib).Build(kSquare24));
   ExpectPixels(top_left, {{0, 0, kRed}, {3, 3, kRed}, {4, 4, kNone}}, "source from the bottom");
-  const Picture top_down =
-      DecodeWmf(WmfBuilder().StretchDib({0, 0}, {4, 4}, {0, 1}, {1, 1}, Dib24({{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}}, true))
-                    .Build(kSquare24));
+  const Picture top_down = DecodeWmf(
+      WmfBuilder()
+          .StretchDib({0, 0}, {4, 4}, {0, 1}, {1, 1}, Dib24({{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}}, true))
+          .Build(kSquare24));
   ExpectPixels(top_down, {{0, 0, kBlue}}, "top-down bitmap");
 
   // The bit-block transfer counts source rows from the top.
@@ -334,7 +403,8 @@ TEST(WmfDecoder, RefusesMalformedFiles) {
       {"placeable header cut short", truncated(20), "WMF: file is too short for its placeable header"},
       {"header cut short", truncated(30), "WMF: file is too short for its header"},
       {"unknown header type", bad_type, "WMF: bad header"},
-      {"no units per inch", WmfBuilder().Build(Placeable{0, 0, 24, 24, 0}), "WMF: placeable header gives 0 units per inch"},
+      {"no units per inch", WmfBuilder().Build(Placeable{0, 0, 24, 24, 0}),
+       "WMF: placeable header gives 0 units per inch"},
       {"absurd size", WmfBuilder().Build(Placeable{-32000, -32000, 32000, 32000, 96}), "is too large"},
       {"empty box", WmfBuilder().Build(Placeable{5, 5, 5, 30, 96}), "is not valid"},
       {"nothing to size the picture", WmfBuilder().Rectangle(0, 0, 4, 4).Build(std::nullopt),
@@ -352,11 +422,13 @@ TEST(WmfDecoder, RefusesMalformedFiles) {
        "WMF: record 0x0324: point count runs past the record"},
       {"poly-polygon count past its record", WmfBuilder().Raw(Record(4, 0x0538, {0xFF, 0x7F})).Build(kSquare24),
        "WMF: polygon count runs past the record"},
-      {"object index out of range", WmfBuilder().Select(40).Build(kSquare24, 8), "WMF: object index 40 is out of range"},
+      {"object index out of range", WmfBuilder().Select(40).Build(kSquare24, 8),
+       "WMF: object index 40 is out of range"},
       {"delete out of range", WmfBuilder().Delete(8).Build(kSquare24, 8), "WMF: object index 8 is out of range"},
       {"object table full", WmfBuilder().CreatePen(0, 1, 0).CreatePen(0, 1, 0).Build(kSquare24, 1),
        "WMF: object table is full"},
-      {"broken embedded bitmap", WmfBuilder().StretchDib({0, 0}, {4, 4}, {0, 0}, {1, 1}, {40, 0, 0, 0}).Build(kSquare24),
+      {"broken embedded bitmap",
+       WmfBuilder().StretchDib({0, 0}, {4, 4}, {0, 0}, {1, 1}, {40, 0, 0, 0}).Build(kSquare24),
        "WMF: embedded bitmap: BMP:"},
   };
   for (const auto& c : cases) {

@@ -63,8 +63,8 @@ TEST(LoadPictureFile, ExtensionsChooseTheDecoderWithoutRegardToCase) {
     int height;
   };
   const Case cases[] = {
-      {"a.BMP", SmallBmp(), 2, 1}, {"b.bmp", SmallBmp(), 2, 1},  {"c.Jpg", SmallJpeg(), 8, 8},
-      {"d.JPEG", SmallJpeg(), 8, 8}, {"e.gif", SmallGif(), 2, 1}, {"f.GiF", SmallGif(), 2, 1},
+      {"a.BMP", SmallBmp(), 2, 1},   {"b.bmp", SmallBmp(), 2, 1},        {"c.Jpg", SmallJpeg(), 8, 8},
+      {"d.JPEG", SmallJpeg(), 8, 8}, {"e.gif", SmallGif(), 2, 1},        {"f.GiF", SmallGif(), 2, 1},
       {"g.ICO", SmallIco(), 2, 1},   {"two.dots.bmp", SmallBmp(), 2, 1},
   };
   for (const Case& c : cases) {

@@ -30,8 +30,7 @@ struct Outcome {
   int refused = 0;
 };
 
-void Attempt(const Decoder& decode, const std::vector<std::uint8_t>& bytes, const std::string& what,
-             Outcome& outcome) {
+void Attempt(const Decoder& decode, const std::vector<std::uint8_t>& bytes, const std::string& what, Outcome& outcome) {
   try {
     const Picture picture = decode(bytes);
     ASSERT_EQ(picture.pixels.size(), static_cast<std::size_t>(picture.width) * picture.height) << what;
@@ -45,14 +44,13 @@ void Attempt(const Decoder& decode, const std::vector<std::uint8_t>& bytes, cons
   }
 }
 
-void Shake(const std::string& name, const Decoder& decode, const std::vector<std::uint8_t>& valid,
-           std::uint32_t seed) {
+void Shake(const std::string& name, const Decoder& decode, const std::vector<std::uint8_t>& valid, std::uint32_t seed) {
   SCOPED_TRACE(name);
   ASSERT_NO_THROW(decode(valid)) << "the fixture itself";
   Outcome outcome;
   for (std::size_t size = 0; size < valid.size(); ++size) {
-    Attempt(decode, std::vector<std::uint8_t>(valid.begin(), valid.begin() + size),
-            "cut to " + std::to_string(size), outcome);
+    Attempt(decode, std::vector<std::uint8_t>(valid.begin(), valid.begin() + size), "cut to " + std::to_string(size),
+            outcome);
   }
   std::mt19937 random(seed);  // mt19937 gives the same numbers everywhere
   for (int round = 0; round < kFlipRounds; ++round) {
@@ -141,8 +139,8 @@ TEST(RasterRobustness, Ico) {
     layout.bits.insert(layout.bits.end(), mask.begin(), mask.end());
     return IconImage{6, 4, static_cast<std::uint16_t>(bpp), BuildDib(layout)};
   };
-  Shake("ICO", DecodeIco,
-        BuildIco({icon(4, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF}, 4), icon(32, {}, 0x7FFFFFFF)}), 11);
+  Shake("ICO", DecodeIco, BuildIco({icon(4, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF}, 4), icon(32, {}, 0x7FFFFFFF)}),
+        11);
   Shake("ICO 8 bpp", DecodeIco, BuildIco({icon(8, {0x000000, 0xFF0000, 0x00FF00}, 3)}), 12);
   PngLayout png;
   png.width = 6;
@@ -152,8 +150,7 @@ TEST(RasterRobustness, Ico) {
   png.palette = {0x000000, 0xFF0000, 0x00FF00};
   png.palette_alpha = {0x00, 0x80};
   for (const auto& row : Rows(6, 4, 3)) png.rows.emplace_back(row.begin(), row.end());
-  Shake("ICO with a PNG image", DecodeIco, BuildIco({icon(4, {0x000000, 0xFF0000}, 2), {0, 0, 0, EncodePng(png)}}),
-        13);
+  Shake("ICO with a PNG image", DecodeIco, BuildIco({icon(4, {0x000000, 0xFF0000}, 2), {0, 0, 0, EncodePng(png)}}), 13);
 }
 
 TEST(RasterRobustness, Jpeg) {

@@ -1,12 +1,13 @@
 // The GStreamer back end on a 1.5 s tone, with no audio device: playback runs
 // into the silent sink, so every timing here is real time.
+#include "platform/media/media_device.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <thread>
 
 #include "media_files.h"
-#include "platform/media/media_device.h"
 #include "support/test_support.h"
 
 namespace platform {

@@ -152,12 +152,9 @@ TEST_F(MediaOpenTest, WhatCannotPlayRaisesItsReasonInPlainWords) {
   dir_.Write("cut.wav", std::string("RIFF\x24\x10\x00\x00WAVEfmt ", 16));
   std::filesystem::create_directories(dir_.path() / "folder.wav");
   const std::pair<const char*, const char*> cases[] = {
-      {"missing.wav", "the file does not exist"},
-      {"folder.wav", "the file does not exist"},
-      {"notes.txt", "it is not a media file"},
-      {"empty.wav", "the file is empty"},
-      {"noise.mp3", "it is not a media file"},
-      {"cut.wav", nullptr},
+      {"missing.wav", "the file does not exist"}, {"folder.wav", "the file does not exist"},
+      {"notes.txt", "it is not a media file"},    {"empty.wav", "the file is empty"},
+      {"noise.mp3", "it is not a media file"},    {"cut.wav", nullptr},
   };
   for (const auto& [name, message] : cases) {
     const std::string error = OpenError((dir_.path() / name).string());
@@ -191,13 +188,7 @@ TEST_F(MediaOpenInFolderTest, NamesAreRelativeAndFoundInAnyCase) {
   TonePath("Été.wav");
   TonePath("a #1 100%;?.wav");
   const char* cases[] = {
-      "music/Tone.wav",
-      "./music/Tone.wav",
-      "MUSIC\\tone.WAV",
-      "Музыка.wav",
-      "музыка.WAV",
-      "ÉTÉ.WAV",
-      "a #1 100%;?.wav",
+      "music/Tone.wav", "./music/Tone.wav", "MUSIC\\tone.WAV", "Музыка.wav", "музыка.WAV", "ÉTÉ.WAV", "a #1 100%;?.wav",
   };
   for (const char* name : cases) {
     std::unique_ptr<MediaDevice> device;

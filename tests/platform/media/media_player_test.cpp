@@ -21,9 +21,7 @@ class MediaPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override { media_testing::WriteToneWav(wav_, 1500); }
 
-  void OpenTone() {
-    player_.Open(wav_.string());
-  }
+  void OpenTone() { player_.Open(wav_.string()); }
 
   void PlayToTheEnd() {
     player_.Seek(1300);
@@ -64,9 +62,7 @@ void ExpectNoDeviceOpen(MediaPlayer& player) {
   EXPECT_NO_THROW(player.Close());
 }
 
-TEST_F(MediaPlayerTest, WithoutMediaOperationsSayNoDeviceOpen) {
-  ExpectNoDeviceOpen(player_);
-}
+TEST_F(MediaPlayerTest, WithoutMediaOperationsSayNoDeviceOpen) { ExpectNoDeviceOpen(player_); }
 
 TEST_F(MediaPlayerTest, AFailedOpenLeavesNoMediaOpen) {
   OpenTone();

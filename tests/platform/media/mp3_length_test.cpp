@@ -103,8 +103,8 @@ std::vector<LengthCase> LengthCases() {
   }
   // Without a header the bitrate tells: bytes after the tag over 16,000 bytes a second.
   cases.push_back({"CBR after an ID3v2 tag", Frames(kStereo128, kFrame128, 8, Id3v2(990)), 1000 + 160'000, 10'000});
-  cases.push_back({"CBR after a tag with a footer", Frames(kStereo128, kFrame128, 8, Id3v2(980, true)),
-                   1000 + 80'000, 5'000});
+  cases.push_back(
+      {"CBR after a tag with a footer", Frames(kStereo128, kFrame128, 8, Id3v2(980, true)), 1000 + 80'000, 5'000});
   {
     Bytes padded = Id3v2(490);
     padded.resize(padded.size() + 500, 0);

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/media/media_device.h"
 #include "platform/errors.h"
+#include "platform/media/media_device.h"
 #include "support/test_support.h"
 #include "support/tone_wav.h"
 

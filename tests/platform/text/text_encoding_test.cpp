@@ -23,11 +23,11 @@ TEST(Cp1251, TextThatDoesNotFitGivesNothing) {
   EXPECT_EQ(Utf8ToCp1251("Ёлка №1 €"), "\xa8\xeb\xea\xe0 \xb9\x31 \x88");
   EXPECT_EQ(Utf8ToCp1251(""), "");
   const char* cases[] = {
-      "été",         // Latin letters with accents have no place in it
+      "été",  // Latin letters with accents have no place in it
       "日本",
-      "\uFFFD",      // nor has the stand-in for its own unassigned byte
-      "\xff\xfe",    // not UTF-8 at all
-      "a\xd0",       // cut short
+      "\uFFFD",    // nor has the stand-in for its own unassigned byte
+      "\xff\xfe",  // not UTF-8 at all
+      "a\xd0",     // cut short
   };
   for (const char* text : cases) EXPECT_EQ(Utf8ToCp1251(text), std::nullopt) << text;
 }
@@ -41,17 +41,21 @@ TEST(Utf8, WellFormedOrNot) {
       {"", true, ""},
       {"plain", true, "plain"},
       {"été Ёж €", true, "été Ёж €"},
-      {"\xf0\x9f\x8e\xb5", true, "\xf0\x9f\x8e\xb5"},         // four bytes: U+1F3B5
+      {"\xf0\x9f\x8e\xb5", true, "\xf0\x9f\x8e\xb5"},  // four bytes: U+1F3B5
       {std::string("a\0b", 3), true, std::string("a\0b", 3)},
-      {"a\xff" "b", false, "a\uFFFD" "b"},
-      {"\x80", false, "\uFFFD"},                              // a continuation byte alone
-      {"\xc3", false, "\uFFFD"},                              // cut short
+      {"a\xff"
+       "b",
+       false,
+       "a\uFFFD"
+       "b"},
+      {"\x80", false, "\uFFFD"},  // a continuation byte alone
+      {"\xc3", false, "\uFFFD"},  // cut short
       {"\xe2\x82", false, "\uFFFD\uFFFD"},
-      {"\xc0\xaf", false, "\uFFFD\uFFFD"},                    // overlong "/"
-      {"\xe0\x80\xaf", false, "\uFFFD\uFFFD\uFFFD"},          // overlong "/" in three
-      {"\xed\xa0\x80", false, "\uFFFD\uFFFD\uFFFD"},          // a surrogate
+      {"\xc0\xaf", false, "\uFFFD\uFFFD"},                      // overlong "/"
+      {"\xe0\x80\xaf", false, "\uFFFD\uFFFD\uFFFD"},            // overlong "/" in three
+      {"\xed\xa0\x80", false, "\uFFFD\uFFFD\uFFFD"},            // a surrogate
       {"\xf4\x90\x80\x80", false, "\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
-      {"\xe9t\xe9", false, "\uFFFDt\uFFFD"},                  // Latin-1
+      {"\xe9t\xe9", false, "\uFFFDt\uFFFD"},                    // Latin-1
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
@@ -61,21 +65,16 @@ TEST(Utf8, WellFormedOrNot) {
 
 TEST(FoldCase, MatchesLettersOfAnyCaseAndEitherFormOfAnAccent) {
   const char* same[][2] = {
-      {"Play.BMP", "play.bmp"},
-      {"ÉTÉ.WAV", "été.wav"},
-      {"ÀÇÑÜÞ", "àçñüþ"},
-      {"ФАЙЛ Ёлка", "файл ёлка"},
-      {"ΣΟΦΊΑ", "σοφία"},
-      {"Café", "Cafe\u0301"},   // one character, or a letter and a combining accent
-      {"CAFE\u0301", "café"},
-      {"A\xff", "a\xff"},       // not UTF-8: ASCII letters still fold
+      {"Play.BMP", "play.bmp"}, {"ÉTÉ.WAV", "été.wav"}, {"ÀÇÑÜÞ", "àçñüþ"}, {"ФАЙЛ Ёлка", "файл ёлка"},
+      {"ΣΟΦΊΑ", "σοφία"},       {"Café", "Cafe\u0301"},  // one character, or a letter and a combining accent
+      {"CAFE\u0301", "café"},   {"A\xff", "a\xff"},      // not UTF-8: ASCII letters still fold
   };
   for (const auto& pair : same) EXPECT_EQ(FoldCase(pair[0]), FoldCase(pair[1])) << pair[0] << " " << pair[1];
   const char* different[][2] = {
       {"josé", "josè"},
       {"e", "é"},
-      {"е", "e"},               // Cyrillic and Latin look alike but differ
-      {"\xc9", "\xe9"},         // Latin-1 bytes are no letters
+      {"е", "e"},        // Cyrillic and Latin look alike but differ
+      {"\xc9", "\xe9"},  // Latin-1 bytes are no letters
   };
   for (const auto& pair : different) EXPECT_NE(FoldCase(pair[0]), FoldCase(pair[1])) << pair[0] << " " << pair[1];
   EXPECT_EQ(FoldCase(std::string("A\0B", 3)), std::string("a\0b", 3));

@@ -1,15 +1,16 @@
 // The event loop runs one handler at a time: a two-phase tick gets the input
 // waiting between its phases, one-shot timers, and a handler that tries to
 // run the loop itself.
+#include "platform/ui/event_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/display/memory/memory_display.h"
-#include "platform/ui/event_loop.h"
-#include "platform/ui/window.h"
 #include "platform/ui/timer.h"
+#include "platform/ui/window.h"
 
 namespace platform {
 namespace {

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/memory/memory_display.h"
-#include "platform/ui/event_loop.h"
-#include "platform/ui/window.h"
-#include "platform/ui/timer.h"
 #include "platform/errors.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/window.h"
 
 namespace platform {
 namespace {

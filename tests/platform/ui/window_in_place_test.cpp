@@ -41,7 +41,9 @@ class InPlaceWindow : public NativeWindow {
     std::fill(buffer_.begin(), buffer_.end(), kGarbage);
     renewed_ = true;
   }
-  std::uint32_t At(int x, int y, int width) const { return buffer_[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF; }
+  std::uint32_t At(int x, int y, int width) const {
+    return buffer_[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
+  }
 
   bool in_place = false;
   std::vector<Rect> last_dirty;

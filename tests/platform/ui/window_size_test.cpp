@@ -1,8 +1,6 @@
 // A form's size as a skin asks for it: each side within what a window system
 // shows, the area within a picture's, the width kept and the height shrunk
 // when the area is too large.
-#include "platform/ui/window.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,13 +8,14 @@
 #include "platform/display/memory/memory_display.h"
 #include "platform/graphics/picture/picture.h"
 #include "platform/ui/event_loop.h"
+#include "platform/ui/window.h"
 
 namespace platform {
 namespace {
 
 struct SizeCase {
   const char* what;
-  int width, height;                  // as asked, width first
+  int width, height;  // as asked, width first
   int expected_width, expected_height;
 };
 

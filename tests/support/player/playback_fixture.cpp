@@ -8,16 +8,11 @@ namespace testing_support {
 
 const char* LookName(Look look) {
   switch (look) {
-    case Look::kIdle:
-      return "Idle";
-    case Look::kPlaying:
-      return "Playing";
-    case Look::kPaused:
-      return "Paused";
-    case Look::kStopped:
-      return "Stopped";
-    default:
-      return "other";
+    case Look::kIdle: return "Idle";
+    case Look::kPlaying: return "Playing";
+    case Look::kPaused: return "Paused";
+    case Look::kStopped: return "Stopped";
+    default: return "other";
   }
 }
 
@@ -39,9 +34,7 @@ std::string MenuItem(int place, const std::string& music, const std::string& chi
   return "[" + Pairs(picture, picture, picture, music, 10 + 25 * place, 100) + children + "]";
 }
 
-std::string MenuText(const std::string& items) {
-  return std::string(kEmptyMenu) + "\r\n" + items;
-}
+std::string MenuText(const std::string& items) { return std::string(kEmptyMenu) + "\r\n" + items; }
 
 Step Then(Step first, Step second) {
   return [=](PlaybackPlayer& p) {
@@ -98,14 +91,10 @@ void PlaybackPlayer::Press(const ImageView* image, MouseButton button) {
 
 Look PlaybackPlayer::ModelLook() {
   switch (Playback().State()) {
-    case playback::PlaybackState::kIdle:
-      return Look::kIdle;
-    case playback::PlaybackState::kPlaying:
-      return Look::kPlaying;
-    case playback::PlaybackState::kPaused:
-      return Look::kPaused;
-    case playback::PlaybackState::kStopped:
-      return Look::kStopped;
+    case playback::PlaybackState::kIdle: return Look::kIdle;
+    case playback::PlaybackState::kPlaying: return Look::kPlaying;
+    case playback::PlaybackState::kPaused: return Look::kPaused;
+    case playback::PlaybackState::kStopped: return Look::kStopped;
   }
   return Look::kOther;
 }

@@ -15,8 +15,8 @@
 
 namespace testing_support {
 
-using platform::MouseButton;
 using platform::ImageView;
+using platform::MouseButton;
 
 // The four transport states, read from the model or from the pictures.
 enum class Look { kIdle, kPlaying, kPaused, kStopped, kOther };

@@ -147,8 +147,6 @@ void ScriptedMediaSystem::ClearLog() { state_->log.clear(); }
 
 int ScriptedMediaSystem::OpenDevices() const { return state_->open_devices; }
 
-void ScriptedMediaSystem::OnNextPosition(std::function<void()> action) {
-  state_->on_next_position = std::move(action);
-}
+void ScriptedMediaSystem::OnNextPosition(std::function<void()> action) { state_->on_next_position = std::move(action); }
 
 }  // namespace testing_support

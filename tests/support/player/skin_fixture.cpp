@@ -61,12 +61,9 @@ std::uint32_t SkinColour(int line) {
 Size SkinSize(int line) {
   switch (line) {
     case 1:
-    case 2:
-      return {40, 30};  // splash and background, stretched
-    case 14:
-      return {110, 8};  // track
-    case 15:
-      return {10, 12};  // thumb
+    case 2: return {40, 30};   // splash and background, stretched
+    case 14: return {110, 8};  // track
+    case 15: return {10, 12};  // thumb
     default:
       if (line >= 17 && line <= 26) return {6, 9};  // digits
       // Both pictures of a two-state button share a size.
@@ -85,9 +82,10 @@ std::vector<std::string> DefaultSkinLines() {
   lines.push_back("0");
   for (int line = 1; line <= 26; ++line) lines.push_back("skin/line" + std::to_string(line) + ".bmp");
   const int places[][2] = {
-      {10, 150}, {30, 150}, {50, 150}, {70, 150}, {270, 5}, {90, 150}, {150, 160}, {280, 5},  // buttons, track, close
-      {150, 130}, {157, 130}, {166, 130}, {173, 130}, {182, 130}, {189, 130},                  // current time
-      {210, 130}, {217, 130}, {226, 130}, {233, 130}, {242, 130}, {249, 130},                  // total time
+      {10, 150},  {30, 150},  {50, 150},  {70, 150},  {270, 5},   {90, 150},
+      {150, 160}, {280, 5},                                                    // buttons, track, close
+      {150, 130}, {157, 130}, {166, 130}, {173, 130}, {182, 130}, {189, 130},  // current time
+      {210, 130}, {217, 130}, {226, 130}, {233, 130}, {242, 130}, {249, 130},  // total time
   };
   for (const auto& place : places) {
     lines.push_back(std::to_string(place[0]));
@@ -138,8 +136,7 @@ ImageBox PlayerFixture::PlaceOf(skin::Element element, int index) const {
   const skin::ElementLayout& layout = skin::LayoutOf(element);
   const Size size = PictureSize(skin::LayoutOf(layout.shows).pictures.first);
   switch (layout.placing) {
-    case skin::Placing::kFillsWindow:
-      return {0, 0, Number(skin::kWidthLine), Number(skin::kHeightLine)};
+    case skin::Placing::kFillsWindow: return {0, 0, Number(skin::kWidthLine), Number(skin::kHeightLine)};
     case skin::Placing::kAtPlace: {
       if (index < 0 || index >= skin::ImageCount(layout)) throw std::out_of_range("no such image");
       const int left_line = layout.places.first + 2 * index;
@@ -149,8 +146,7 @@ ImageBox PlayerFixture::PlaceOf(skin::Element element, int index) const {
       const ImageBox track = PlaceOf(skin::Element::kTrack);
       return {track.left, skin::ThumbTop(track.top, track.height, size.height), size.width, size.height};
     }
-    case skin::Placing::kNoImage:
-      break;
+    case skin::Placing::kNoImage: break;
   }
   throw std::out_of_range("the element has no image in the main window");
 }
